@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# One entry point for newcomers and CI:
+#   ./dev.sh play   install what is missing, build the release, start the game
+#   ./dev.sh test   install what is missing, build and run every test headless
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev
+  libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
+  fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-utils libx11-dev
+  binutils-mingw-w64-i686 desktop-file-utils appstream sox
+)
+
+setup() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+case "${1:-}" in
+  play)
+    setup
+    cmake --preset release
+    cmake --build --preset release -j "$(jobs)"
+    exec build/release/bin/Chromalia
+    ;;
+  test)
+    setup
+    cmake --preset test
+    cmake --build --preset test -j "$(jobs)"
+    ctest --preset test -j "$(jobs)"
+    cmake --preset asan
+    cmake --build --preset asan -j "$(jobs)"
+    ctest --preset asan -j "$(jobs)"
+    cmake --preset fuzz
+    cmake --build --preset fuzz --target fuzzers -j "$(jobs)"
+    scripts/fuzz-smoke build/fuzz/fuzz
+    scripts/bench-smoke build/test/bench
+    ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac

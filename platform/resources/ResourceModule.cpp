@@ -1,0 +1,33 @@
+#include "platform/resources/ResourceModule.h"
+
+#include "platform/resources/Dib.h"
+
+namespace platform {
+
+namespace {
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+} // namespace
+
+bool SameResId(const ResId& a, const ResId& b)
+{
+    if (a.IsNumeric() != b.IsNumeric())
+        return false;
+    if (a.IsNumeric())
+        return a.Id == b.Id;
+    if (a.Name.size() != b.Name.size())
+        return false;
+    for (std::size_t i = 0; i < a.Name.size(); ++i)
+        if (Upper(a.Name[i]) != Upper(b.Name[i]))
+            return false;
+    return true;
+}
+
+Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name)
+{
+    const auto data = module.Find(rt::Bitmap, name);
+    if (!data)
+        return {};
+    return DecodeDib(*data).value_or(Bitmap{});
+}
+
+} // namespace platform
