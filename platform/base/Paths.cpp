@@ -1,0 +1,75 @@
+#include "platform/base/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <system_error>
+
+#ifndef CHROMALIA_INSTALL_DATADIR
+#define CHROMALIA_INSTALL_DATADIR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::vector<fs::path>& Override()
+{
+    static std::vector<fs::path> dirs;
+    return dirs;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+} // namespace
+
+fs::path ProgramDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+std::vector<fs::path> LibrarySearchPath()
+{
+    if (!Override().empty())
+        return Override();
+    std::vector<fs::path> dirs{ProgramDirectory()};
+    // Relative to the executable first, so a relocated install still works.
+    dirs.push_back((ProgramDirectory() / ".." / "share" / "chromalia").lexically_normal());
+    const fs::path configured = CHROMALIA_INSTALL_DATADIR;
+    if (!configured.empty() && std::find(dirs.begin(), dirs.end(), configured) == dirs.end())
+        dirs.push_back(configured);
+    return dirs;
+}
+
+void SetLibrarySearchPathForTesting(std::vector<fs::path> dirs) { Override() = std::move(dirs); }
+
+fs::path FindBesideProgram(const fs::path& bareName)
+{
+    const std::string wanted = bareName.filename().string();
+    if (wanted.empty() || wanted != bareName.string())
+        return {};  // bare names only: no directories, no traversal
+    for (const fs::path& dir : LibrarySearchPath()) {
+        std::error_code ec;
+        const fs::path exact = dir / wanted;
+        if (fs::is_regular_file(exact, ec))
+            return exact;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (SameNameIgnoringCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
+                return it->path();
+        }
+    }
+    return {};
+}
+
+} // namespace platform
