@@ -1,0 +1,89 @@
+#include "highscore/core/HighscoreFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/RecordFile.h"
+
+namespace highscore {
+
+void ShortName::Assign(std::string_view cp1252)
+{
+    const std::size_t n = std::min(cp1252.size(), kNameCapacity);
+    Bytes[0] = static_cast<unsigned char>(n);
+    std::memcpy(Bytes.data() + 1, cp1252.data(), n);
+}
+
+HighscoreTable& ProgramHighscoreTable()
+{
+    static HighscoreTable table{};
+    return table;
+}
+
+Record EncodeRecord(const HighscoreEntry& entry)
+{
+    Record r{};
+    std::memcpy(r.data(), entry.Name.Bytes.data(), entry.Name.Bytes.size());
+    const auto score = static_cast<std::uint32_t>(entry.Score);
+    for (int i = 0; i < 4; ++i)
+        r[256 + i] = static_cast<std::byte>((score >> (8 * i)) & 0xFF);
+    return r;
+}
+
+HighscoreEntry DecodeRecord(std::span<const std::byte, kRecordSize> record)
+{
+    HighscoreEntry e;
+    std::memcpy(e.Name.Bytes.data(), record.data(), e.Name.Bytes.size());
+    std::uint32_t score = 0;
+    for (int i = 0; i < 4; ++i)
+        score |= static_cast<std::uint32_t>(record[256 + i]) << (8 * i);
+    e.Score = static_cast<std::int32_t>(score);
+    return e;
+}
+
+void ReadHighscoreFile(const std::filesystem::path& path, HighscoreTable& table)
+{
+    platform::RecordFile file(path, kRecordSize);
+    Record r;
+    std::size_t count = 0;
+    do {
+        file.Read(r);
+        table[count++] = DecodeRecord(r);
+    } while (count < kPlaces && !file.Eof());
+    file.Close();
+}
+
+void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable& table)
+{
+    std::array<std::byte, kFileSize> image;
+    for (std::size_t i = 0; i < kPlaces; ++i) {
+        const Record r = EncodeRecord(table[i]);
+        std::copy(r.begin(), r.end(), image.begin() + static_cast<std::ptrdiff_t>(i * kRecordSize));
+    }
+    platform::ReplaceFile(path, image);
+}
+
+void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table)
+{
+    std::error_code ec;
+    // A dangling link counts as a file, too: nothing of the player's is replaced.
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec)
+        return;
+    for (auto& entry : table) {
+        entry.Name.Assign("leer");
+        entry.Score = 0;
+    }
+    WriteHighscoreFile(path, table);
+}
+
+void ReadHighscoreFile(const std::filesystem::path& path)
+{
+    ReadHighscoreFile(path, ProgramHighscoreTable());
+}
+
+void CreateDefaultHighscoreFile(const std::filesystem::path& path)
+{
+    CreateDefaultHighscoreFile(path, ProgramHighscoreTable());
+}
+
+} // namespace highscore

@@ -1,0 +1,44 @@
+#pragma once
+// Entering a finished game's points into the table under a name the player
+// types and confirms.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "highscore/core/HighscoreFile.h"
+
+namespace highscore {
+
+// The two modal questions of the entry; texts are UTF-8.
+class HighscoreDialogs {
+public:
+    virtual ~HighscoreDialogs() = default;
+    // The input box "Highscoreeintrag": the typed text, or nothing when it was
+    // cancelled or closed.
+    virtual std::optional<std::string> AskName() = 0;
+    // The confirmation box; true only for "&Ja".
+    virtual bool Confirm(const std::string& question) = 0;
+};
+
+// Index 0..4 of the first place whose score the points reach (ties go above
+// the older entry), or nothing.
+std::optional<std::size_t> FindPlace(const HighscoreTable& table, std::int32_t points);
+
+// '"' name '" übernehmen?', cut to 255 characters. Windows-1252 in and out.
+std::string ConfirmationQuestion(std::string_view nameCp1252);
+
+// Moves the places from `place` down by one (place 5 falls out) and puts the
+// new entry there. Only length and name bytes move; the field behind a name
+// keeps what the place held.
+void PlaceEntry(HighscoreTable& table, std::size_t place, std::string_view nameCp1252, std::int32_t points);
+
+// Points above 0 that reach a place: reads the file, asks for a name until it
+// is confirmed, places it and rewrites the file. File errors are raised as
+// platform::EInOutError and end the entry where they happen.
+void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table,
+                     HighscoreDialogs& dialogs);
+void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreDialogs& dialogs);
+
+} // namespace highscore
