@@ -1,0 +1,348 @@
+#include "tools/artgen/Background.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tools/artgen/Layout.h"
+#include "tools/artgen/Raster.h"
+
+namespace artgen {
+namespace {
+
+// Vertical extent of the gold bars and of the square's frame.
+constexpr float kUpperBarTop = 117, kBarHeight = 9;
+constexpr float kLowerBarTop = 456;
+constexpr float kFrameWidth = 9;
+constexpr float kOvalRx = 80, kOvalRy = 138;
+constexpr float kWellRadius = 17.2f, kRingOuter = 20.6f;
+
+QPointF TileCentre(layout::Point p)
+{
+    return {p.X + layout::kTile / 2.0, p.Y + layout::kTile / 2.0};
+}
+
+QPointF OvalCentre(const std::array<layout::Point, 9>& tiles)
+{
+    // Centred on the diamond: between the outer cells of the middle row and
+    // between the top and bottom cells.
+    return {(tiles[3].X + tiles[5].X) / 2.0 + 16, (tiles[0].Y + tiles[8].Y) / 2.0 + 16};
+}
+
+struct Stop {
+    float At;
+    QColor Colour;
+};
+
+QColor Ramp(const std::vector<Stop>& stops, float t)
+{
+    if (t <= stops.front().At)
+        return stops.front().Colour;
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (t <= stops[i].At)
+            return Mix(stops[i - 1].Colour, stops[i].Colour, (t - stops[i - 1].At) / (stops[i].At - stops[i - 1].At));
+    return stops.back().Colour;
+}
+
+template <typename Gradient>
+void AddStops(Gradient& g, const std::vector<Stop>& stops)
+{
+    for (const Stop& s : stops)
+        g.setColorAt(s.At, s.Colour);
+}
+
+const std::vector<Stop> kBarGold{{0.00f, {92, 55, 10}}, {0.14f, {196, 146, 48}}, {0.32f, {255, 238, 165}}, {0.48f, {236, 192, 84}},
+                                 {0.70f, {172, 112, 26}}, {0.88f, {118, 70, 12}}, {1.00f, {66, 38, 6}}};
+
+// Mahogany with a lacquer sheen, darker between and below the bars so the
+// window's white texts read well.
+void PaintWood(QImage& image, int scale)
+{
+    const std::vector<Stop> ramp{{0.00f, {34, 5, 4}},   {0.30f, {84, 14, 10}},  {0.52f, {128, 27, 17}},
+                                 {0.72f, {166, 48, 28}}, {0.90f, {196, 78, 44}}, {1.00f, {214, 104, 60}}};
+    const float s = static_cast<float>(scale);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const float v = (static_cast<float>(y) + 0.5f) / s;
+        for (int x = 0; x < image.width(); ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / s;
+            const float warp = (Fbm(u * 0.006f, v * 0.03f, 11, 4) - 0.5f) * 38 + (Fbm(u * 0.0018f, v * 0.007f, 12, 3) - 0.5f) * 90;
+            const float ring = (v + warp) * 0.085f;
+            const float t = ring - std::floor(ring);
+            const float late = Smoothstep(0.50f, 0.90f, t) * (1 - Smoothstep(0.90f, 1.0f, t));
+            const float fibre = Fbm(u * 0.015f, v * 0.75f, 13, 3);
+            const float pore = Smoothstep(0.80f, 0.96f, Noise(u * 0.30f, v * 2.2f, 14));
+            const float figure = 0.5f + 0.5f * std::sin(u * 0.05f + Fbm(u * 0.004f, v * 0.004f, 15, 3) * 10);
+            const float broad = Fbm(u * 0.003f, v * 0.012f, 16, 3);
+            float tone = 0.55f + (broad - 0.5f) * 0.45f - late * 0.20f + (fibre - 0.5f) * 0.30f - pore * 0.10f + (figure - 0.5f) * 0.10f;
+
+            // Light falls from above the title; the edges fade out.
+            const float du = (u - 350) / 390, dv = (v - 250) / 300;
+            float light = 1.0f - 0.38f * Smoothstep(0.45f, 1.35f, du * du + dv * dv);
+            const float su = (u - 350) / 330, sv = (v - 40) / 120;
+            tone += 0.10f * (1 - Smoothstep(0.0f, 1.0f, su * su + sv * sv));
+            if (v > kUpperBarTop + kBarHeight && v < kLowerBarTop)
+                light *= 0.80f;
+            if (v >= kLowerBarTop + kBarHeight)
+                light *= 0.52f;
+            const QColor c = Ramp(ramp, std::clamp(tone, 0.0f, 1.0f));
+            line[x] = qRgb(static_cast<int>(static_cast<float>(c.red()) * light), static_cast<int>(static_cast<float>(c.green()) * light),
+                           static_cast<int>(static_cast<float>(c.blue()) * light));
+        }
+    }
+}
+
+// Gold lettering: dark bronze outline, soft shadow and a bevel lit from the
+// upper left with a specular sheen.
+void PaintTitle(QImage& image, int scale)
+{
+    const float s = static_cast<float>(scale);
+    QFont font("Liberation Serif");
+    font.setBold(true);
+    font.setPixelSize(100);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QPainterPath text;
+    text.addText(0, 0, font, "Chromalia");
+    const QRectF box = text.boundingRect();
+    text.translate(350 - box.center().x(), 63 - box.center().y());
+    const QRectF bounds = text.boundingRect();
+
+    QPainterPathStroker stroker;
+    stroker.setWidth(7);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath outline = stroker.createStroke(text).united(text);
+
+    DropShadow(image, outline, s, {3, 5}, 5, 0.8f);
+
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(s, s);
+        QLinearGradient g(bounds.topLeft(), bounds.bottomLeft());
+        AddStops(g, {{0.0f, {150, 102, 30}}, {0.5f, {96, 58, 12}}, {1.0f, {52, 28, 4}}});
+        p.fillPath(outline, g);
+        QPainterPathStroker thin;
+        thin.setWidth(1.2);
+        p.fillPath(thin.createStroke(outline), QColor(214, 168, 70, 150));
+    }
+
+    const QImage mask = PathMask(text, image.size(), s);
+    QImage height = mask;
+    BlurAlpha(height, 2.4f * s);
+    const std::vector<Stop> gold{{0.00f, {255, 248, 200}}, {0.30f, {250, 212, 96}}, {0.50f, {206, 146, 34}},
+                                 {0.56f, {255, 226, 128}}, {0.80f, {222, 166, 52}}, {1.00f, {150, 96, 18}}};
+    const float lx = -0.45f, ly = -0.70f, lz = 0.55f;
+    const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+    const float hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
+    const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+    for (int y = 1; y < image.height() - 1; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* m = mask.constScanLine(y);
+        const uchar* hUp = height.constScanLine(y - 1);
+        const uchar* hMid = height.constScanLine(y);
+        const uchar* hDown = height.constScanLine(y + 1);
+        const float t = ((static_cast<float>(y) + 0.5f) / s - static_cast<float>(bounds.top())) / static_cast<float>(bounds.height());
+        const QColor base = Ramp(gold, t);
+        for (int x = 1; x < image.width() - 1; ++x) {
+            if (m[x] == 0)
+                continue;
+            const float steep = 3.2f / (255.0f / s);
+            const float nx = -static_cast<float>(hMid[x + 1] - hMid[x - 1]) * steep;
+            const float ny = -static_cast<float>(hDown[x] - hUp[x]) * steep;
+            const float nl = std::sqrt(nx * nx + ny * ny + 1);
+            const float diffuse = std::max(0.0f, (nx * lx + ny * ly + lz) / (nl * ll));
+            const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + hz) / (nl * hl)), 28.0f);
+            const float k = 0.42f + 0.80f * diffuse;
+            const auto ch = [&](int c, float white) { return static_cast<int>(std::clamp(static_cast<float>(c) * k + spec * white, 0.0f, 255.0f)); };
+            const QRgb lit = qRgb(ch(base.red(), 250), ch(base.green(), 240), ch(base.blue(), 200));
+            const float a = static_cast<float>(m[x]) / 255.0f;
+            const QRgb under = line[x];
+            line[x] = qRgb(static_cast<int>(static_cast<float>(qRed(lit)) * a + static_cast<float>(qRed(under)) * (1 - a)),
+                           static_cast<int>(static_cast<float>(qGreen(lit)) * a + static_cast<float>(qGreen(under)) * (1 - a)),
+                           static_cast<int>(static_cast<float>(qBlue(lit)) * a + static_cast<float>(qBlue(under)) * (1 - a)));
+        }
+    }
+}
+
+void PaintBar(QPainter& p, float top)
+{
+    QLinearGradient g(0, top, 0, top + kBarHeight);
+    AddStops(g, kBarGold);
+    p.fillRect(QRectF(0, top, layout::kWidth, kBarHeight), g);
+    p.fillRect(QRectF(0, top, layout::kWidth, 0.6), QColor(60, 34, 6, 160));
+    p.fillRect(QRectF(0, top + kBarHeight - 0.6, layout::kWidth, 0.6), QColor(40, 22, 4, 200));
+}
+
+void PaintOval(QImage& image, int scale, QPointF centre)
+{
+    const float s = static_cast<float>(scale);
+    QPainterPath oval;
+    oval.addEllipse(centre, kOvalRx, kOvalRy);
+    DropShadow(image, oval, s, {2, 4}, 5, 0.7f);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(s, s);
+        QRadialGradient g(centre + QPointF(-10, -70), 190);
+        AddStops(g, {{0.0f, {54, 20, 18}}, {0.55f, {28, 9, 8}}, {1.0f, {10, 3, 3}}});
+        p.fillPath(oval, g);
+    }
+    InnerShadow(image, oval, s, {0, 5}, 6, 0.8f);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    QLinearGradient rim(centre + QPointF(-kOvalRx, -kOvalRy), centre + QPointF(kOvalRx, kOvalRy));
+    AddStops(rim, {{0.0f, {255, 236, 160}}, {0.35f, {226, 176, 66}}, {0.65f, {150, 96, 20}}, {1.0f, {96, 58, 10}}});
+    p.setPen(QPen(rim, 3.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, kOvalRx, kOvalRy);
+    p.setPen(QPen(QColor(50, 28, 4, 200), 0.7));
+    p.drawEllipse(centre, kOvalRx + 1.6, kOvalRy + 1.6);
+    p.drawEllipse(centre, kOvalRx - 1.6, kOvalRy - 1.6);
+}
+
+void PaintSockets(QImage& image, int scale)
+{
+    const float s = static_cast<float>(scale);
+    std::vector<QPointF> centres;
+    for (auto p : layout::kTargetTiles)
+        centres.push_back(TileCentre(p));
+    for (auto p : layout::kFieldTiles)
+        centres.push_back(TileCentre(p));
+
+    QPainterPath rings, wells;
+    for (QPointF c : centres) {
+        rings.addEllipse(c, kRingOuter, kRingOuter);
+        wells.addEllipse(c, kWellRadius, kWellRadius);
+    }
+    DropShadow(image, rings, s, {1.2, 2.0}, 2.2f, 0.75f);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(s, s);
+        for (QPointF c : centres) {
+            QPainterPath ring;
+            ring.addEllipse(c, kRingOuter, kRingOuter);
+            ring.addEllipse(c, kWellRadius, kWellRadius);
+            QLinearGradient g(c + QPointF(-15, -17), c + QPointF(15, 17));
+            AddStops(g, {{0.0f, {255, 242, 176}}, {0.30f, {236, 190, 80}}, {0.62f, {160, 104, 24}}, {1.0f, {86, 52, 8}}});
+            p.fillPath(ring, g);
+            // A sheen on the upper left rounds the ring.
+            QPen sheen(QColor(255, 250, 220, 150), 0.9);
+            sheen.setCapStyle(Qt::RoundCap);
+            p.setPen(sheen);
+            const double r = (kRingOuter + kWellRadius) / 2 + 0.3;
+            p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 100 * 16, 70 * 16);
+            p.setPen(QPen(QColor(48, 26, 4, 220), 0.7));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, kRingOuter, kRingOuter);
+
+            QRadialGradient well(c + QPointF(2, 4), kWellRadius + 2);
+            AddStops(well, {{0.0f, {44, 26, 24}}, {0.65f, {24, 12, 11}}, {1.0f, {8, 4, 4}}});
+            p.setPen(Qt::NoPen);
+            p.setBrush(well);
+            p.drawEllipse(c, kWellRadius, kWellRadius);
+        }
+    }
+    InnerShadow(image, wells, s, {0.8, 2.2}, 2.5f, 0.85f);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    p.setPen(QPen(QColor(56, 32, 6, 230), 0.8));
+    p.setBrush(Qt::NoBrush);
+    for (QPointF c : centres)
+        p.drawEllipse(c, kWellRadius, kWellRadius);
+}
+
+// The raised gold moulding around the black square.
+void PaintFrame(QImage& image, int scale)
+{
+    const float s = static_cast<float>(scale);
+    const QRectF inner(layout::kInnerTopLeft.X, layout::kInnerTopLeft.Y, layout::kInnerBottomRight.X - layout::kInnerTopLeft.X + 1,
+                       layout::kInnerBottomRight.Y - layout::kInnerTopLeft.Y + 1);
+    const QRectF outer = inner.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth);
+    QPainterPath outerPath;
+    outerPath.addRect(outer);
+    DropShadow(image, outerPath, s, {3, 5}, 6, 0.8f);
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    QLinearGradient g(outer.topLeft(), outer.bottomRight());
+    AddStops(g, {{0.0f, {250, 222, 140}}, {0.25f, {218, 166, 60}}, {0.5f, {246, 208, 110}}, {0.75f, {178, 120, 32}}, {1.0f, {120, 74, 14}}});
+    p.fillRect(outer, g);
+
+    // Bevels: the outer half slopes outwards (lit top and left), the inner
+    // half inwards (lit bottom and right).
+    const auto bevel = [&](const QRectF& a, const QRectF& b, const QColor& light, const QColor& dark) {
+        const QPolygonF top{a.topLeft(), a.topRight(), b.topRight(), b.topLeft()};
+        const QPolygonF left{a.topLeft(), b.topLeft(), b.bottomLeft(), a.bottomLeft()};
+        const QPolygonF bottom{a.bottomLeft(), b.bottomLeft(), b.bottomRight(), a.bottomRight()};
+        const QPolygonF right{a.topRight(), a.bottomRight(), b.bottomRight(), b.topRight()};
+        p.setPen(Qt::NoPen);
+        p.setBrush(light);
+        p.drawPolygon(top);
+        p.drawPolygon(left);
+        p.setBrush(dark);
+        p.drawPolygon(bottom);
+        p.drawPolygon(right);
+    };
+    const QRectF mid = outer.adjusted(4, 4, -4, -4);
+    bevel(outer, mid, QColor(255, 250, 220, 90), QColor(40, 20, 0, 90));
+    bevel(mid, inner, QColor(40, 20, 0, 110), QColor(255, 246, 200, 70));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 244, 190, 140), 0.6));
+    p.drawRect(mid);
+    p.setPen(QPen(QColor(52, 28, 4, 230), 0.8));
+    p.drawRect(outer.adjusted(0.4, 0.4, -0.4, -0.4));
+
+    // Gold studs at the corners.
+    for (QPointF c : {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()}) {
+        QRadialGradient stud(c + QPointF(-1.6, -1.8), 7);
+        AddStops(stud, {{0.0f, {255, 250, 214}}, {0.35f, {240, 196, 90}}, {0.8f, {150, 96, 20}}, {1.0f, {80, 46, 6}}});
+        p.setPen(QPen(QColor(52, 28, 4, 230), 0.8));
+        p.setBrush(stud);
+        p.drawEllipse(c, 6.5, 6.5);
+    }
+
+    // The square itself must be exactly black, edge to edge, at any scale.
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(layout::kInnerTopLeft.X * scale, layout::kInnerTopLeft.Y * scale, static_cast<int>(inner.width()) * scale,
+                     static_cast<int>(inner.height()) * scale),
+               QColor(0, 0, 0));
+}
+
+} // namespace
+
+QImage PaintBackground(int scale)
+{
+    QImage image(layout::kWidth * scale, layout::kHeight * scale, QImage::Format_RGB32);
+    PaintWood(image, scale);
+    PaintTitle(image, scale);
+
+    const float s = static_cast<float>(scale);
+    QPainterPath bars;
+    bars.addRect(QRectF(-20, kUpperBarTop, layout::kWidth + 40, kBarHeight));
+    bars.addRect(QRectF(-20, kLowerBarTop, layout::kWidth + 40, kBarHeight));
+    DropShadow(image, bars, s, {0, 4}, 5, 0.75f);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(s, s);
+        PaintBar(p, kUpperBarTop);
+        PaintBar(p, kLowerBarTop);
+    }
+    PaintOval(image, scale, OvalCentre(layout::kTargetTiles));
+    PaintOval(image, scale, OvalCentre(layout::kFieldTiles));
+    PaintSockets(image, scale);
+    PaintFrame(image, scale);
+    return image;
+}
+
+} // namespace artgen

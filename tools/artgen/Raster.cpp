@@ -1,0 +1,156 @@
+#include "tools/artgen/Raster.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace artgen {
+namespace {
+
+float Hash(int x, int y, unsigned seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
+}
+
+void BoxPass(std::vector<float>& v, int w, int h, int r, bool horizontal)
+{
+    std::vector<float> line(static_cast<std::size_t>(horizontal ? w : h));
+    const int outer = horizontal ? h : w;
+    const int n = horizontal ? w : h;
+    for (int o = 0; o < outer; ++o) {
+        const auto at = [&](int i) -> float& {
+            return horizontal ? v[static_cast<std::size_t>(o) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i)]
+                              : v[static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(o)];
+        };
+        float sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += at(std::clamp(i, 0, n - 1));
+        for (int i = 0; i < n; ++i) {
+            line[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * r + 1);
+            sum += at(std::min(i + r + 1, n - 1)) - at(std::max(i - r, 0));
+        }
+        for (int i = 0; i < n; ++i)
+            at(i) = line[static_cast<std::size_t>(i)];
+    }
+}
+
+} // namespace
+
+float Noise(float x, float y, unsigned seed)
+{
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    float tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
+    const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+float Fbm(float x, float y, unsigned seed, int octaves)
+{
+    float sum = 0, amplitude = 0.5f, total = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += Noise(x, y, seed + static_cast<unsigned>(i) * 101u) * amplitude;
+        total += amplitude;
+        x = x * 2.03f + 17.1f;
+        y = y * 2.03f + 5.7f;
+        amplitude *= 0.5f;
+    }
+    return sum / total;
+}
+
+float Smoothstep(float edge0, float edge1, float x)
+{
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+QColor Mix(const QColor& a, const QColor& b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    const auto m = [t](int u, int v) { return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t)); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+}
+
+void BlurAlpha(QImage& alpha, float radius)
+{
+    const int w = alpha.width(), h = alpha.height();
+    if (radius < 0.5f || w == 0 || h == 0)
+        return;
+    std::vector<float> v(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            v[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = line[x];
+    }
+    // Three box passes of this radius approximate a Gaussian of sigma ~ radius.
+    const int r = std::max(1, static_cast<int>(std::lround(radius * 0.9f)));
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxPass(v, w, h, r, true);
+        BoxPass(v, w, h, r, false);
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = alpha.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            line[x] = static_cast<uchar>(std::clamp(std::lround(v[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]), 0L, 255L));
+    }
+}
+
+QImage PathMask(const QPainterPath& path, QSize deviceSize, float scale)
+{
+    QImage mask(deviceSize, QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.fillPath(path, Qt::black);
+    return mask;
+}
+
+namespace {
+
+void Darken(QImage& image, const QImage& mask, float opacity, bool invert, const QImage* clip)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* m = mask.constScanLine(y);
+        const uchar* c = clip ? clip->constScanLine(y) : nullptr;
+        for (int x = 0; x < image.width(); ++x) {
+            float a = static_cast<float>(invert ? 255 - m[x] : m[x]) / 255.0f;
+            if (c)
+                a *= static_cast<float>(c[x]) / 255.0f;
+            const float k = 1.0f - a * opacity;
+            if (k >= 1.0f)
+                continue;
+            const QRgb p = line[x];
+            line[x] = qRgba(static_cast<int>(static_cast<float>(qRed(p)) * k), static_cast<int>(static_cast<float>(qGreen(p)) * k),
+                            static_cast<int>(static_cast<float>(qBlue(p)) * k), qAlpha(p));
+        }
+    }
+}
+
+} // namespace
+
+void DropShadow(QImage& image, const QPainterPath& path, float scale, QPointF offset, float blur, float opacity)
+{
+    QImage mask = PathMask(path.translated(offset), image.size(), scale);
+    BlurAlpha(mask, blur * scale);
+    Darken(image, mask, opacity, false, nullptr);
+}
+
+void InnerShadow(QImage& image, const QPainterPath& path, float scale, QPointF offset, float blur, float opacity)
+{
+    QImage clip = PathMask(path, image.size(), scale);
+    QImage mask = PathMask(path.translated(offset), image.size(), scale);
+    BlurAlpha(mask, blur * scale);
+    Darken(image, mask, opacity, true, &clip);
+}
+
+} // namespace artgen
