@@ -1,0 +1,362 @@
+// The mixer over an SDL audio device. Only SDL's audio subsystem is used.
+// One background thread owns the device: it opens it when a sound is
+// requested and closes it after an idle time, because an open device keeps
+// SDL's audio thread mixing silence. The UI thread only ever takes the short
+// lock that the audio callback also takes while mixing one buffer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixCore.h"
+
+namespace platform::audio {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// After a failed attempt, how long requests play silently before the next try.
+constexpr auto kRetryAfterFailure = std::chrono::seconds(10);
+} // namespace
+
+struct Mixer::Impl {
+    explicit Impl(DeviceRequest r) : request(r), core(r.Rate, r.Channels) {}
+
+    DeviceRequest request;
+    mutable std::mutex mutex;
+    mutable std::condition_variable wake;
+    MixCore core;
+
+    std::thread worker;
+    bool shutdown = false;
+    bool wantDevice = false;  // a request is waiting for the device
+    bool busy = false;        // the worker is opening or closing the device
+    bool deviceOpen = false;  // the callback may mix
+    bool noDevice = false;
+    std::optional<Clock::time_point> failedAt;
+    std::optional<Clock::time_point> idleSince;
+    SDL_AudioDeviceID device = 0;  // touched by the worker only
+    bool sdlReady = false;         // worker only
+
+    // Media clock: the buffer mixed at the last callback is heard one buffer
+    // later, so between callbacks the clock runs from where the previous
+    // buffer began towards where this one began.
+    std::int64_t heardFrom = 0, heardTo = 0;
+    Clock::time_point lastCallback{};
+    // Media clock without a device.
+    Clock::time_point virtualSince{};
+    double virtualCarry = 0;
+
+    Clock::time_point effectRequested{};
+    MixerStats stats;
+
+    // --- called with the lock held ---
+    void Kick()
+    {
+        idleSince.reset();
+        if (deviceOpen || wantDevice)
+            return;
+        if (noDevice && failedAt && Clock::now() - *failedAt < kRetryAfterFailure)
+            return;
+        wantDevice = true;
+        if (!worker.joinable())
+            worker = std::thread([this] { Run(); });
+        wake.notify_all();
+    }
+
+    bool Silent() const { return noDevice && !wantDevice && !deviceOpen && !busy; }
+
+    void AdvanceVirtualClock()
+    {
+        const auto now = Clock::now();
+        if (Silent() && core.MediaIsOpen() && !core.MediaPaused()) {
+            virtualCarry += std::chrono::duration<double>(now - virtualSince).count() * core.MediaFormat().Rate;
+            const auto whole = static_cast<std::int64_t>(virtualCarry);
+            virtualCarry -= static_cast<double>(whole);
+            core.MediaSkip(whole);
+        }
+        virtualSince = now;
+    }
+
+    void ResetMediaClock()
+    {
+        heardFrom = heardTo = core.MediaConsumed();
+        lastCallback = Clock::now();
+        virtualSince = lastCallback;
+        virtualCarry = 0;
+    }
+
+    // --- the audio thread ---
+    static void SDLCALL Callback(void* self, Uint8* stream, int len)
+    {
+        static_cast<Impl*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream), len);
+    }
+
+    void Fill(std::int16_t* out, int bytes)
+    {
+        std::lock_guard lock(mutex);
+        const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / core.OutputChannels();
+        if (!deviceOpen) {
+            std::fill_n(reinterpret_cast<std::byte*>(out), bytes, std::byte{0});
+            return;
+        }
+        const auto now = Clock::now();
+        heardFrom = heardTo;
+        heardTo = core.MediaConsumed();
+        lastCallback = now;
+        core.Mix(out, frames);
+        if (core.TakeEffectStarted()) {
+            ++stats.EffectsStarted;
+            stats.LastEffectLatency = now - effectRequested;
+        }
+        if (core.Active()) {
+            idleSince.reset();
+        } else if (!idleSince) {
+            idleSince = now;
+            wake.notify_all();
+        }
+    }
+
+    // --- the worker thread ---
+    void Run()
+    {
+        std::unique_lock lock(mutex);
+        while (!shutdown) {
+            if (wantDevice) {
+                busy = true;
+                lock.unlock();
+                const bool opened = Open();
+                lock.lock();
+                busy = false;
+                wantDevice = false;
+                if (!opened) {
+                    noDevice = true;
+                    failedAt = Clock::now();
+                    stats.NoDevice = true;
+                    // Without a device the effect is not heard; its owner is
+                    // released here, off the UI thread's way.
+                    PcmClip dropped = core.StopEffect();
+                    ResetMediaClock();
+                    lock.unlock();
+                    dropped = {};
+                    lock.lock();
+                }
+                wake.notify_all();
+                continue;
+            }
+            if (deviceOpen && !core.Active()) {
+                const auto deadline = idleSince.value_or(Clock::now()) + request.CloseWhenIdleAfter;
+                if (!idleSince)
+                    idleSince = Clock::now();
+                if (Clock::now() >= deadline) {
+                    deviceOpen = false;
+                    busy = true;
+                    PcmClip finished = core.StopEffect();
+                    lock.unlock();
+                    Close();
+                    finished = {};
+                    lock.lock();
+                    busy = false;
+                    stats.DeviceOpen = false;
+                    if (core.Active())
+                        Kick();  // a request came in while the device was closing
+                    wake.notify_all();
+                    continue;
+                }
+                wake.wait_until(lock, deadline);
+                continue;
+            }
+            wake.wait(lock);
+        }
+        lock.unlock();
+        Close();
+        if (sdlReady)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlReady = false;
+    }
+
+    bool Open()
+    {
+        if (!sdlReady) {
+            // SDL must leave SIGINT and SIGTERM to the program.
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                return false;
+            sdlReady = true;
+        }
+        SDL_AudioSpec want{};
+        want.freq = request.Rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(std::clamp(request.Channels, 1, 8));
+        want.samples = static_cast<Uint16>(std::clamp(request.BufferFrames, 64, 8192));
+        want.callback = &Impl::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (id == 0)
+            return false;
+        device = id;
+        {
+            std::lock_guard guard(mutex);
+            core.SetOutput(have.freq, have.channels);
+            deviceOpen = true;
+            noDevice = false;
+            failedAt.reset();
+            idleSince.reset();
+            heardFrom = heardTo = core.MediaConsumed();
+            lastCallback = Clock::now();
+            stats.DeviceOpen = true;
+            stats.NoDevice = false;
+            stats.DeviceRate = have.freq;
+            stats.DeviceChannels = have.channels;
+            stats.DeviceBufferFrames = have.samples;
+            ++stats.DeviceOpens;
+        }
+        SDL_PauseAudioDevice(id, 0);
+        return true;
+    }
+
+    void Close()
+    {
+        if (device != 0)
+            SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+};
+
+Mixer::Mixer(DeviceRequest request) : impl_(std::make_unique<Impl>(request)) {}
+
+Mixer::~Mixer()
+{
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->shutdown = true;
+        impl_->wake.notify_all();
+    }
+    if (impl_->worker.joinable())
+        impl_->worker.join();
+}
+
+void Mixer::PlayEffect(PcmClip clip)
+{
+    PcmClip old, unheard;  // released after the lock
+    std::lock_guard lock(impl_->mutex);
+    old = impl_->core.StartEffect(std::move(clip));
+    impl_->effectRequested = Clock::now();
+    if (impl_->core.EffectActive()) {
+        impl_->Kick();
+        if (impl_->Silent())
+            unheard = impl_->core.StopEffect();  // nothing to hear it on
+    }
+}
+
+void Mixer::StopEffect()
+{
+    PcmClip old;
+    std::lock_guard lock(impl_->mutex);
+    old = impl_->core.StopEffect();
+}
+
+bool Mixer::EffectPlaying() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->core.EffectActive();
+}
+
+void Mixer::MediaOpen(const PcmFormat& format)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->core.MediaOpen(format);
+    impl_->ResetMediaClock();
+}
+
+void Mixer::MediaQueue(std::span<const std::byte> data)
+{
+    std::vector<std::byte> chunk(data.begin(), data.end());
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->core.MediaIsOpen())
+        return;
+    impl_->AdvanceVirtualClock();
+    impl_->core.MediaQueue(std::move(chunk));
+    if (impl_->core.Active())
+        impl_->Kick();
+}
+
+void Mixer::MediaPause(bool paused)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->AdvanceVirtualClock();
+    impl_->core.MediaPause(paused);
+    if (impl_->core.Active())
+        impl_->Kick();
+}
+
+void Mixer::MediaClose()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->core.MediaClose();
+    impl_->ResetMediaClock();
+}
+
+std::int64_t Mixer::MediaFramesPlayed() const
+{
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    if (!d.core.MediaIsOpen())
+        return 0;
+    d.AdvanceVirtualClock();
+    if (!d.deviceOpen)
+        return d.core.MediaConsumed();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - d.lastCallback).count();
+    const auto estimate = d.heardFrom + static_cast<std::int64_t>(elapsed * d.core.MediaFormat().Rate);
+    return std::clamp(estimate, d.heardFrom, d.heardTo);
+}
+
+std::int64_t Mixer::MediaFramesPending() const
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->AdvanceVirtualClock();
+    return impl_->core.MediaPending();
+}
+
+MixerStats Mixer::Stats() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->stats;
+}
+
+void Mixer::WaitForDeviceForTesting() const
+{
+    std::unique_lock lock(impl_->mutex);
+    impl_->wake.wait(lock, [this] { return !impl_->wantDevice && !impl_->busy; });
+}
+
+namespace {
+std::mutex sharedMutex;
+std::unique_ptr<Mixer> shared;
+} // namespace
+
+Mixer& SharedMixer()
+{
+    std::lock_guard lock(sharedMutex);
+    if (!shared)
+        shared = std::make_unique<Mixer>();
+    return *shared;
+}
+
+void ResetSharedMixerForTesting()
+{
+    std::unique_ptr<Mixer> old;
+    {
+        std::lock_guard lock(sharedMutex);
+        old = std::move(shared);
+    }
+}
+
+} // namespace platform::audio
