@@ -1,0 +1,401 @@
+#include "app/TForm1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "app/core/DataDirectory.h"
+#include "platform/base/Errors.h"
+#include "platform/base/IniFile.h"
+#include "platform/base/SystemQueries.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/Screen.h"
+
+using chromalia::Counter;
+using chromalia::TileKind;
+using platform::PictureControl;
+
+namespace {
+
+struct Place {
+    int left, top;
+};
+
+// Target and field tiles, by cell 1..9.
+constexpr std::array<Place, chromalia::kCells + 1> kTargetTiles{
+    {{0, 0}, {73, 172}, {44, 225}, {97, 225}, {20, 277}, {73, 277}, {125, 277}, {44, 330}, {97, 330}, {73, 382}}};
+constexpr std::array<Place, chromalia::kCells + 1> kFieldTiles{
+    {{0, 0}, {593, 172}, {564, 225}, {617, 225}, {540, 277}, {592, 277}, {645, 277}, {564, 330}, {617, 330}, {592, 382}}};
+
+struct Legend {
+    const char* control;
+    const char* resource;
+    int left;
+};
+// By colour code 1..7: the legend row and the source of every tile picture.
+constexpr std::array<Legend, chromalia::kColours + 1> kLegend{{{"", "", 0},
+                                                                {"iaqua", "AQUA", 232},
+                                                                {"iblau", "BLAU", 266},
+                                                                {"igelb", "GELB", 301},
+                                                                {"igrau", "GRAU", 335},
+                                                                {"igruen", "GRUEN", 369},
+                                                                {"irot", "ROT", 403},
+                                                                {"iviolett", "VIOLETT", 437}}};
+
+constexpr int kLegendTop = 153;
+constexpr int kTileSize = 32;
+const char* const kSettingsSection = "PICS";
+const char* const kSettingsKey = "LastPicture";
+
+void LoadArt(PictureControl& control, const QString& name)
+{
+    const auto& module = platform::ProgramModule();
+    control.SetPicture(platform::LoadBitmapResource(module, name.toStdString()));
+    const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, (name + "@2X").toStdString());
+    if (!hiDpi.Empty())
+        control.SetHiDpiPicture(hiDpi);
+}
+
+void CopyPicture(PictureControl& to, const PictureControl& from)
+{
+    to.SetPicture(from.Picture());
+}
+
+} // namespace
+
+TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
+    : QMainWindow(parent), system_(system), game_(*this, random_)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Chromalia V1.0"));
+    setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 11));
+    BuildControls();
+    BuildMenu();
+    platform::Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(700, 525);
+    setCentralWidget(client);
+
+    Image1 = new PictureControl(client, QStringLiteral("Image1"), {0, 0, 700, 525});
+    Image1->SetAutoSize(true);
+    LoadArt(*Image1, QStringLiteral("IMAGE1"));
+
+    const QFont small = platform::DesignFont(QStringLiteral("MS Sans Serif"), 11);
+    const QFont heading = platform::DesignFont(QStringLiteral("Arial"), 16, true);
+    platform::MakeLabel(client, "Label4", QStringLiteral("Ihre Aufgabe:"), {60, 140, 64, 13}, small, Qt::white);
+    platform::MakeLabel(client, "Label5", QStringLiteral("Spielfeld:"), {584, 140, 43, 13}, small, Qt::white);
+
+    for (int code = 1; code <= chromalia::kColours; ++code) {
+        auto* pic = new PictureControl(client, kLegend[code].control, {kLegend[code].left, kLegendTop, kTileSize, kTileSize});
+        pic->SetTransparent(true);
+        LoadArt(*pic, kLegend[code].resource);
+        legend_[code] = pic;
+    }
+
+    for (int cell = 1; cell <= chromalia::kCells; ++cell) {
+        auto* target = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Target, cell)),
+                                          {kTargetTiles[cell].left, kTargetTiles[cell].top, kTileSize, kTileSize});
+        target->SetTransparent(true);
+        v_[cell] = target;
+
+        auto* field = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Field, cell)),
+                                         {kFieldTiles[cell].left, kFieldTiles[cell].top, kTileSize, kTileSize});
+        field->SetTransparent(true);
+        field->SetTag(cell);
+        field->SetOnMouseUp([this](PictureControl& sender, Qt::MouseButton button) { s1MouseUp(sender, button); });
+        s_[cell] = field;
+    }
+
+    ibuf = new PictureControl(client, QStringLiteral("ibuf"), {416, 5, kTileSize, kTileSize});
+    ibuf->SetTransparent(true);
+    ibuf->SetAutoSize(true);
+    ibuf->hide();
+    BKG = new PictureControl(client, QStringLiteral("BKG"), {376, 5, kTileSize, kTileSize});
+    BKG->SetTransparent(true);
+    BKG->SetAutoSize(true);
+    BKG->hide();
+
+    platform::MakeLabel(client, "Label1", QStringLiteral("Punkte:"), {8, 488, 60, 19}, heading, Qt::white);
+    platform::MakeLabel(client, "Label2", QStringLiteral("Leben:"), {256, 488, 54, 19}, heading, Qt::white);
+    platform::MakeLabel(client, "Label3", QStringLiteral("Züge:"), {536, 488, 44, 19}, heading, Qt::white);
+
+    const QFont counter = platform::DesignFont(QStringLiteral("Arial"), 24, true);
+    auto makePanel = [&](const char* name, int left) {
+        auto* panel = new platform::BevelPanel(client, name, {left, 480, 105, 36});
+        panel->SetColors(Qt::black, Qt::red);
+        panel->SetCaptionAlignment(Qt::AlignRight);
+        panel->setFont(counter);
+        panel->SetCaption(QStringLiteral("0"));
+        return panel;
+    };
+    ppunkte = makePanel("ppunkte", 72);
+    pleben = makePanel("pleben", 312);
+    pzuege = makePanel("pzuege", 584);
+
+    // Ticks only matter while a tile is selected, so the timer sleeps until
+    // then and an idle game wakes nothing.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(350);
+    connect(Timer1, &QTimer::timeout, this, platform::Guarded([this] { Timer1Timer(); }));
+
+    const platform::Bitmap icon = platform::LoadBitmapResource(platform::ProgramModule(), "MAINICON");
+    if (!icon.Empty())
+        setWindowIcon(QPixmap::fromImage(platform::ToQImage(icon)));
+}
+
+void TForm1::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
+
+    QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
+    spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
+    connect(item(spiel, "Neu1", QStringLiteral("&Neu")), &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
+    item(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen"));
+    separator(spiel, "N1");
+    connect(item(spiel, "Beenden1", QStringLiteral("&Beenden")), &QAction::triggered, this,
+            platform::Guarded([this] { Beenden1Click(); }));
+
+    QMenu* optionen = bar->addMenu(QStringLiteral("&Optionen"));
+    optionen->menuAction()->setObjectName(QStringLiteral("Optionen1"));
+    QMenu* grad = optionen->addMenu(QStringLiteral("Schwierigkeits&grad"));
+    grad->menuAction()->setObjectName(QStringLiteral("Schwierigkeitsgrad1"));
+    difficulty_ = new QActionGroup(this);
+    difficulty_->setExclusive(true);
+    auto radio = [&](const char* name, const QString& caption, int tag) {
+        QAction* action = item(grad, name, caption);
+        action->setData(tag);
+        action->setCheckable(true);
+        difficulty_->addAction(action);
+        connect(action, &QAction::triggered, this, platform::Guarded([this, action] { Leicht1Click(action); }));
+        return action;
+    };
+    radio("Leicht1", QStringLiteral("&Leicht (40 Züge)"), 40)->setChecked(true);
+    radio("Mittel1", QStringLiteral("&Mittel (30 Züge)"), 30);
+    radio("Schwer1", QStringLiteral("&Schwer (20 Züge)"), 20);
+    separator(grad, "N2");
+    ben1 = radio("ben1", QStringLiteral("Ü&ben (unbegrenzt, keine Punktwertung)"), chromalia::kPracticeTag);
+    separator(optionen, "N3");
+    Soundeffekte1 = item(optionen, "Soundeffekte1", QStringLiteral("&Soundeffekte"));
+    Soundeffekte1->setCheckable(true);
+    Soundeffekte1->setChecked(true);
+    connect(Soundeffekte1, &QAction::triggered, this, platform::Guarded([this] { Soundeffekte1Click(); }));
+
+    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->menuAction()->setObjectName(QStringLiteral("Hilfe1"));
+    QAction* hilfe2 = item(hilfe, "Hilfe2", QStringLiteral("&Hilfe"));
+    hilfe2->setShortcut(Qt::Key_F1);
+    connect(hilfe2, &QAction::triggered, this, platform::Guarded([this] { Hilfe2Click(); }));
+    separator(hilfe, "N4");
+    QAction* info = item(hilfe, "Programminfo1", QStringLiteral("&Programminfo"));
+    info->setShortcut(Qt::Key_F2);
+}
+
+void TForm1::FormCreate()
+{
+    const QSize screen = platform::ScreenSize();
+    if (screen.width() < 800 || screen.height() < 600) {
+        platform::MessageDlg(QStringLiteral("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
+                                            "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
+                                            "Einstellungen in der Systemsteuerung."),
+                             platform::MsgDlgType::Error, platform::MsgButtons::Ok);
+        terminated_ = true;
+        return;
+    }
+    helpFile_ = QStringLiteral("Chromalia.hlp");
+
+    chromalia::GameState& st = game_.State();
+    st.DataDir = chromalia::ChooseDataDir(system_, [](const std::string& text) {
+        platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+    });
+    if (st.DataDir.empty() || st.DataDir.back() != '/')
+        st.DataDir += '/';
+    st.HighscorePath = st.DataDir + "Highscore.cmz";
+    st.SettingsPath = st.DataDir + "Chromalia.ini";
+
+    st.PictureNumber = platform::IniFile(st.SettingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
+    game_.InitialValues();
+    random_.Seed(chromalia::MillisecondsOfDay());
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        platform::Guard([this] { FormActivate(); });
+    return handled;
+}
+
+void TForm1::FormActivate()
+{
+    chromalia::GameState& st = game_.State();
+    if (!st.FirstActivation)
+        return;
+    st.FirstActivation = false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    platform::Guard([&] { FormClose(event); });
+}
+
+void TForm1::FormClose(QCloseEvent* event)
+{
+    const chromalia::GameState& st = game_.State();
+    try {
+        platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
+    } catch (const platform::Exception&) {
+        // The player must still be able to leave when the settings cannot be
+        // saved: report it, then ask as usual.
+        platform::ReportHandlerError(std::current_exception());
+    }
+    if (platform::MessageDlg(QStringLiteral("Programm beenden?"), platform::MsgDlgType::Confirmation,
+                             platform::MsgButtons::YesNo) != platform::ModalResult::Yes)
+        return;
+    platform::WinHelp(this, helpFile_, platform::HelpCommand::Quit);
+    event->accept();
+}
+
+void TForm1::Neu1Click() { game_.Neu(); }
+
+void TForm1::Leicht1Click(QAction* item)
+{
+    // The action group has already moved the mark; it belongs where it was
+    // until the player has agreed.
+    MarkDifficulty(game_.State().MovesPerRound);
+    game_.ChooseDifficulty(item->data().toInt());
+}
+
+void TForm1::Beenden1Click() { close(); }
+
+void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
+
+void TForm1::Soundeffekte1Click()
+{
+    // The menu item toggles its own mark; that mark is the switch.
+}
+
+void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
+{
+    chromalia::MouseButton b = chromalia::MouseButton::Middle;
+    if (button == Qt::LeftButton)
+        b = chromalia::MouseButton::Left;
+    else if (button == Qt::RightButton)
+        b = chromalia::MouseButton::Right;
+    game_.MouseUp(sender.Tag(), b);
+}
+
+void TForm1::Timer1Timer() { game_.Timer1Timer(); }
+
+bool TForm1::PracticeMode() const { return ben1->isChecked(); }
+
+void TForm1::MarkDifficulty(int tag)
+{
+    for (QAction* action : difficulty_->actions())
+        if (action->data().toInt() == tag) {
+            action->setChecked(true);
+            return;
+        }
+}
+
+PictureControl* TForm1::Tile(TileKind kind, int cell) const
+{
+    if (cell < 1 || cell > chromalia::kCells)
+        return nullptr;
+    return kind == TileKind::Target ? v_[cell] : s_[cell];
+}
+
+void TForm1::ShowColour(TileKind kind, int cell, int code)
+{
+    PictureControl* tile = Tile(kind, cell);
+    if (!tile || code < 1 || code > chromalia::kColours)
+        return;
+    CopyPicture(*tile, *legend_[code]);
+}
+
+void TForm1::ShowCounter(Counter counter, int value)
+{
+    platform::BevelPanel* panel = counter == Counter::Points ? ppunkte : counter == Counter::Lives ? pleben : pzuege;
+    panel->SetCaption(QString::number(value));
+}
+
+bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)
+{
+    const auto type = kind == chromalia::QuestionKind::Warning ? platform::MsgDlgType::Warning
+                                                               : platform::MsgDlgType::Confirmation;
+    return platform::MessageDlg(QString::fromStdString(text), type, platform::MsgButtons::YesNo) ==
+           platform::ModalResult::Yes;
+}
+
+void TForm1::Inform(const std::string& text)
+{
+    platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+}
+
+void TForm1::ResetCursor()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    unsetCursor();
+}
+
+void TForm1::playwave(std::string_view) {}
+
+void TForm1::StopSound() {}
+
+void TForm1::SetBlinkTimer(bool running)
+{
+    if (running)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+bool TForm1::TileVisible(int cell) const
+{
+    const PictureControl* tile = Tile(TileKind::Field, cell);
+    return tile && tile->isVisibleTo(tile->parentWidget());
+}
+
+void TForm1::SetTileVisible(int cell, bool visible)
+{
+    if (PictureControl* tile = Tile(TileKind::Field, cell))
+        tile->setVisible(visible);
+}
+
+void TForm1::ExchangePictures(int a, int b)
+{
+    PictureControl* t = Tile(TileKind::Field, a);
+    PictureControl* s = Tile(TileKind::Field, b);
+    CopyPicture(*ibuf, *t);
+    CopyPicture(*t, *s);
+    CopyPicture(*s, *ibuf);
+}
+
+void TForm1::ShowVictoryScreen() {}
+
+void TForm1::ShowTitts() {}
+
+void TForm1::InsertHighscore(int, const std::string&) {}

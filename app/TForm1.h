@@ -1,0 +1,94 @@
+#pragma once
+// The main window: hosts the board, the counters and the menu, and wires them
+// to the game's rules.
+#include <array>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "app/core/Game.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QTimer;
+
+namespace platform {
+class BevelPanel;
+class PictureControl;
+class SystemQueries;
+} // namespace platform
+
+class TForm1 : public QMainWindow, public chromalia::GameView {
+    Q_OBJECT
+public:
+    explicit TForm1(const platform::SystemQueries& system, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The screen was too small: the program ends without showing a window.
+    bool Terminated() const { return terminated_; }
+
+    chromalia::Game& Game() { return game_; }
+    QString HelpFile() const { return helpFile_; }
+
+    // Menu handlers.
+    void Neu1Click();
+    void Leicht1Click(QAction* item);
+    void Beenden1Click();
+    void Hilfe2Click();
+    void Soundeffekte1Click();
+
+    void s1MouseUp(platform::PictureControl& sender, Qt::MouseButton button);
+    void Timer1Timer();
+
+    // chromalia::GameView
+    bool PracticeMode() const override;
+    void MarkDifficulty(int tag) override;
+    void ShowColour(chromalia::TileKind kind, int cell, int code) override;
+    void ShowCounter(chromalia::Counter counter, int value) override;
+    bool Ask(chromalia::QuestionKind kind, const std::string& text) override;
+    void Inform(const std::string& text) override;
+    void ResetCursor() override;
+    void playwave(std::string_view name) override;
+    void StopSound() override;
+    void SetBlinkTimer(bool running) override;
+    bool TileVisible(int cell) const override;
+    void SetTileVisible(int cell, bool visible) override;
+    void ExchangePictures(int a, int b) override;
+    void ShowVictoryScreen() override;
+    void ShowTitts() override;
+    void InsertHighscore(int points, const std::string& highscorePath) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void FormCreate();
+    void FormActivate();
+    void FormClose(QCloseEvent* event);
+    platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
+
+    const platform::SystemQueries& system_;
+    chromalia::Random random_;
+    chromalia::Game game_;
+    bool terminated_ = false;
+    QString helpFile_;
+
+    platform::PictureControl* Image1 = nullptr;
+    std::array<platform::PictureControl*, chromalia::kCells + 1> v_{};
+    std::array<platform::PictureControl*, chromalia::kCells + 1> s_{};
+    std::array<platform::PictureControl*, chromalia::kColours + 1> legend_{};
+    platform::PictureControl* ibuf = nullptr;
+    platform::PictureControl* BKG = nullptr;
+    platform::BevelPanel* ppunkte = nullptr;
+    platform::BevelPanel* pleben = nullptr;
+    platform::BevelPanel* pzuege = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QActionGroup* difficulty_ = nullptr;
+    QAction* ben1 = nullptr;
+    QAction* Soundeffekte1 = nullptr;
+};

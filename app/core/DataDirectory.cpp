@@ -1,0 +1,61 @@
+#include "app/core/DataDirectory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/base/Errors.h"
+
+namespace fs = std::filesystem;
+
+namespace chromalia {
+namespace {
+
+std::string WithSeparator(const fs::path& dir)
+{
+    std::string s = dir.string();
+    if (s.empty() || s.back() != '/')
+        s += '/';
+    return s;
+}
+
+[[noreturn]] void CannotCreate(const fs::path& dir, int code)
+{
+    throw platform::EInOutError(code, "Der Ordner " + dir.string() + " kann nicht angelegt werden");
+}
+
+} // namespace
+
+std::string ChooseDataDir(const platform::SystemQueries& system,
+                          const std::function<void(const std::string&)>& inform)
+{
+    const auto freeSpace = system.FreeSpaceOfWorkingDirectory();
+    if (freeSpace && *freeSpace == 0) {
+        const fs::path home = system.HomeDirectory();
+        const fs::path fallback = home / "CL_Temp";
+        if (!system.DirectoryExists(fallback)) {
+            inform("Es wird nun in " + WithSeparator(home) +
+                   " ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für das Spiel benötigt "
+                   "werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden.");
+            if (!system.CreateDirectory(fallback))
+                CannotCreate(fallback, errno ? errno : EACCES);
+        }
+        return WithSeparator(fallback);
+    }
+
+    const fs::path own = system.ProgramDirectory();
+    if (system.IsWritableDirectory(own))
+        return WithSeparator(own);
+
+    // A system-wide install cannot write beside the program.
+    const fs::path user = system.UserDataDirectory();
+    if (!system.DirectoryExists(user)) {
+        std::error_code ec;
+        fs::create_directories(user.parent_path(), ec);
+        if (!system.CreateDirectory(user))
+            CannotCreate(user, ec ? ec.value() : EACCES);
+    }
+    return WithSeparator(user);
+}
+
+} // namespace chromalia

@@ -1,0 +1,18 @@
+#pragma once
+// Where the program keeps its settings and highscore files.
+#include <functional>
+#include <string>
+
+#include "platform/base/SystemQueries.h"
+
+namespace chromalia {
+
+// The program's own directory when the program may write there, else the
+// per-user data directory; a file system without free space sends everything
+// to the folder CL_Temp in the home directory, after telling the player once.
+// The result ends with a separator. Throws platform::EInOutError when a folder
+// cannot be created.
+std::string ChooseDataDir(const platform::SystemQueries& system,
+                          const std::function<void(const std::string&)>& inform);
+
+} // namespace chromalia

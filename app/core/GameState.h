@@ -1,0 +1,42 @@
+#pragma once
+// The game's variables and the board, without any window system.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace chromalia {
+
+inline constexpr int kCells = 9;
+inline constexpr int kColours = 7;
+
+// Colour codes follow the alphabetical order of the German colour names, which
+// is also the legend order and the recolour cycle.
+enum ColourCode : int { Aqua = 1, Blau, Gelb, Grau, Gruen, Rot, Violett };
+
+// Move budgets; the tag of the practice item has no budget.
+inline constexpr int kPracticeTag = -1;
+
+struct GameState {
+    // Index = cell 1..9; element 0 unused.
+    std::array<std::int32_t, kCells + 1> TargetColors{};
+    std::array<std::int32_t, kCells + 1> FieldColors{};
+    std::int32_t PictureNumber = 0;
+    std::int32_t Points = 0;
+    std::int32_t Lives = 0;
+    std::int32_t MovesLeft = 0;
+    std::int32_t MovesPerRound = 0;
+    bool GameRunning = false;
+    bool FirstActivation = false;
+    bool SwapTurn = false;
+    bool TileSelected = false;
+    std::int32_t SelectedTile = 0;
+    std::string DataDir;
+    std::string HighscorePath;
+    std::string SettingsPath;
+};
+
+// Field tiles are "s1".."s9", target tiles "v1".."v9".
+enum class TileKind { Target, Field };
+std::string TileName(TileKind kind, int cell);
+
+} // namespace chromalia

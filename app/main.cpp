@@ -1,0 +1,26 @@
+// Chromalia: a colour-matching puzzle.
+#include <QApplication>
+#include <QScreen>
+
+#include "app/TForm1.h"
+#include "platform/base/SystemQueries.h"
+#include "platform/ui/Application.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(platform::ApplicationTitle());
+    platform::InstallFontSubstitutions();
+
+    TForm1 form(platform::DefaultSystemQueries());
+    if (form.Terminated())
+        return 0;
+    form.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = form.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        form.move(frame.topLeft());
+    }
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Questions the program asks the operating system at start-up. An interface so
+// tests can answer them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+class SystemQueries {
+public:
+    virtual ~SystemQueries() = default;
+    // Free bytes available on the file system of the working directory;
+    // nothing when the query fails.
+    virtual std::optional<std::uint64_t> FreeSpaceOfWorkingDirectory() const;
+    virtual bool DirectoryExists(const std::filesystem::path& dir) const;
+    // Creates one directory; false when it cannot be created.
+    virtual bool CreateDirectory(const std::filesystem::path& dir) const;
+    // Whether the program may create and replace files in dir.
+    virtual bool IsWritableDirectory(const std::filesystem::path& dir) const;
+    virtual std::filesystem::path ProgramDirectory() const;
+    virtual std::filesystem::path HomeDirectory() const;
+    // $XDG_DATA_HOME/Chromalia, or ~/.local/share/Chromalia.
+    virtual std::filesystem::path UserDataDirectory() const;
+};
+
+const SystemQueries& DefaultSystemQueries();
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The application object's duties: its title, its error box, and the one
+// place where errors leaving an event handler are caught.
+#include <exception>
+#include <utility>
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The program file's name up to its first full stop, every letter after the
+// first in lower case.
+QString TitleFromFileName(const QString& fileName);
+QString ApplicationTitle();
+
+// Font families of the original look mapped to the Liberation fonts.
+void InstallFontSubstitutions();
+
+// The default error box: error icon, one OK, the title as caption, the text
+// with a full stop appended unless it ends in one.
+void ShowErrorBox(const QString& text);
+
+// Shows what escaped a handler in the error box; the program goes on with the
+// next event.
+void ReportHandlerError(std::exception_ptr error);
+
+// Every event handler runs through Guard, so no exception ever unwinds
+// through the window system's frames.
+template <class F>
+void Guard(F&& handler) noexcept
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ReportHandlerError(std::current_exception());
+    }
+}
+
+// A callable for connect(): the handler wrapped in Guard.
+template <class F>
+auto Guarded(F handler)
+{
+    return [handler = std::move(handler)](auto&&...) mutable { Guard(handler); };
+}
+
+} // namespace platform

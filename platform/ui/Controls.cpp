@@ -1,0 +1,205 @@
+#include "platform/ui/Controls.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/ui/Application.h"
+
+namespace platform {
+
+QImage ToQImage(const Bitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return {};
+    QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32);
+    for (int y = 0; y < bitmap.Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* src = &bitmap.Pixels[static_cast<std::size_t>(y) * bitmap.Width];
+        for (int x = 0; x < bitmap.Width; ++x) {
+            const std::uint32_t p = src[x];
+            line[x] = (bitmap.Transparent && (p & 0xFFFFFFu) == (bitmap.TransparentColor & 0xFFFFFFu)) ? 0u : p;
+        }
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+PictureControl::PictureControl(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PictureControl::SetPicture(const Bitmap& bitmap)
+{
+    bitmap_ = bitmap;
+    hiDpi_ = {};
+    hiDpiImage_ = {};
+    if (transparent_ && !bitmap_.Empty())
+        bitmap_.MarkTransparentAuto();
+    Rebuild();
+    if (autoSize_)
+        resize(bitmap_.Width, bitmap_.Height);
+}
+
+void PictureControl::SetHiDpiPicture(const Bitmap& bitmap)
+{
+    hiDpi_ = bitmap;
+    if (transparent_ && !hiDpi_.Empty())
+        hiDpi_.MarkTransparentAuto();
+    hiDpiImage_ = ToQImage(hiDpi_);
+    if (!hiDpiImage_.isNull())
+        hiDpiImage_.setDevicePixelRatio(2.0);
+    update();
+}
+
+void PictureControl::SetTransparent(bool on)
+{
+    transparent_ = on;
+    if (on && !bitmap_.Empty())
+        bitmap_.MarkTransparentAuto();
+    else
+        bitmap_.Transparent = false;
+    Rebuild();
+}
+
+void PictureControl::Rebuild()
+{
+    image_ = ToQImage(bitmap_);
+    update();
+}
+
+void PictureControl::paintEvent(QPaintEvent*)
+{
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    if (!hiDpiImage_.isNull() && devicePixelRatioF() > 1.0)
+        painter.drawImage(QPointF(0, 0), hiDpiImage_);
+    else
+        painter.drawImage(QPointF(0, 0), image_);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const Qt::MouseButton button = event->button();
+    if (button == Qt::LeftButton) {
+        DeliverMouseUp(button);
+        if (rect().contains(event->position().toPoint()) && onClick_)
+            Guard(onClick_);
+        return;
+    }
+    // The window system grabs the pointer for the pressing control; right and
+    // middle releases belong to whatever lies under the pointer instead.
+    QWidget* top = window();
+    QWidget* under = top->childAt(top->mapFromGlobal(event->globalPosition().toPoint()));
+    if (auto* target = qobject_cast<PictureControl*>(under))
+        target->DeliverMouseUp(button);
+}
+
+void PictureControl::DeliverMouseUp(Qt::MouseButton button)
+{
+    if (!onMouseUp_ || !isVisible())
+        return;
+    Guard([&] { onMouseUp_(*this, button); });
+}
+
+BevelPanel::BevelPanel(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void BevelPanel::SetCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    update();
+}
+
+void BevelPanel::SetColors(QColor background, QColor text)
+{
+    background_ = background;
+    text_ = text;
+    update();
+}
+
+namespace {
+
+// Classic three-dimensional colours of the window system.
+const QColor kHighlight(255, 255, 255);
+const QColor kLight(223, 223, 223);
+const QColor kShadow(128, 128, 128);
+const QColor kDarkShadow(64, 64, 64);
+
+void Frame(QPainter& p, QRect& r, int width, bool raised)
+{
+    const QColor topLeft = raised ? kHighlight : kShadow;
+    const QColor bottomRight = raised ? kShadow : kHighlight;
+    for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+        p.setPen(topLeft);
+        p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+        p.setPen(bottomRight);
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+} // namespace
+
+void BevelPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect r = rect();
+    p.fillRect(r, background_);
+    if (outer_ != Bevel::None)
+        Frame(p, r, bevelWidth_, outer_ == Bevel::Raised);
+    if (inner_ != Bevel::None)
+        Frame(p, r, bevelWidth_, inner_ == Bevel::Raised);
+    if (caption_.isEmpty())
+        return;
+    p.setFont(font());
+    p.setPen(text_);
+    p.drawText(r.adjusted(2, 0, -2, 0), static_cast<int>(alignment_ | Qt::AlignVCenter), caption_);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font,
+                  QColor colour)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    // Designed sizes fit the original fonts; ours may be a little wider, and a
+    // caption must never be cut.
+    const QSize needed = QFontMetrics(font).size(0, caption);
+    geometry.setWidth(std::max(geometry.width(), needed.width()));
+    geometry.setHeight(std::max(geometry.height(), needed.height()));
+    label->setGeometry(geometry);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QFont DesignFont(const QString& family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/Application.h"
+
+namespace platform {
+namespace {
+
+ModalResponder& Responder()
+{
+    static ModalResponder responder;
+    return responder;
+}
+
+QMessageBox::Icon ToQt(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Error: return QMessageBox::Critical;
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
+bool HasModalResponder() { return static_cast<bool>(Responder()); }
+
+ModalResult RunMessageBox(const ModalRequest& request)
+{
+    if (Responder())
+        return Responder()(request);
+
+    QMessageBox box(ToQt(request.Icon), request.Caption, request.Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QAbstractButton* yes = nullptr;
+    QAbstractButton* ok = nullptr;
+    if (request.Buttons == MsgButtons::YesNo) {
+        yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        box.setDefaultButton(static_cast<QPushButton*>(yes));
+        box.setEscapeButton(no);
+    } else {
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(static_cast<QPushButton*>(ok));
+        box.setEscapeButton(ok);
+    }
+    box.exec();
+    if (request.Buttons == MsgButtons::YesNo)
+        return box.clickedButton() == yes ? ModalResult::Yes : ModalResult::No;
+    return ModalResult::Ok;
+}
+
+ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons)
+{
+    ModalRequest request;
+    request.Text = text;
+    request.Buttons = buttons;
+    switch (type) {
+    case MsgDlgType::Warning:
+        request.Caption = QStringLiteral("Warnung");
+        request.Icon = BoxIcon::Warning;
+        break;
+    case MsgDlgType::Error:
+        request.Caption = QStringLiteral("Fehler");
+        request.Icon = BoxIcon::Error;
+        break;
+    case MsgDlgType::Information:
+        request.Caption = QStringLiteral("Information");
+        request.Icon = BoxIcon::Information;
+        break;
+    case MsgDlgType::Confirmation:
+        request.Caption = QStringLiteral("Bestätigung");
+        request.Icon = BoxIcon::Question;
+        break;
+    }
+    return RunMessageBox(request);
+}
+
+void ShowMessage(const QString& text)
+{
+    ModalRequest request;
+    request.Caption = ApplicationTitle();
+    request.Text = text;
+    RunMessageBox(request);
+}
+
+int ExecModal(QDialog& dialog)
+{
+    if (Responder()) {
+        ModalRequest request;
+        request.Kind = ModalRequest::Window;
+        request.Caption = dialog.windowTitle();
+        request.Dialog = &dialog;
+        dialog.setModal(true);
+        dialog.show();
+        Responder()(request);
+        if (dialog.isVisible())
+            dialog.reject();
+        return dialog.result();
+    }
+    return dialog.exec();
+}
+
+} // namespace platform
