@@ -1,0 +1,19 @@
+#pragma once
+// Writes a track as a RIFF WAVE file with PCM samples.
+#include <filesystem>
+
+#include "Synth.h"
+
+namespace soundgen {
+
+struct WavFormat {
+    int Channels = 1;  // 1: the two sides mixed down
+    int Bits = 8;      // 8 or 16
+};
+
+// Quantises with triangular dither that follows the signal's level, so
+// silence stays digital silence and the ends carry no hiss. Returns false
+// when the file cannot be written.
+bool WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed);
+
+} // namespace soundgen
