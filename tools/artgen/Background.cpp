@@ -97,6 +97,56 @@ void PaintWood(QImage& image, int scale)
     }
 }
 
+void Sparkle(QPainter& p, QPointF at, double size)
+{
+    QRadialGradient glow(at, size * 0.7);
+    glow.setColorAt(0, QColor(255, 255, 240, 230));
+    glow.setColorAt(0.3, QColor(255, 250, 210, 120));
+    glow.setColorAt(1, QColor(255, 240, 180, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(at, size * 0.7, size * 0.7);
+    p.setBrush(QColor(255, 255, 245, 235));
+    const double w = size * 0.07;
+    p.drawPolygon(QPolygonF{at + QPointF(0, -size), at + QPointF(w, 0), at + QPointF(0, size), at + QPointF(-w, 0)});
+    p.drawPolygon(QPolygonF{at + QPointF(-size, 0), at + QPointF(0, w), at + QPointF(size, 0), at + QPointF(0, -w)});
+}
+
+// Tapering gold lines ending in a small lozenge, either side of the title.
+void PaintFlourishes(QImage& image, int scale, const QRectF& title)
+{
+    const float s = static_cast<float>(scale);
+    const double y = title.center().y() + 4;
+    QPainterPath shapes;
+    for (int side = -1; side <= 1; side += 2) {
+        const double inner = side < 0 ? title.left() - 14 : title.right() + 14;
+        const double outer = side < 0 ? 16 : layout::kWidth - 16;
+        const double tip = inner + (outer - inner) * 0.12;
+        QPainterPath line;
+        line.moveTo(tip, y - 1.3);
+        line.lineTo(outer, y - 0.2);
+        line.lineTo(outer, y + 0.2);
+        line.lineTo(tip, y + 1.3);
+        line.closeSubpath();
+        shapes.addPath(line);
+        QPainterPath lozenge;
+        lozenge.addPolygon(QPolygonF{{inner, y}, {tip, y - 5}, {tip + (tip - inner), y}, {tip, y + 5}});
+        lozenge.closeSubpath();
+        shapes.addPath(lozenge);
+        shapes.addEllipse(QPointF(tip + (tip - inner) + 6 * (outer > inner ? 1 : -1), y), 1.8, 1.8);
+    }
+    shapes.setFillRule(Qt::WindingFill);
+    DropShadow(image, shapes, s, {1.5, 2.5}, 2.5f, 0.7f);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    QLinearGradient g(0, y - 5, 0, y + 5);
+    AddStops(g, {{0.0f, {255, 244, 180}}, {0.45f, {236, 190, 80}}, {1.0f, {130, 80, 14}}});
+    p.setPen(QPen(QColor(70, 40, 6, 200), 0.5));
+    p.setBrush(g);
+    p.drawPath(shapes);
+}
+
 // Gold lettering: dark bronze outline, soft shadow and a bevel lit from the
 // upper left with a specular sheen.
 void PaintTitle(QImage& image, int scale)
@@ -130,6 +180,8 @@ void PaintTitle(QImage& image, int scale)
         thin.setWidth(1.2);
         p.fillPath(thin.createStroke(outline), QColor(214, 168, 70, 150));
     }
+
+    PaintFlourishes(image, scale, bounds);
 
     const QImage mask = PathMask(text, image.size(), s);
     QImage height = mask;
@@ -167,6 +219,11 @@ void PaintTitle(QImage& image, int scale)
                            static_cast<int>(static_cast<float>(qBlue(lit)) * a + static_cast<float>(qBlue(under)) * (1 - a)));
         }
     }
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s, s);
+    Sparkle(p, bounds.topLeft() + QPointF(30, 12), 9);
+    Sparkle(p, bounds.topRight() + QPointF(-62, 30), 6);
 }
 
 void PaintBar(QPainter& p, float top)
@@ -192,6 +249,21 @@ void PaintOval(QImage& image, int scale, QPointF centre)
         AddStops(g, {{0.0f, {54, 20, 18}}, {0.55f, {28, 9, 8}}, {1.0f, {10, 3, 3}}});
         p.fillPath(oval, g);
     }
+    // A faint nap, as on velvet.
+    const QImage inside = PathMask(oval, image.size(), s);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* m = inside.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (m[x] == 0)
+                continue;
+            const float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
+            const float k = 0.90f + 0.20f * Fbm(u * 0.6f, v * 0.6f, 21, 2) * static_cast<float>(m[x]) / 255.0f;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::min(255, static_cast<int>(static_cast<float>(qRed(c)) * k)), std::min(255, static_cast<int>(static_cast<float>(qGreen(c)) * k)),
+                           std::min(255, static_cast<int>(static_cast<float>(qBlue(c)) * k)));
+        }
+    }
     InnerShadow(image, oval, s, {0, 5}, 6, 0.8f);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -204,6 +276,10 @@ void PaintOval(QImage& image, int scale, QPointF centre)
     p.setPen(QPen(QColor(50, 28, 4, 200), 0.7));
     p.drawEllipse(centre, kOvalRx + 1.6, kOvalRy + 1.6);
     p.drawEllipse(centre, kOvalRx - 1.6, kOvalRy - 1.6);
+    QLinearGradient inlay(centre + QPointF(0, -kOvalRy), centre + QPointF(0, kOvalRy));
+    AddStops(inlay, {{0.0f, QColor(240, 200, 110, 150)}, {1.0f, QColor(150, 100, 30, 90)}});
+    p.setPen(QPen(inlay, 0.6));
+    p.drawEllipse(centre, kOvalRx - 5, kOvalRy - 5);
 }
 
 void PaintSockets(QImage& image, int scale)

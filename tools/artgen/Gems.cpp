@@ -77,13 +77,15 @@ Cut MakeCut(int index)
     }
     case 2: { // yellow: trillion, a triangle with gently bowed sides
         const QPointF c(16, 18.2);
-        const std::vector<QPointF> v = Polygon(3, 15.4, 15.4, -kPi / 2, c);
+        const std::vector<QPointF> v = Polygon(3, 16.2, 16.2, -kPi / 2, c);
         std::vector<QPointF> out;
         for (int i = 0; i < 3; ++i) {
             const QPointF a = v[static_cast<std::size_t>(i)], b = v[static_cast<std::size_t>((i + 1) % 3)];
             const QPointF mid = (a + b) / 2;
             const QPointF bow = (mid - c) * 0.14;
-            for (int k = 0; k < 4; ++k) {
+            // Blunted corners, as a trillion's are.
+            out.push_back(c + (a - c) * 0.92);
+            for (int k = 1; k < 4; ++k) {
                 const double t = k / 4.0;
                 out.push_back(a + (b - a) * t + bow * (4 * t * (1 - t)));
             }
@@ -248,18 +250,18 @@ void Glint(QPainter& p, QPointF at, double size, int alpha)
     p.drawPolygon(QPolygonF{at + QPointF(-size * 0.8, 0), at + QPointF(0, w), at + QPointF(size * 0.8, 0), at + QPointF(0, -w)});
 }
 
-// Draws the cut into a painter set up for 32 x 32 logical units; `colourOf`
-// gives each facet its base colour.
+// Draws the cut into a painter set up for 32 x 32 logical units;
+// `colourOf(facet, light)` colours each facet.
 template <typename ColourOf>
-void DrawCut(QPainter& p, const Cut& cut, ColourOf colourOf, const QColor& rim, bool fine)
+void DrawCut(QPainter& p, const Cut& cut, ColourOf colourOf, const QColor& rim, bool fine, bool glints)
 {
     const QPainterPath outline = OutlinePath(cut);
     p.setPen(Qt::NoPen);
-    p.setBrush(colourOf(0));
+    p.setBrush(colourOf(0, 0.5f));
     p.drawPath(outline);
     const std::vector<Facet> facets = Facets(cut);
     for (std::size_t i = 0; i < facets.size(); ++i) {
-        const QColor c = Tone(colourOf(static_cast<int>(i)), facets[i].Light);
+        const QColor c = colourOf(static_cast<int>(i), facets[i].Light);
         p.setBrush(c);
         // A hairline of the same colour closes the seams between facets.
         p.setPen(QPen(c, 0.35));
@@ -275,9 +277,11 @@ void DrawCut(QPainter& p, const Cut& cut, ColourOf colourOf, const QColor& rim, 
     p.setPen(QPen(rim, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(outline);
 
-    const QRectF box = outline.boundingRect();
-    Glint(p, cut.Centre + QPointF(-box.width() * 0.18, -box.height() * 0.20), 5.2, 235);
-    Glint(p, cut.Centre + QPointF(box.width() * 0.26, box.height() * 0.22), 2.6, 170);
+    if (glints) {
+        const QRectF box = outline.boundingRect();
+        Glint(p, cut.Centre + QPointF(-box.width() * 0.18, -box.height() * 0.20), 5.2, 235);
+        Glint(p, cut.Centre + QPointF(box.width() * 0.26, box.height() * 0.22), 2.6, 170);
+    }
 }
 
 QColor Darker(const QColor& c, double k)
@@ -297,7 +301,7 @@ QImage PaintGem(int index, int scale)
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
         const QColor base = kGems[static_cast<std::size_t>(index)].Colour;
-        DrawCut(p, MakeCut(index), [&](int) { return base; }, Darker(base, 0.55), scale > 1);
+        DrawCut(p, MakeCut(index), [&](int, float light) { return Tone(base, light); }, Darker(base, 0.55), scale > 1, true);
     }
     // Hard cut-out: a pixel is gem or black, never in between.
     QImage out(size, size, QImage::Format_RGB32);
@@ -317,33 +321,54 @@ QImage PaintGem(int index, int scale)
     return out;
 }
 
-QImage PaintIcon(int size)
+QImage PaintIcon(int size, bool classic)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !classic);
     const double k = size / 32.0;
     p.scale(k, k);
     // A gold bezel holding a brilliant whose facets run through all seven colours.
-    QRadialGradient bezel(QPointF(12, 10), 20);
-    bezel.setColorAt(0, QColor(255, 244, 180));
-    bezel.setColorAt(0.55, QColor(226, 170, 56));
-    bezel.setColorAt(1, QColor(120, 72, 10));
-    p.setPen(QPen(QColor(90, 52, 8), 0.9));
-    p.setBrush(bezel);
-    p.drawEllipse(kCentre, 15.3, 15.3);
+    if (classic) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 0));
+        p.drawEllipse(QRectF(0.5, 0.5, 31, 31));
+        p.setPen(QPen(QColor(255, 255, 0), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.8, 1.8, 28.4, 28.4), 60 * 16, 120 * 16);
+    } else {
+        QRadialGradient bezel(QPointF(12, 10), 20);
+        bezel.setColorAt(0, QColor(255, 244, 180));
+        bezel.setColorAt(0.55, QColor(226, 170, 56));
+        bezel.setColorAt(1, QColor(120, 72, 10));
+        p.setPen(QPen(QColor(90, 52, 8), 0.9));
+        p.setBrush(bezel);
+        p.drawEllipse(kCentre, 15.3, 15.3);
+    }
     Cut cut;
-    cut.Outline = Polygon(14, 12.6, 12.6, -kPi / 2, kCentre);
+    cut.Outline = Polygon(14, classic ? 13.0 : 12.6, classic ? 13.0 : 12.6, -kPi / 2, kCentre);
     cut.TableScale = 0.5;
+    // The sixteen classic colours hold each gem colour with a darker shade.
+    static const QColor kClassic[7][2] = {{{0, 255, 255}, {0, 128, 128}}, {{0, 0, 255}, {0, 0, 128}},     {{255, 255, 0}, {128, 128, 0}},
+                                          {{192, 192, 192}, {128, 128, 128}}, {{0, 255, 0}, {0, 128, 0}}, {{255, 0, 0}, {128, 0, 0}},
+                                          {{255, 0, 255}, {128, 0, 128}}};
     DrawCut(
         p, cut,
-        [](int facet) {
+        [classic](int facet, float light) {
             // Three girdle facets per step, then the table's star.
-            const int sector = facet < 21 ? facet / 3 : facet - 21;
-            return kGems[static_cast<std::size_t>(sector % 7)].Colour;
+            const auto sector = static_cast<std::size_t>((facet < 21 ? facet / 3 : facet - 21) % 7);
+            if (classic)
+                return kClassic[sector][light >= 0.42f ? 0 : 1];
+            return Tone(kGems[sector].Colour, light * 0.82f);
         },
-        QColor(110, 66, 10), size >= 48);
+        classic ? QColor(0, 0, 0) : QColor(110, 66, 10), !classic && size >= 48, !classic);
+    if (classic) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10, 8, 1, 5));
+        p.drawRect(QRectF(8, 10, 5, 1));
+    }
     p.end();
     return image;
 }

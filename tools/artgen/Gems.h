@@ -20,7 +20,8 @@ extern const std::array<GemKind, 7> kGems;
 // the window cuts the black away, so a soft edge would leave a dark fringe.
 QImage PaintGem(int index, int scale);
 
-// The program icon at any size, with a transparent surround.
-QImage PaintIcon(int size);
+// The program icon at any size, with a transparent surround. The classic
+// form keeps to the sixteen standard colours, for the 16-colour icon.
+QImage PaintIcon(int size, bool classic);
 
 } // namespace artgen

@@ -135,7 +135,11 @@ IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int h
     }
 
     std::vector<std::array<float, 3>> palette{{0, 0, 0}};
-    if (!bins.empty()) {
+    for (std::size_t i = 1; i < options.FixedPalette.size(); ++i) {
+        const Rgb c = options.FixedPalette[i];
+        palette.push_back({static_cast<float>(c.R), static_cast<float>(c.G), static_cast<float>(c.B)});
+    }
+    if (!bins.empty() && options.FixedPalette.empty()) {
         std::vector<Box> boxes(1);
         for (int i = 0; i < static_cast<int>(bins.size()); ++i)
             boxes[0].Bins.push_back(i);

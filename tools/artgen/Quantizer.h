@@ -13,6 +13,8 @@ struct QuantizeOptions {
     bool Dither = true;
     // Share of the error passed on; below 1 keeps flat areas from crawling.
     float DitherStrength = 0.8f;
+    // When set, this palette is used as it is (entry 0 must be black).
+    std::vector<Rgb> FixedPalette;
 };
 
 // Pixels are 0xAARRGGBB, top row first. Pure black (0,0,0) is palette entry 0

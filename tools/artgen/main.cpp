@@ -44,11 +44,9 @@ QImage FromIndexed(const IndexedImage& indexed)
     return out;
 }
 
-IndexedImage WriteIndexed(const fs::path& path, const QImage& image, int bitsPerPixel, bool dither)
+IndexedImage WriteIndexed(const fs::path& path, const QImage& image, int bitsPerPixel, QuantizeOptions options)
 {
-    QuantizeOptions options;
     options.Colours = 1 << bitsPerPixel;
-    options.Dither = dither;
     const IndexedImage indexed = Quantize(Pixels(image), image.width(), image.height(), options);
     WriteFile(path, EncodeIndexedBmp(indexed, bitsPerPixel));
     return indexed;
@@ -114,28 +112,35 @@ void Generate(const fs::path& dir)
 {
     fs::create_directories(dir);
 
-    const IndexedImage background = WriteIndexed(dir / "Image1.bmp", PaintBackground(1), 8, true);
+    QuantizeOptions dithered;
+    QuantizeOptions plain;
+    plain.Dither = false;
+    const IndexedImage background = WriteIndexed(dir / "Image1.bmp", PaintBackground(1), 8, dithered);
     WriteRgb(dir / "Image1@2x.bmp", PaintBackground(2));
 
     std::vector<QImage> gems;
     for (std::size_t i = 0; i < kGems.size(); ++i) {
         const std::string name = kGems[i].Name;
-        const IndexedImage gem = WriteIndexed(dir / (name + ".bmp"), PaintGem(static_cast<int>(i), 1), 8, false);
+        const IndexedImage gem = WriteIndexed(dir / (name + ".bmp"), PaintGem(static_cast<int>(i), 1), 8, plain);
         gems.push_back(FromIndexed(gem));
         WriteRgb(dir / (name + "@2x.bmp"), PaintGem(static_cast<int>(i), 2));
     }
 
-    // The 16-colour icon sits on black; the window system masks nothing here.
+    // The 16-colour icon sits on black in the classic VGA colours, which
+    // happen to hold every gem colour with a darker shade beside it.
     QImage icon(32, 32, QImage::Format_RGB32);
     icon.fill(Qt::black);
     {
         QPainter p(&icon);
-        p.drawImage(0, 0, PaintIcon(32));
+        p.drawImage(0, 0, PaintIcon(32, true));
     }
-    WriteIndexed(dir / "MAINICON.bmp", icon, 4, false);
+    QuantizeOptions vga = plain;
+    vga.FixedPalette = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    WriteIndexed(dir / "MAINICON.bmp", icon, 4, vga);
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const fs::path png = dir / ("chromalia-" + std::to_string(size) + ".png");
-        if (!PaintIcon(size).save(QString::fromStdString(png.string()), "PNG"))
+        if (!PaintIcon(size, false).save(QString::fromStdString(png.string()), "PNG"))
             throw std::runtime_error("cannot write " + png.string());
     }
 
