@@ -1,0 +1,520 @@
+// Draws the highscore window's background (501 x 399, 256 colours) and its
+// double-size twin for high-density screens:
+//   hsart <output folder>  ->  Highscore.bmp, Highscore@2x.bmp, preview.png
+// Mahogany, a gold title and frame, a trophy set with the game's seven gems,
+// and a dark lacquered table behind the five rows the window writes on.
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+
+#include "tools/hsart/Palette.h"
+
+namespace {
+
+constexpr int kWidth = 501, kHeight = 399;
+// Where the window puts its texts; the artwork leaves them dark and calm.
+constexpr QRectF kTable(262, 68, 233, 136);
+constexpr int kFirstRowTop = 80, kRowPitch = 24, kRowHeight = 16;
+constexpr QRectF kOkButton(360, 360, 49, 22);
+constexpr double kPi = std::numbers::pi;
+
+// ---- noise ----------------------------------------------------------------
+
+float Hash(int x, int y, int seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+float Noise(float x, float y, int seed)
+{
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    const float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
+    const float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
+    const float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+float Fbm(float x, float y, int seed, int octaves)
+{
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += Noise(x, y, seed + i) * amp;
+        norm += amp;
+        x *= 2.03f;
+        y *= 2.03f;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+float Step(float a, float b, float t) { return Smooth(std::clamp((t - a) / (b - a), 0.0f, 1.0f)); }
+
+QColor Mix(QColor a, QColor b, float t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+// ---- wood -----------------------------------------------------------------
+
+void PaintWood(QImage& img, int scale)
+{
+    const QColor ramp[] = {{36, 6, 4}, {86, 15, 10}, {130, 28, 17}, {168, 50, 29}, {200, 82, 46}, {216, 108, 62}};
+    constexpr int kStops = 6;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(scale);
+        for (int x = 0; x < img.width(); ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(scale);
+            const float warp = (Fbm(u * 0.006f, v * 0.03f, 21, 4) - 0.5f) * 34 + (Fbm(u * 0.002f, v * 0.008f, 22, 3) - 0.5f) * 80;
+            const float ring = (v + warp) * 0.09f;
+            const float t = ring - std::floor(ring);
+            const float late = Step(0.5f, 0.9f, t) * (1 - Step(0.9f, 1.0f, t));
+            const float fibre = Fbm(u * 0.016f, v * 0.8f, 23, 3);
+            const float pore = Step(0.80f, 0.96f, Noise(u * 0.3f, v * 2.2f, 24));
+            const float broad = Fbm(u * 0.003f, v * 0.012f, 25, 3);
+            float tone = 0.56f + (broad - 0.5f) * 0.45f - late * 0.2f + (fibre - 0.5f) * 0.3f - pore * 0.1f;
+            // Light from above; darker towards the edges.
+            const float du = (u - 250) / 300, dv = (v - 170) / 260;
+            float light = 1.0f - 0.4f * Step(0.4f, 1.4f, du * du + dv * dv);
+            const float su = (u - 250) / 240, sv = (v - 30) / 80;
+            tone += 0.1f * (1 - Step(0.0f, 1.0f, su * su + sv * sv));
+            if (v > 338)
+                light *= 0.62f;
+            tone = std::clamp(tone, 0.0f, 0.999f) * (kStops - 1);
+            const int i = static_cast<int>(tone);
+            const QColor c = Mix(ramp[i], ramp[i + 1], tone - static_cast<float>(i));
+            line[x] = qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light),
+                           static_cast<int>(c.blue() * light));
+        }
+    }
+}
+
+// ---- gold -----------------------------------------------------------------
+
+QLinearGradient GoldAcross(QPointF from, QPointF to)
+{
+    QLinearGradient g(from, to);
+    g.setColorAt(0.00, QColor(92, 55, 10));
+    g.setColorAt(0.15, QColor(196, 146, 48));
+    g.setColorAt(0.33, QColor(255, 238, 165));
+    g.setColorAt(0.50, QColor(236, 192, 84));
+    g.setColorAt(0.72, QColor(172, 112, 26));
+    g.setColorAt(0.90, QColor(118, 70, 12));
+    g.setColorAt(1.00, QColor(66, 38, 6));
+    return g;
+}
+
+void Shadow(QPainter& p, const QPainterPath& shape, QPointF offset, double blur, int alpha)
+{
+    // A soft shadow from a few widening strokes; cheap and deterministic.
+    p.save();
+    p.translate(offset);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 4; i >= 1; --i) {
+        p.setPen(QPen(QColor(0, 0, 0, alpha / 5), blur * i / 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(shape);
+    }
+    p.fillPath(shape, QColor(0, 0, 0, alpha));
+    p.restore();
+}
+
+void GoldBar(QPainter& p, double top, double height)
+{
+    QPainterPath bar;
+    bar.addRect(0, top, kWidth, height);
+    Shadow(p, bar, {0, 2}, 3, 90);
+    p.fillPath(bar, GoldAcross({0, top}, {0, top + height}));
+}
+
+void Sparkle(QPainter& p, QPointF at, double size)
+{
+    QRadialGradient glow(at, size * 0.7);
+    glow.setColorAt(0, QColor(255, 255, 240, 220));
+    glow.setColorAt(0.3, QColor(255, 250, 210, 110));
+    glow.setColorAt(1, QColor(255, 240, 180, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(at, size * 0.7, size * 0.7);
+    p.setBrush(QColor(255, 255, 245, 235));
+    const double w = size * 0.08;
+    p.drawPolygon(QPolygonF{at + QPointF(0, -size), at + QPointF(w, 0), at + QPointF(0, size), at + QPointF(-w, 0)});
+    p.drawPolygon(QPolygonF{at + QPointF(-size, 0), at + QPointF(0, w), at + QPointF(size, 0), at + QPointF(0, -w)});
+}
+
+// ---- title ----------------------------------------------------------------
+
+void Title(QPainter& p)
+{
+    QFont f("Liberation Serif");
+    f.setPixelSize(50);
+    f.setBold(true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    QPainterPath text;
+    text.addText(0, 0, f, "Highscore");
+    const QRectF r = text.boundingRect();
+    text.translate(kWidth / 2.0 - r.center().x(), 46);
+    const QRectF box = text.boundingRect();
+
+    Shadow(p, text, {2, 3}, 3, 150);
+    QLinearGradient fill(0, box.top(), 0, box.bottom());
+    fill.setColorAt(0.00, QColor(255, 246, 190));
+    fill.setColorAt(0.35, QColor(246, 204, 96));
+    fill.setColorAt(0.55, QColor(190, 126, 30));
+    fill.setColorAt(0.75, QColor(236, 184, 70));
+    fill.setColorAt(1.00, QColor(130, 78, 14));
+    p.setPen(QPen(QColor(70, 36, 4), 1.6));
+    p.setBrush(fill);
+    p.drawPath(text);
+    Sparkle(p, {box.left() + 26, box.top() + 6}, 9);
+    Sparkle(p, {box.right() - 12, box.top() + 16}, 6);
+
+    // Tapering lines ending in a lozenge either side of the word.
+    const double y = box.center().y() + 2;
+    for (int side = -1; side <= 1; side += 2) {
+        const double inner = side < 0 ? box.left() - 12 : box.right() + 12;
+        const double outer = side < 0 ? 14 : kWidth - 14;
+        const double tip = inner + (outer - inner) * 0.16;
+        QPainterPath shape;
+        shape.moveTo(tip, y - 1.3);
+        shape.lineTo(outer, y - 0.2);
+        shape.lineTo(outer, y + 0.2);
+        shape.lineTo(tip, y + 1.3);
+        shape.closeSubpath();
+        shape.addPolygon(QPolygonF{{inner, y}, {tip, y - 5}, {2 * tip - inner, y}, {tip, y + 5}, {inner, y}});
+        shape.setFillRule(Qt::WindingFill);
+        Shadow(p, shape, {1, 2}, 2, 110);
+        p.fillPath(shape, GoldAcross({0, y - 5}, {0, y + 5}));
+    }
+}
+
+// ---- gems -----------------------------------------------------------------
+
+const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
+                               {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+
+// A round brilliant in a gold bezel: eight-sided table, facets alternating
+// light and dark around it, a glint at the top left.
+void Gem(QPainter& p, QPointF c, double radius, QColor colour)
+{
+    QPainterPath bezel;
+    bezel.addEllipse(c, radius + 3, radius + 3);
+    Shadow(p, bezel, {1.2, 2}, 2, 120);
+    p.fillPath(bezel, GoldAcross(c - QPointF(radius, radius), c + QPointF(radius, radius)));
+    p.setPen(QPen(QColor(70, 40, 6), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, radius + 3, radius + 3);
+
+    QRadialGradient body(c - QPointF(radius * 0.3, radius * 0.35), radius * 1.3);
+    body.setColorAt(0, colour.lighter(160));
+    body.setColorAt(0.55, colour);
+    body.setColorAt(1, colour.darker(260));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawEllipse(c, radius, radius);
+
+    constexpr int n = 8;
+    const double table = radius * 0.5;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = -kPi / 2 + 2 * kPi * i / n, a1 = a0 + 2 * kPi / n, am = (a0 + a1) / 2;
+        const QPointF t0 = c + QPointF(std::cos(a0), std::sin(a0)) * table;
+        const QPointF t1 = c + QPointF(std::cos(a1), std::sin(a1)) * table;
+        const QPointF rim = c + QPointF(std::cos(am), std::sin(am)) * radius;
+        const QPointF r0 = c + QPointF(std::cos(a0), std::sin(a0)) * radius;
+        // Facets facing the light (top left) are bright, the others deep.
+        const double facing = std::cos(am - (-3 * kPi / 4));
+        const QColor star = facing > 0 ? colour.lighter(125 + static_cast<int>(45 * facing))
+                                       : colour.darker(130 + static_cast<int>(-60 * facing));
+        p.setBrush(star);
+        p.drawPolygon(QPolygonF{t0, t1, rim});
+        QColor girdle = facing > 0 ? colour.lighter(110 + static_cast<int>(25 * facing)) : colour.darker(170);
+        girdle.setAlpha(170);
+        p.setBrush(girdle);
+        p.drawPolygon(QPolygonF{t0, rim, r0});
+    }
+    QPolygonF top;
+    for (int i = 0; i < n; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / n;
+        top << c + QPointF(std::cos(a), std::sin(a)) * table;
+    }
+    QLinearGradient tableFill(c - QPointF(table, table), c + QPointF(table, table));
+    tableFill.setColorAt(0, colour.lighter(170));
+    tableFill.setColorAt(1, colour.darker(115));
+    p.setBrush(tableFill);
+    p.drawPolygon(top);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(top);
+    Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
+}
+
+// ---- trophy ---------------------------------------------------------------
+
+void Trophy(QPainter& p)
+{
+    const double cx = 128;
+    // Bowl.
+    QPainterPath bowl;
+    bowl.moveTo(cx - 78, 86);
+    bowl.lineTo(cx + 78, 86);
+    bowl.cubicTo(cx + 80, 160, cx + 50, 205, cx + 12, 214);
+    bowl.lineTo(cx - 12, 214);
+    bowl.cubicTo(cx - 50, 205, cx - 80, 160, cx - 78, 86);
+    bowl.closeSubpath();
+    // Handles: rings of gold either side.
+    QPainterPath handles;
+    for (int side = -1; side <= 1; side += 2) {
+        QPainterPath h;
+        h.moveTo(cx + side * 74, 104);
+        h.cubicTo(cx + side * 118, 96, cx + side * 124, 158, cx + side * 56, 178);
+        QPainterPathStroker stroke;
+        stroke.setWidth(9);
+        stroke.setCapStyle(Qt::RoundCap);
+        handles.addPath(stroke.createStroke(h));
+    }
+    // Stem, knot and foot.
+    QPainterPath stem;
+    stem.setFillRule(Qt::WindingFill);
+    stem.addRect(cx - 7, 212, 14, 40);
+    stem.addEllipse(QPointF(cx, 232), 14, 7);
+    QPainterPath foot;
+    foot.moveTo(cx - 20, 250);
+    foot.lineTo(cx + 20, 250);
+    foot.cubicTo(cx + 30, 262, cx + 52, 268, cx + 58, 280);
+    foot.lineTo(cx - 58, 280);
+    foot.cubicTo(cx - 52, 268, cx - 30, 262, cx - 20, 250);
+    foot.closeSubpath();
+
+    QPainterPath all = bowl.united(handles).united(stem).united(foot);
+    Shadow(p, all, {4, 6}, 5, 130);
+
+    p.fillPath(handles, GoldAcross({cx - 120, 0}, {cx + 120, 0}));
+    p.fillPath(stem, GoldAcross({cx - 14, 0}, {cx + 14, 0}));
+    p.fillPath(foot, GoldAcross({cx - 58, 0}, {cx + 58, 0}));
+    p.fillPath(bowl, GoldAcross({cx - 80, 0}, {cx + 80, 0}));
+    // The rim: an ellipse looking into the cup.
+    QLinearGradient inside(0, 80, 0, 94);
+    inside.setColorAt(0, QColor(90, 52, 8));
+    inside.setColorAt(1, QColor(200, 150, 60));
+    p.setPen(QPen(GoldAcross({cx - 80, 0}, {cx + 80, 0}), 3));
+    p.setBrush(inside);
+    p.drawEllipse(QPointF(cx, 87), 78, 8);
+    // Outlines keep the gold apart from the wood.
+    p.setPen(QPen(QColor(60, 30, 4, 200), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(all);
+    // A vertical sheen down the bowl.
+    QPainterPath sheen;
+    sheen.moveTo(cx - 52, 96);
+    sheen.cubicTo(cx - 54, 150, cx - 38, 184, cx - 20, 200);
+    QPainterPathStroker s;
+    s.setWidth(5);
+    s.setCapStyle(Qt::RoundCap);
+    p.fillPath(s.createStroke(sheen), QColor(255, 250, 220, 90));
+
+    // The plinth: dark lacquer with a gold edge.
+    QPainterPath plinth;
+    plinth.addRoundedRect(QRectF(cx - 72, 280, 144, 28), 3, 3);
+    Shadow(p, plinth, {3, 4}, 4, 120);
+    QLinearGradient lacquer(0, 280, 0, 308);
+    lacquer.setColorAt(0, QColor(58, 12, 8));
+    lacquer.setColorAt(1, QColor(20, 4, 2));
+    p.fillPath(plinth, lacquer);
+    p.setPen(QPen(GoldAcross({0, 280}, {0, 308}), 2));
+    p.drawPath(plinth);
+
+    // Gems: the red heart of the cup, a ring of the others on the plinth.
+    Gem(p, {cx, 146}, 22, kGemColours[5]);
+    Gem(p, {cx - 46, 124}, 8, kGemColours[1]);
+    Gem(p, {cx + 46, 124}, 8, kGemColours[4]);
+    const int order[] = {0, 2, 6, 3};
+    for (int i = 0; i < 4; ++i)
+        Gem(p, {cx - 48 + 32 * i, 294}, 7, kGemColours[order[i]]);
+    Sparkle(p, {cx + 58, 96}, 11);
+}
+
+// ---- the table and the button plate ----------------------------------------
+
+void TablePanel(QPainter& p)
+{
+    QPainterPath frame;
+    frame.addRoundedRect(kTable, 8, 8);
+    Shadow(p, frame, {3, 4}, 4, 140);
+    p.fillPath(frame, GoldAcross(kTable.topLeft(), kTable.bottomLeft()));
+    const QRectF inner = kTable.adjusted(4, 4, -4, -4);
+    QPainterPath well;
+    well.addRoundedRect(inner, 5, 5);
+    QLinearGradient lacquer(inner.topLeft(), inner.bottomLeft());
+    lacquer.setColorAt(0, QColor(16, 3, 2));
+    lacquer.setColorAt(0.5, QColor(46, 9, 6));
+    lacquer.setColorAt(1, QColor(22, 4, 3));
+    p.fillPath(well, lacquer);
+    // An inner shadow under the top edge.
+    QLinearGradient shade(0, inner.top(), 0, inner.top() + 8);
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillPath(well, shade);
+    // Thin gold rules between the rows, fading at both ends.
+    for (int i = 1; i < 5; ++i) {
+        const double y = kFirstRowTop + kRowPitch * i - 4;
+        QLinearGradient rule(inner.left() + 8, 0, inner.right() - 8, 0);
+        rule.setColorAt(0, QColor(214, 170, 80, 0));
+        rule.setColorAt(0.2, QColor(214, 170, 80, 110));
+        rule.setColorAt(0.8, QColor(214, 170, 80, 110));
+        rule.setColorAt(1, QColor(214, 170, 80, 0));
+        p.fillRect(QRectF(inner.left() + 8, y - 0.5, inner.width() - 16, 1), rule);
+    }
+    // Small gems at the frame's corners.
+    Gem(p, kTable.topLeft() + QPointF(3, 3), 4, kGemColours[0]);
+    Gem(p, kTable.topRight() + QPointF(-3, 3), 4, kGemColours[6]);
+    Gem(p, kTable.bottomLeft() + QPointF(3, -3), 4, kGemColours[2]);
+    Gem(p, kTable.bottomRight() + QPointF(-3, -3), 4, kGemColours[4]);
+    (void)kRowHeight;
+}
+
+void ButtonPlate(QPainter& p)
+{
+    const QRectF plate = kOkButton.adjusted(-10, -6, 10, 6);
+    QPainterPath shape;
+    shape.addRoundedRect(plate, 6, 6);
+    Shadow(p, shape, {2, 3}, 3, 130);
+    p.fillPath(shape, GoldAcross(plate.topLeft(), plate.bottomLeft()));
+    QPainterPath well;
+    well.addRoundedRect(plate.adjusted(3, 3, -3, -3), 4, 4);
+    QLinearGradient lacquer(0, plate.top(), 0, plate.bottom());
+    lacquer.setColorAt(0, QColor(70, 14, 9));
+    lacquer.setColorAt(1, QColor(24, 4, 3));
+    p.fillPath(well, lacquer);
+}
+
+// Gold, silver and bronze on blue ribbons beneath the table.
+void Medals(QPainter& p)
+{
+    struct Metal { QColor Light, Mid, Dark; };
+    const Metal metals[3] = {{{255, 240, 170}, {226, 176, 60}, {110, 64, 10}},
+                             {{250, 250, 252}, {182, 188, 198}, {84, 88, 100}},
+                             {{246, 196, 150}, {184, 110, 56}, {88, 44, 16}}};
+    for (int i = 0; i < 3; ++i) {
+        const QPointF c(312.0 + 66 * i, 292);
+        const double r = 21;
+        // The ribbon: two bands crossing into a V behind the medal.
+        QPainterPath ribbon;
+        ribbon.addPolygon(QPolygonF{{c.x() - 20, 214}, {c.x() - 6, 214}, {c.x() + 8, c.y() - 10}, {c.x() - 6, c.y() - 10}});
+        ribbon.addPolygon(QPolygonF{{c.x() + 6, 214}, {c.x() + 20, 214}, {c.x() + 6, c.y() - 10}, {c.x() - 8, c.y() - 10}});
+        ribbon.setFillRule(Qt::WindingFill);
+        Shadow(p, ribbon, {2, 3}, 3, 110);
+        QLinearGradient band(c.x() - 20, 0, c.x() + 20, 0);
+        band.setColorAt(0, QColor(20, 40, 120));
+        band.setColorAt(0.5, QColor(52, 96, 210));
+        band.setColorAt(1, QColor(18, 34, 104));
+        p.fillPath(ribbon, band);
+        p.setPen(QPen(QColor(230, 190, 90, 200), 1.2));
+        p.drawLine(QPointF(c.x() - 13, 214), QPointF(c.x() + 1, c.y() - 10));
+        p.drawLine(QPointF(c.x() + 13, 214), QPointF(c.x() - 1, c.y() - 10));
+
+        QPainterPath disc;
+        disc.addEllipse(c, r, r);
+        Shadow(p, disc, {2, 3}, 3, 140);
+        QLinearGradient rim(c - QPointF(r, r), c + QPointF(r, r));
+        rim.setColorAt(0, metals[i].Light);
+        rim.setColorAt(0.5, metals[i].Mid);
+        rim.setColorAt(1, metals[i].Dark);
+        p.fillPath(disc, rim);
+        QRadialGradient face(c - QPointF(r * 0.35, r * 0.4), r * 1.1);
+        face.setColorAt(0, metals[i].Light);
+        face.setColorAt(0.6, metals[i].Mid);
+        face.setColorAt(1, metals[i].Dark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(face);
+        p.drawEllipse(c, r - 4, r - 4);
+
+        QFont f("Liberation Serif");
+        f.setPixelSize(24);
+        f.setBold(true);
+        QPainterPath digit;
+        digit.addText(0, 0, f, QString::number(i + 1));
+        const QRectF b = digit.boundingRect();
+        digit.translate(c - b.center());
+        p.fillPath(digit.translated(0.8, 1), metals[i].Dark);
+        p.fillPath(digit.translated(-0.6, -0.6), metals[i].Light);
+        p.fillPath(digit, metals[i].Mid.darker(110));
+        Sparkle(p, c + QPointF(-r * 0.45, -r * 0.5), 6);
+    }
+}
+
+void BottomRow(QPainter& p)
+{
+    // The seven colours of the game along the foot of the window.
+    for (int i = 0; i < 7; ++i)
+        Gem(p, {34.0 + 44 * i, 370}, 12, kGemColours[i]);
+    // A flourish right of the button.
+    QPainterPath line;
+    line.moveTo(434, 370);
+    line.lineTo(488, 369.6);
+    line.lineTo(488, 370.4);
+    line.closeSubpath();
+    line.addPolygon(QPolygonF{{424, 370}, {432, 365}, {440, 370}, {432, 375}, {424, 370}});
+    line.setFillRule(Qt::WindingFill);
+    p.fillPath(line, GoldAcross({0, 365}, {0, 375}));
+}
+
+QImage Paint(int scale)
+{
+    QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    PaintWood(img, scale);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    Title(p);
+    GoldBar(p, 58, 6);
+    GoldBar(p, 336, 6);
+    Trophy(p);
+    TablePanel(p);
+    Medals(p);
+    ButtonPlate(p);
+    BottomRow(p);
+    p.end();
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hsart <output folder>\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    for (int scale : {1, 2}) {
+        const QImage indexed = hsart::ToIndexed8(Paint(scale));
+        const QString name = scale == 1 ? "Highscore.bmp" : "Highscore@2x.bmp";
+        if (!hsart::WriteBmp8(indexed, dir + "/" + name)) {
+            std::fprintf(stderr, "hsart: cannot write %s\n", qPrintable(name));
+            return 1;
+        }
+        if (scale == 1 && !indexed.save(dir + "/preview.png")) {
+            std::fprintf(stderr, "hsart: cannot write preview.png\n");
+            return 1;
+        }
+    }
+    return 0;
+}
