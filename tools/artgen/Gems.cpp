@@ -214,8 +214,8 @@ std::vector<Facet> Facets(const Cut& cut)
 QColor Tone(const QColor& base, float light)
 {
     const QColor dark(static_cast<int>(base.red() * 0.36), static_cast<int>(base.green() * 0.36), static_cast<int>(base.blue() * 0.36));
-    const QColor bright(base.red() + (255 - base.red()) * 55 / 100, base.green() + (255 - base.green()) * 55 / 100,
-                        base.blue() + (255 - base.blue()) * 55 / 100);
+    const QColor bright(base.red() + (255 - base.red()) * 45 / 100, base.green() + (255 - base.green()) * 45 / 100,
+                        base.blue() + (255 - base.blue()) * 45 / 100);
     const auto mix = [](const QColor& a, const QColor& b, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
         return QColor(static_cast<int>(a.red() + (b.red() - a.red()) * t), static_cast<int>(a.green() + (b.green() - a.green()) * t),

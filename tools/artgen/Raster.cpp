@@ -116,13 +116,35 @@ QImage PathMask(const QPainterPath& path, QSize deviceSize, float scale)
 
 namespace {
 
-void Darken(QImage& image, const QImage& mask, float opacity, bool invert, const QImage* clip)
+// Only the part of the picture a soft shape can reach is worked on.
+QRect Reach(const QPainterPath& path, float scale, float blur, QSize size)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const QRectF r = path.boundingRect();
+    const float margin = blur * 3 + 2;
+    return QRectF(r.left() * scale - margin, r.top() * scale - margin, r.width() * scale + 2 * margin, r.height() * scale + 2 * margin)
+        .toAlignedRect()
+        .intersected(QRect(QPoint(0, 0), size));
+}
+
+QImage LocalMask(const QPainterPath& path, const QRect& area, float scale)
+{
+    QImage mask(area.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    p.scale(scale, scale);
+    p.fillPath(path, Qt::black);
+    return mask;
+}
+
+void Darken(QImage& image, const QRect& area, const QImage& mask, float opacity, bool invert, const QImage* clip)
+{
+    for (int y = 0; y < area.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
         const uchar* m = mask.constScanLine(y);
         const uchar* c = clip ? clip->constScanLine(y) : nullptr;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < area.width(); ++x) {
             float a = static_cast<float>(invert ? 255 - m[x] : m[x]) / 255.0f;
             if (c)
                 a *= static_cast<float>(c[x]) / 255.0f;
@@ -140,17 +162,25 @@ void Darken(QImage& image, const QImage& mask, float opacity, bool invert, const
 
 void DropShadow(QImage& image, const QPainterPath& path, float scale, QPointF offset, float blur, float opacity)
 {
-    QImage mask = PathMask(path.translated(offset), image.size(), scale);
+    const QPainterPath moved = path.translated(offset);
+    const QRect area = Reach(moved, scale, blur * scale, image.size());
+    if (area.isEmpty())
+        return;
+    QImage mask = LocalMask(moved, area, scale);
     BlurAlpha(mask, blur * scale);
-    Darken(image, mask, opacity, false, nullptr);
+    Darken(image, area, mask, opacity, false, nullptr);
 }
 
 void InnerShadow(QImage& image, const QPainterPath& path, float scale, QPointF offset, float blur, float opacity)
 {
-    QImage clip = PathMask(path, image.size(), scale);
-    QImage mask = PathMask(path.translated(offset), image.size(), scale);
+    const QRect area = Reach(path, scale, 0, image.size());
+    if (area.isEmpty())
+        return;
+    const QImage clip = LocalMask(path, area, scale);
+    // Outside the shape counts as solid, so the shadow falls in from the rim.
+    QImage mask = LocalMask(path.translated(offset), area, scale);
     BlurAlpha(mask, blur * scale);
-    Darken(image, mask, opacity, true, &clip);
+    Darken(image, area, mask, opacity, true, &clip);
 }
 
 } // namespace artgen
