@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/base/Errors.h"
 
@@ -50,10 +49,8 @@ std::string ChooseDataDir(const platform::SystemQueries& system,
     // A system-wide install cannot write beside the program.
     const fs::path user = system.UserDataDirectory();
     if (!system.DirectoryExists(user)) {
-        std::error_code ec;
-        fs::create_directories(user.parent_path(), ec);
         if (!system.CreateDirectory(user))
-            CannotCreate(user, ec ? ec.value() : EACCES);
+            CannotCreate(user, errno ? errno : EACCES);
     }
     return WithSeparator(user);
 }

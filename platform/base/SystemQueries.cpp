@@ -30,7 +30,7 @@ bool SystemQueries::DirectoryExists(const fs::path& dir) const
 bool SystemQueries::CreateDirectory(const fs::path& dir) const
 {
     std::error_code ec;
-    fs::create_directory(dir, ec);
+    fs::create_directories(dir, ec);
     return !ec && fs::is_directory(dir, ec);
 }
 

@@ -14,7 +14,7 @@ public:
     // nothing when the query fails.
     virtual std::optional<std::uint64_t> FreeSpaceOfWorkingDirectory() const;
     virtual bool DirectoryExists(const std::filesystem::path& dir) const;
-    // Creates one directory; false when it cannot be created.
+    // Creates the directory and any missing parents; false when it cannot.
     virtual bool CreateDirectory(const std::filesystem::path& dir) const;
     // Whether the program may create and replace files in dir.
     virtual bool IsWritableDirectory(const std::filesystem::path& dir) const;

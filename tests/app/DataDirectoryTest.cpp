@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/core/DataDirectory.h"
+#include "platform/base/Errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Queries : platform::SystemQueries {
+    std::optional<std::uint64_t> freeSpace = 1000;
+    bool programWritable = true;
+    bool fallbackExists = false;
+    bool canCreate = true;
+    mutable std::vector<fs::path> created;
+
+    std::optional<std::uint64_t> FreeSpaceOfWorkingDirectory() const override { return freeSpace; }
+    bool DirectoryExists(const fs::path& dir) const override
+    {
+        if (dir == "/home/anna/CL_Temp")
+            return fallbackExists;
+        return dir != "/home/anna/.local/share/Chromalia";
+    }
+    bool CreateDirectory(const fs::path& dir) const override
+    {
+        created.push_back(dir);
+        return canCreate;
+    }
+    bool IsWritableDirectory(const fs::path&) const override { return programWritable; }
+    fs::path ProgramDirectory() const override { return "/opt/chromalia/bin"; }
+    fs::path HomeDirectory() const override { return "/home/anna"; }
+    // Under a folder that exists, so nothing real is created.
+    fs::path UserDataDirectory() const override { return "/home/anna/.local/share/Chromalia"; }
+};
+
+} // namespace
+
+TEST(DataDir, ProgramDirectoryWhenWritableOrQueryFails)
+{
+    Queries q;
+    std::vector<std::string> notices;
+    auto inform = [&](const std::string& t) { notices.push_back(t); };
+    EXPECT_EQ(chromalia::ChooseDataDir(q, inform), "/opt/chromalia/bin/");
+    q.freeSpace.reset();
+    EXPECT_EQ(chromalia::ChooseDataDir(q, inform), "/opt/chromalia/bin/");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(q.created.empty());
+}
+
+TEST(DataDir, UserDirectoryForAReadOnlyInstall)
+{
+    Queries q;
+    q.programWritable = false;
+    EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
+    EXPECT_EQ(q.created, std::vector<fs::path>{"/home/anna/.local/share/Chromalia"});
+    q.canCreate = false;
+    EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+}
+
+TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
+{
+    Queries q;
+    q.freeSpace = 0;
+    std::vector<std::string> notices;
+    EXPECT_EQ(chromalia::ChooseDataDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Es wird nun in /home/anna/ ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, "
+                          "die für das Spiel benötigt werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht "
+                          "werden.");
+    EXPECT_EQ(q.created, std::vector<fs::path>{"/home/anna/CL_Temp"});
+
+    q.fallbackExists = true;
+    q.created.clear();
+    notices.clear();
+    EXPECT_EQ(chromalia::ChooseDataDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(q.created.empty());
+}
+
+TEST(DataDir, FallbackThatCannotBeCreatedRaises)
+{
+    Queries q;
+    q.freeSpace = 0;
+    q.canCreate = false;
+    EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+}

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include "FakeView.h"
+
+using chromalia::Game;
+using chromalia::MouseButton;
+using chromalia::Random;
+
+namespace {
+
+struct Fixture {
+    FakeView view;
+    Random random{1};
+    Game game{view, random};
+    chromalia::GameState& st = game.State();
+
+    explicit Fixture(int budget = 40)
+    {
+        game.InitialValues();
+        st.PictureNumber = 1;
+        game.ChooseDifficulty(budget);
+        game.Neu();
+        // A board far from solved: every field cell differs from its target.
+        for (int cell = 1; cell <= 9; ++cell) {
+            st.TargetColors[cell] = 1;
+            st.FieldColors[cell] = 2;
+        }
+        view.sounds.clear();
+    }
+    void Click(int cell, MouseButton b) { game.MouseUp(cell, b); }
+    // The field one recolour of cell away from the target (its colour 7, the target's 1).
+    void OneRecolourFromSolved(int cell)
+    {
+        st.FieldColors = st.TargetColors;
+        st.FieldColors[cell] = 7;
+        st.TargetColors[cell] = 1;
+    }
+};
+
+enum class Phase { SwapExpected, Selected3, RecolourExpected };
+
+void Enter(Fixture& f, Phase phase)
+{
+    if (phase == Phase::Selected3)
+        f.Click(3, MouseButton::Left);
+    if (phase == Phase::RecolourExpected) {
+        f.Click(1, MouseButton::Left);
+        f.Click(2, MouseButton::Left);
+    }
+    f.view.sounds.clear();
+}
+
+Phase Current(const chromalia::GameState& st)
+{
+    if (!st.SwapTurn)
+        return Phase::RecolourExpected;
+    return st.TileSelected ? Phase::Selected3 : Phase::SwapExpected;
+}
+
+struct Row {
+    const char* name;
+    Phase from;
+    int cell;
+    MouseButton button;
+    const char* sound;  // "" for none
+    Phase to;
+    int movesCounted;
+};
+
+class MoveTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(MoveTable, InputGivesSoundStateAndCount)
+{
+    const Row& row = GetParam();
+    Fixture f;
+    Enter(f, row.from);
+    const int before = f.st.MovesLeft;
+    f.Click(row.cell, row.button);
+    if (*row.sound) {
+        EXPECT_EQ(f.view.sounds, std::vector<std::string>{row.sound});
+    } else {
+        EXPECT_TRUE(f.view.sounds.empty());
+    }
+    EXPECT_EQ(Current(f.st), row.to);
+    EXPECT_EQ(before - f.st.MovesLeft, row.movesCounted);
+    EXPECT_EQ(f.st.SelectedTile, row.to == Phase::Selected3 ? 3 : -1);
+    EXPECT_EQ(f.view.timerRunning, row.to == Phase::Selected3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MoveTable,
+    ::testing::Values(Row{"SelectFirst", Phase::SwapExpected, 3, MouseButton::Left, "Select", Phase::Selected3, 0},
+                      Row{"RightBeforeSwap", Phase::SwapExpected, 3, MouseButton::Right, "Fehler", Phase::SwapExpected, 0},
+                      Row{"Undo", Phase::Selected3, 3, MouseButton::Left, "Undo", Phase::SwapExpected, 0},
+                      Row{"Swap", Phase::Selected3, 5, MouseButton::Left, "Change", Phase::RecolourExpected, 1},
+                      Row{"RightWhileSelected", Phase::Selected3, 5, MouseButton::Right, "Fehler", Phase::Selected3, 0},
+                      Row{"LeftWhenRecolourDue", Phase::RecolourExpected, 5, MouseButton::Left, "Fehler",
+                          Phase::RecolourExpected, 0},
+                      Row{"Recolour", Phase::RecolourExpected, 5, MouseButton::Right, "Colors", Phase::SwapExpected, 1},
+                      Row{"MiddleDoesNothing", Phase::Selected3, 5, MouseButton::Middle, "", Phase::Selected3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Moves, SelectionBlinksAndSwapExchangesColoursAndPictures)
+{
+    Fixture f;
+    f.st.FieldColors[4] = 6;
+    f.view.tiles["s4"] = 6;
+    f.view.tiles["s7"] = 2;
+    f.Click(4, MouseButton::Left);
+    EXPECT_TRUE(f.view.timerRunning);
+    EXPECT_FALSE(f.view.TileVisible(4));
+    f.game.Timer1Timer();
+    EXPECT_TRUE(f.view.TileVisible(4));
+    f.game.Timer1Timer();
+    EXPECT_FALSE(f.view.TileVisible(4));
+
+    f.Click(7, MouseButton::Left);
+    EXPECT_FALSE(f.view.timerRunning);
+    EXPECT_TRUE(f.view.TileVisible(4));
+    EXPECT_EQ(f.st.FieldColors[7], 6);
+    EXPECT_EQ(f.st.FieldColors[4], 2);
+    EXPECT_EQ(f.view.tiles["s7"], 6);
+    EXPECT_EQ(f.view.tiles["s4"], 2);
+}
+
+TEST(Moves, TimerWithoutSelectionTouchesNothing)
+{
+    Fixture f;
+    f.game.Timer1Timer();
+    EXPECT_TRUE(f.view.visible.empty());
+}
+
+TEST(Moves, RecolourCyclesVioletToAqua)
+{
+    Fixture f;
+    Enter(f, Phase::RecolourExpected);
+    f.st.FieldColors[9] = 7;
+    f.Click(9, MouseButton::Right);
+    EXPECT_EQ(f.st.FieldColors[9], 1);
+    EXPECT_EQ(f.view.tiles["s9"], 1);
+}
+
+TEST(Moves, IgnoredWhileNoGameRuns)
+{
+    FakeView view;
+    Random random(3);
+    Game game(view, random);
+    game.InitialValues();
+    game.MouseUp(1, MouseButton::Left);
+    game.MouseUp(1, MouseButton::Right);
+    EXPECT_TRUE(view.sounds.empty());
+    EXPECT_FALSE(game.State().TileSelected);
+}
+
+TEST(Moves, PracticeNeverCountsNorFails)
+{
+    Fixture f(chromalia::kPracticeTag);
+    ASSERT_EQ(f.st.MovesLeft, 0);
+    for (int i = 0; i < 30; ++i) {
+        f.Click(1, MouseButton::Left);
+        f.Click(2, MouseButton::Left);
+        f.Click(5, MouseButton::Right);
+        f.st.FieldColors[5] = 2;  // keep it unsolved
+    }
+    EXPECT_EQ(f.st.MovesLeft, 0);
+    EXPECT_EQ(f.view.moves, 0);
+    EXPECT_EQ(f.st.Lives, 5);
+    EXPECT_TRUE(f.view.infos.empty());
+}
+
+struct ScoreCase {
+    int budget;
+    int movesLeft;  // after the solving move
+    int expected;
+};
+
+class SolvedScore : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(SolvedScore, BasePlusMovesLeft)
+{
+    const ScoreCase c = GetParam();
+    Fixture f(c.budget);
+    Enter(f, Phase::RecolourExpected);
+    f.OneRecolourFromSolved(5);
+    f.st.MovesLeft = c.movesLeft + 1;
+    f.Click(5, MouseButton::Right);
+    EXPECT_EQ(f.st.Points, c.expected);
+    EXPECT_EQ(f.view.points, c.expected);
+    EXPECT_EQ(f.st.Lives, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SolvedScore,
+                         ::testing::Values(ScoreCase{40, 28, 2050}, ScoreCase{30, 20, 3150}, ScoreCase{20, 0, 3600},
+                                           ScoreCase{40, 0, 1350}));
+
+TEST(Outcome, WinStopsSoundShowsVictoryAdvancesPictureAndDeals)
+{
+    Fixture f;
+    f.st.PictureNumber = 30;
+    Enter(f, Phase::RecolourExpected);
+    f.OneRecolourFromSolved(2);
+    f.view.log.clear();
+    f.Click(2, MouseButton::Right);
+    EXPECT_EQ(f.view.log, (std::vector<std::string>{"StopSound", "Victory", "ShowTitts"}));
+    EXPECT_EQ(f.st.PictureNumber, 1);
+    EXPECT_TRUE(f.st.SwapTurn);
+    EXPECT_EQ(f.st.MovesLeft, 40);  // the next round's budget
+}
+
+TEST(Outcome, PracticeWinKeepsPointsButAdvancesPicture)
+{
+    Fixture f(chromalia::kPracticeTag);
+    f.st.PictureNumber = 44;  // from an edited settings file: counts on
+    Enter(f, Phase::RecolourExpected);
+    f.OneRecolourFromSolved(2);
+    f.Click(2, MouseButton::Right);
+    EXPECT_EQ(f.view.log.back(), "ShowTitts");
+    EXPECT_EQ(f.st.Points, 0);
+    EXPECT_EQ(f.st.PictureNumber, 45);
+}
+
+TEST(Outcome, SchwerFailedWithSixMatchingScores1500)
+{
+    Fixture f(20);
+    Enter(f, Phase::RecolourExpected);
+    for (int cell = 1; cell <= 9; ++cell)
+        f.st.FieldColors[cell] = cell <= 6 ? 1 : 3;
+    f.st.FieldColors[9] = 2;
+    f.st.MovesLeft = 1;
+    f.Click(9, MouseButton::Right);  // 2 -> 3: still six matching, budget gone
+    EXPECT_EQ(f.st.Points, 1500);
+    EXPECT_EQ(f.st.Lives, 4);
+    EXPECT_EQ(f.view.sounds.back(), "Vergeigt");
+    EXPECT_EQ(f.view.infos, std::vector<std::string>{"Leider haben Sie diese Spielrunde verloren."});
+    EXPECT_EQ(f.st.MovesLeft, 20);
+}
+
+// Five lost rounds with known matching counts; the points reach the highscore
+// offer and the game ends only after it.
+TEST(Outcome, FiveLostRoundsEndTheGameWithAHighscoreOffer)
+{
+    Fixture f(40);
+    const int matching[5] = {3, 0, 7, 5, 2};
+    for (int round = 0; round < 5; ++round) {
+        f.st.MovesLeft = 1;
+        for (int cell = 1; cell <= 9; ++cell) {
+            f.st.TargetColors[cell] = 1;
+            f.st.FieldColors[cell] = cell <= matching[round] ? 1 : 4;
+        }
+        // Swapping two mismatched tiles keeps the count of matches.
+        f.Click(8, MouseButton::Left);
+        f.Click(9, MouseButton::Left);
+        EXPECT_EQ(f.st.Lives, 4 - round);
+    }
+    const int expected = (3 + 0 + 7 + 5 + 2) * 100;
+    EXPECT_EQ(f.st.Points, expected);
+    EXPECT_EQ(f.view.highscoreOffers, 1);
+    EXPECT_EQ(f.view.highscorePoints, expected);
+    EXPECT_EQ(f.view.infos.back(), "Leider haben Sie all Ihre Leben aufgebraucht und das Spiel somit verloren.");
+    EXPECT_FALSE(f.st.GameRunning);
+    const auto sounds = f.view.sounds.size();
+    f.Click(1, MouseButton::Left);
+    EXPECT_EQ(f.view.sounds.size(), sounds);  // the field is dead until New
+}
+
+TEST(Outcome, FailedHighscoreEntryStillEndsTheGame)
+{
+    Fixture f(20);
+    f.st.Lives = 1;
+    f.view.highscoreThrows = true;
+    Enter(f, Phase::RecolourExpected);
+    f.st.MovesLeft = 1;
+    EXPECT_THROW(f.Click(4, MouseButton::Right), std::runtime_error);
+    EXPECT_FALSE(f.st.GameRunning);
+}
+
+TEST(Outcome, UnknownBudgetScoresNothing)
+{
+    const auto s = chromalia::ScoringFor(25);
+    EXPECT_EQ(s.SolvedBase + s.PerMoveLeft + s.PerMatchingCell, 0);
+}
+
+// A whole game won with scripted moves on a dealt board: nine tiles in seven
+// colours always hold a same-coloured pair, whose swap changes nothing, so
+// every recolour brings the field one step closer.
+TEST(WholeGame, ScriptedWin)
+{
+    Fixture f;
+    f.game.SetPuzzle();
+    f.view.log.clear();
+    for (int round = 0; round < 60 && f.view.log.empty(); ++round) {
+        f.st.MovesLeft = 40;  // the script is not about the budget
+        int a = 0, b = 0;
+        for (int i = 1; i <= 9 && !a; ++i)
+            for (int j = i + 1; j <= 9; ++j)
+                if (f.st.FieldColors[i] == f.st.FieldColors[j]) {
+                    a = i;
+                    b = j;
+                    break;
+                }
+        ASSERT_NE(a, 0);
+        f.Click(a, MouseButton::Left);
+        f.Click(b, MouseButton::Left);
+        if (!f.view.log.empty())
+            break;
+        int c = 1;
+        while (f.st.FieldColors[c] == f.st.TargetColors[c])
+            ++c;
+        f.Click(c, MouseButton::Right);
+    }
+    EXPECT_EQ(f.view.log, (std::vector<std::string>{"StopSound", "Victory", "ShowTitts"}));
+    EXPECT_GE(f.st.Points, 1350);
+    EXPECT_EQ(f.st.PictureNumber, 2);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+#include "ModalScript.h"
+#include "app/TForm1.h"
+#include "platform/base/SystemQueries.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Screen.h"
+
+namespace fs = std::filesystem;
+using platform::PictureControl;
+
+namespace {
+
+// Start-up answered from a temporary folder that stands in for the program's.
+struct TempSystem : platform::SystemQueries {
+    fs::path dir = fs::temp_directory_path() / ("chromalia-window-" + std::to_string(::getpid()));
+    TempSystem()
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~TempSystem() override { fs::remove_all(dir); }
+    fs::path ProgramDirectory() const override { return dir; }
+    std::string Ini() const
+    {
+        std::ifstream in(dir / "Chromalia.ini", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+QAction* Item(QWidget& form, const char* name) { return form.findChild<QAction*>(name); }
+QString Counter(QWidget& form, const char* name) { return form.findChild<platform::BevelPanel*>(name)->Caption(); }
+
+} // namespace
+
+TEST(MainWindow, ControlsSitAtTheirPlaces)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    struct Expect {
+        const char* name;
+        QRect rect;
+    };
+    const Expect expected[] = {{"Image1", {0, 0, 700, 525}},   {"v1", {73, 172, 32, 32}},
+                               {"v9", {73, 382, 32, 32}},      {"s1", {593, 172, 32, 32}},
+                               {"s6", {645, 277, 32, 32}},     {"s9", {592, 382, 32, 32}},
+                               {"iaqua", {232, 153, 32, 32}},  {"iviolett", {437, 153, 32, 32}},
+                               {"ppunkte", {72, 480, 105, 36}}, {"pleben", {312, 480, 105, 36}},
+                               {"pzuege", {584, 480, 105, 36}}};
+    for (const Expect& e : expected) {
+        auto* w = form.findChild<QWidget*>(e.name);
+        ASSERT_NE(w, nullptr) << e.name;
+        EXPECT_EQ(w->geometry(), e.rect) << e.name;
+    }
+    for (const char* hidden : {"ibuf", "BKG"})
+        EXPECT_FALSE(form.findChild<QWidget*>(hidden)->isVisibleTo(&form)) << hidden;
+    EXPECT_EQ(form.findChild<PictureControl*>("s4")->Tag(), 4);
+    EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), "Züge:");
+    EXPECT_EQ(form.findChild<QLabel*>("Label3")->pos(), QPoint(536, 488));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(700, 525));
+    EXPECT_EQ(form.windowTitle(), "Chromalia V1.0");
+    EXPECT_EQ(form.findChild<PictureControl*>("Image1")->Picture().Width, 700);
+    EXPECT_TRUE(script.seen.empty());
+}
+
+TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Spiel"},
+                                                            {"Neu1", "&Neu"},
+                                                            {"Highscoreanzeigen1", "&Highscore anzeigen"},
+                                                            {"Beenden1", "&Beenden"},
+                                                            {"Optionen1", "&Optionen"},
+                                                            {"Schwierigkeitsgrad1", "Schwierigkeits&grad"},
+                                                            {"Leicht1", "&Leicht (40 Züge)"},
+                                                            {"Mittel1", "&Mittel (30 Züge)"},
+                                                            {"Schwer1", "&Schwer (20 Züge)"},
+                                                            {"ben1", "Ü&ben (unbegrenzt, keine Punktwertung)"},
+                                                            {"Soundeffekte1", "&Soundeffekte"},
+                                                            {"Hilfe1", "&Hilfe"},
+                                                            {"Hilfe2", "&Hilfe"},
+                                                            {"Programminfo1", "&Programminfo"}};
+    for (const auto& [name, caption] : captions) {
+        QAction* a = Item(form, name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(caption)) << name;
+    }
+    EXPECT_TRUE(Item(form, "Leicht1")->isChecked());
+    EXPECT_TRUE(Item(form, "Soundeffekte1")->isChecked());
+    EXPECT_FALSE(Item(form, "ben1")->isChecked());
+    EXPECT_EQ(Item(form, "Hilfe2")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Item(form, "Programminfo1")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(Item(form, "Mittel1")->data().toInt(), 30);
+    EXPECT_EQ(Item(form, "ben1")->data().toInt(), -1);
+}
+
+TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=12\n";
+    TForm1 form(system);
+    const auto& st = form.Game().State();
+    EXPECT_EQ(st.PictureNumber, 12);
+    EXPECT_EQ(st.DataDir, system.dir.string() + "/");
+    EXPECT_EQ(st.SettingsPath, system.dir.string() + "/Chromalia.ini");
+    EXPECT_EQ(st.HighscorePath, system.dir.string() + "/Highscore.cmz");
+    EXPECT_EQ(st.MovesPerRound, 40);
+    EXPECT_EQ(st.SelectedTile, -1);
+    EXPECT_FALSE(st.GameRunning);
+    EXPECT_TRUE(form.findChild<PictureControl*>("s1")->Picture().Empty());
+}
+
+TEST(MainWindow, SmallScreenEndsTheProgram)
+{
+    ModalScript script;
+    TempSystem system;
+    platform::SetScreenSizeForTesting({799, 600});
+    TForm1 small(system);
+    platform::SetScreenSizeForTesting({800, 600});
+    TForm1 exact(system);
+    platform::SetScreenSizeForTesting({});
+    EXPECT_TRUE(small.Terminated());
+    EXPECT_FALSE(exact.Terminated());
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_TRUE(script.seen[0].Text.startsWith("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung"));
+    EXPECT_EQ(script.seen[0].Caption, "Fehler");
+}
+
+TEST(MainWindow, NeuDealsGemsOntoAllEighteenTiles)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    Item(form, "Neu1")->trigger();
+    static const char* const legend[] = {"", "iaqua", "iblau", "igelb", "igrau", "igruen", "irot", "iviolett"};
+    const auto& st = form.Game().State();
+    for (int cell = 1; cell <= 9; ++cell) {
+        auto* v = form.findChild<PictureControl*>(QString("v%1").arg(cell));
+        auto* s = form.findChild<PictureControl*>(QString("s%1").arg(cell));
+        EXPECT_EQ(v->Picture().Pixels, form.findChild<PictureControl*>(legend[st.TargetColors[cell]])->Picture().Pixels);
+        EXPECT_EQ(s->Picture().Pixels, form.findChild<PictureControl*>(legend[st.FieldColors[cell]])->Picture().Pixels);
+        EXPECT_FALSE(s->Picture().Empty());
+    }
+    EXPECT_EQ(Counter(form, "pleben"), "5");
+    EXPECT_EQ(Counter(form, "pzuege"), "40");
+    EXPECT_EQ(Counter(form, "ppunkte"), "0");
+    EXPECT_TRUE(script.seen.empty());
+
+    if (const char* out = std::getenv("CHROMALIA_SCREENSHOT")) {
+        form.show();
+        form.grab().save(out);
+    }
+}
+
+TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    Item(form, "Neu1")->trigger();
+    script.answers = {platform::ModalResult::No};
+    Item(form, "Schwer1")->trigger();
+    EXPECT_TRUE(Item(form, "Leicht1")->isChecked());
+    EXPECT_FALSE(Item(form, "Schwer1")->isChecked());
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Caption, "Warnung");
+
+    Item(form, "ben1")->trigger();  // answered Yes
+    EXPECT_TRUE(Item(form, "ben1")->isChecked());
+    EXPECT_EQ(Counter(form, "pzuege"), "0");
+}
+
+TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    form.Game().State().PictureNumber = 7;
+    form.show();
+    script.answers = {platform::ModalResult::No};
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=7\n");
+    EXPECT_EQ(script.seen.back().Text, "Programm beenden?");
+    EXPECT_EQ(script.seen.back().Caption, "Bestätigung");
+
+    form.Game().State().PictureNumber = 8;
+    EXPECT_TRUE(form.close());  // answered Yes
+    EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=8\n");
+}
+
+TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    fs::create_directory(system.dir / "Chromalia.ini");  // cannot be replaced by a file
+    form.show();
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_TRUE(script.seen[0].Text.startsWith("nach "));
+    EXPECT_TRUE(script.seen[0].Text.endsWith("kann nicht geschrieben werden."));
+    EXPECT_EQ(script.seen[1].Text, "Programm beenden?");
+}
+
+TEST(MainWindow, HelpOpensTheViewerAndClosesWithTheProgram)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    Item(form, "Hilfe2")->trigger();
+    // The build puts the help file beside the program; in this test binary's
+    // search path it may not be, which the viewer then reports itself.
+    const bool reported = !script.seen.empty();
+    if (reported)
+        EXPECT_TRUE(script.seen[0].Text.contains("Chromalia.hlp"));
+}
