@@ -123,17 +123,18 @@ void PaintFlourishes(QImage& image, int scale, const QRectF& title)
         const double outer = side < 0 ? 16 : layout::kWidth - 16;
         const double tip = inner + (outer - inner) * 0.12;
         QPainterPath line;
-        line.moveTo(tip, y - 1.3);
-        line.lineTo(outer, y - 0.2);
-        line.lineTo(outer, y + 0.2);
-        line.lineTo(tip, y + 1.3);
+        line.moveTo(tip, y - 1.7);
+        line.lineTo(outer, y - 0.3);
+        line.lineTo(outer, y + 0.3);
+        line.lineTo(tip, y + 1.7);
         line.closeSubpath();
         shapes.addPath(line);
         QPainterPath lozenge;
-        lozenge.addPolygon(QPolygonF{{inner, y}, {tip, y - 5}, {tip + (tip - inner), y}, {tip, y + 5}});
+        lozenge.addPolygon(QPolygonF{{inner, y}, {tip, y - 6}, {tip + (tip - inner), y}, {tip, y + 6}});
         lozenge.closeSubpath();
         shapes.addPath(lozenge);
-        shapes.addEllipse(QPointF(tip + (tip - inner) + 6 * (outer > inner ? 1 : -1), y), 1.8, 1.8);
+        shapes.addEllipse(QPointF(tip + (tip - inner) + 6 * (outer > inner ? 1 : -1), y), 2.2, 2.2);
+        shapes.addEllipse(QPointF(outer, y), 1.6, 1.6);
     }
     shapes.setFillRule(Qt::WindingFill);
     DropShadow(image, shapes, s, {1.5, 2.5}, 2.5f, 0.7f);
