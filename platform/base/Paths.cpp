@@ -57,17 +57,25 @@ void SetLibrarySearchPathForTesting(std::vector<fs::path> dirs) { Override() = s
 fs::path FindBesideProgram(const fs::path& bareName)
 {
     const std::string wanted = bareName.filename().string();
-    if (wanted.empty() || wanted != bareName.string())
+    if (wanted.empty() || wanted == "." || wanted == ".." || wanted != bareName.string())
         return {};  // bare names only: no directories, no traversal
     for (const fs::path& dir : LibrarySearchPath()) {
         std::error_code ec;
         const fs::path exact = dir / wanted;
         if (fs::is_regular_file(exact, ec))
             return exact;
+        // Of several spellings the first in sorted order, so the choice
+        // never depends on the order the directory lists its entries in.
+        fs::path best;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (SameNameIgnoringCase(it->path().filename().string(), wanted) && it->is_regular_file(ec))
-                return it->path();
+            std::error_code fileEc;
+            const fs::path& candidate = it->path();
+            if (SameNameIgnoringCase(candidate.filename().string(), wanted) && it->is_regular_file(fileEc) &&
+                (best.empty() || candidate.filename() < best.filename()))
+                best = candidate;
         }
+        if (!best.empty())
+            return best;
     }
     return {};
 }

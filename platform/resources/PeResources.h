@@ -1,0 +1,31 @@
+#pragma once
+// The resource directory of a 32-bit PE image (a library file), read from the
+// file's bytes as data: nothing in the file is ever executed.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/resources/ResourceModule.h"
+
+namespace platform {
+
+struct PeResource {
+    ResId Type;
+    ResId Name;
+    std::uint16_t Language = 0;
+    std::size_t Offset = 0;  // of the data in the file
+    std::size_t Size = 0;
+};
+
+// Bounds on what a hostile file can make the walk do.
+inline constexpr int kPeMaxSections = 96;
+inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 20;  // entries plus name characters
+
+// Every resource (type, name, language) of a PE32 i386 DLL, in directory
+// order; nullopt when the bytes are not such a file. Damaged directory
+// entries are left out, the rest stays usable.
+std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte> file);
+
+} // namespace platform

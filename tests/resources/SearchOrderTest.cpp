@@ -1,0 +1,134 @@
+// Loading a library by bare file name: the program's directory before the
+// data directory, any case of the name, never the current directory.
+#include <gtest/gtest.h>
+
+#include "platform/base/Paths.h"
+#include "platform/resources/Library.h"
+#include "tests/resources/Fixtures.h"
+
+using namespace fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+Bytes Tagged(const std::string& tag) { return Library({Res("WAVE", "TAG", FromText(tag))}); }
+
+std::string TagOf(const std::unique_ptr<platform::LibraryModule>& lib)
+{
+    if (!lib)
+        return "(not loaded)";
+    const auto data = lib->Find(platform::rt::Wave, "Tag");
+    return data ? std::string(reinterpret_cast<const char*>(data->data()), data->size()) : "(no tag)";
+}
+
+class SearchOrder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(program_ = root_ / "bin");
+        fs::create_directory(data_ = root_ / "share");
+        fs::create_directory(cwd_ = root_ / "cwd");
+        platform::SetLibrarySearchPathForTesting({program_, data_});
+        oldCwd_ = fs::current_path();
+        fs::current_path(cwd_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(oldCwd_);
+        platform::SetLibrarySearchPathForTesting({});
+    }
+    TempDir root_;
+    fs::path program_, data_, cwd_, oldCwd_;
+};
+
+TEST_F(SearchOrder, ProgramDirectoryComesFirst)
+{
+    WriteFile(data_ / "Img001.dll", Tagged("data"));
+    EXPECT_EQ(TagOf(platform::LoadLibrary("Img001.dll")), "data");
+
+    WriteFile(program_ / "Img001.dll", Tagged("program"));
+    const auto lib = platform::LoadLibrary("Img001.dll");
+    EXPECT_EQ(TagOf(lib), "program");
+    EXPECT_EQ(lib->Path(), program_ / "Img001.dll");
+}
+
+TEST_F(SearchOrder, NameMatchesWithoutRegardToCase)
+{
+    WriteFile(data_ / "MMRES.DLL", Tagged("upper"));
+    EXPECT_EQ(TagOf(platform::LoadLibrary("mmres.dll")), "upper");
+
+    // As on a case-blind file system, another spelling in the program's
+    // directory wins over the exact name further down the path.
+    WriteFile(data_ / "Img002.dll", Tagged("exact"));
+    WriteFile(program_ / "IMG002.DLL", Tagged("program"));
+    EXPECT_EQ(TagOf(platform::LoadLibrary("Img002.dll")), "program");
+
+    // Within one directory the exact name comes first, then the first name
+    // in sorted order, so the choice never depends on directory order.
+    WriteFile(program_ / "img003.dll", Tagged("lower"));
+    WriteFile(program_ / "IMG003.dll", Tagged("mixed"));
+    WriteFile(program_ / "Img003.dll", Tagged("exact"));
+    EXPECT_EQ(TagOf(platform::LoadLibrary("Img003.dll")), "exact");
+    EXPECT_EQ(TagOf(platform::LoadLibrary("IMG003.DLL")), "mixed");
+}
+
+TEST_F(SearchOrder, NeverTheCurrentDirectory)
+{
+    WriteFile(cwd_ / "Img004.dll", Tagged("planted"));
+    EXPECT_FALSE(platform::LoadLibrary("Img004.dll"));
+
+    // The default path neither: the program's own directory (here the test
+    // executable's), then the data directories.
+    platform::SetLibrarySearchPathForTesting({});
+    const auto dirs = platform::LibrarySearchPath();
+    ASSERT_FALSE(dirs.empty());
+    EXPECT_EQ(dirs.front(), platform::ProgramDirectory());
+    for (const fs::path& d : dirs)
+        EXPECT_NE(fs::weakly_canonical(d), fs::weakly_canonical(cwd_));
+    EXPECT_FALSE(platform::LoadLibrary("Img004.dll"));
+}
+
+TEST_F(SearchOrder, OnlyBareNames)
+{
+    fs::create_directory(program_ / "sub");
+    WriteFile(program_ / "sub" / "Img005.dll", Tagged("sub"));
+    WriteFile(root_ / "Img005.dll", Tagged("parent"));
+    for (const char* name : {"sub/Img005.dll", "../Img005.dll", "./Img005.dll", "", ".", ".."})
+        EXPECT_FALSE(platform::LoadLibrary(name)) << name;
+    EXPECT_FALSE(platform::LoadLibrary((root_ / "Img005.dll").string()));
+}
+
+TEST_F(SearchOrder, UnusableFilesAreNotLoaded)
+{
+    fs::create_directory(program_ / "Img006.dll");  // a directory of that name
+    EXPECT_FALSE(platform::LoadLibrary("Img006.dll"));
+    WriteFile(data_ / "Img006.dll", Tagged("data"));
+    EXPECT_EQ(TagOf(platform::LoadLibrary("Img006.dll")), "data");  // the search goes on past it
+
+    WriteFile(program_ / "Text.dll", FromText("MZ but nothing else of a library"));
+    EXPECT_FALSE(platform::LoadLibrary("Text.dll"));
+
+    // Too large to be one of ours: refused without being read (a sparse file).
+    const fs::path huge = program_ / "Huge.dll";
+    WriteFile(huge, Tagged("huge"));
+    fs::resize_file(huge, platform::LibraryModule::kMaxFileSize + 1);
+    EXPECT_FALSE(platform::LoadLibrary("Huge.dll"));
+
+    EXPECT_FALSE(platform::LoadLibrary("Missing.dll"));
+}
+
+TEST_F(SearchOrder, ReleasingKeepsTheDecodedBitmap)
+{
+    const Bytes dib = MakeDib({40, 1, 1, 24, 0, 0, 0, {}, {}, {std::byte{3}, std::byte{2}, std::byte{1}, std::byte{0}}});
+    WriteFile(program_ / "Img001.dll", Library({Res("2", "TA001", dib)}));
+    platform::Bitmap bmp;
+    {
+        const auto lib = platform::LoadLibrary("Img001.dll");
+        ASSERT_TRUE(lib);
+        bmp = platform::LoadBitmapResource(*lib, "ta001");
+    }  // FreeLibrary
+    ASSERT_EQ(bmp.Pixels.size(), 1u);
+    EXPECT_EQ(bmp.At(0, 0), 0xFF010203u);
+}
+
+} // namespace
