@@ -55,7 +55,7 @@ int Luma(std::uint32_t argb)
 constexpr std::uint32_t kBlack = 0xFF000000u;
 const char* const kGemNames[] = {"AQUA", "BLAU", "GELB", "GRAU", "GRUEN", "ROT", "VIOLETT"};
 
-TEST(Gems, AreCutOutOfPureBlackWithoutDarkFringe)
+TEST(ArtGems, AreCutOutOfPureBlackWithoutDarkFringe)
 {
     for (const char* name : kGemNames)
         for (int scale : {1, 2}) {
@@ -86,7 +86,7 @@ TEST(Gems, AreCutOutOfPureBlackWithoutDarkFringe)
         }
 }
 
-TEST(Background, SizeDepthAndBlackSquare)
+TEST(ArtBackground, SizeDepthAndBlackSquare)
 {
     for (int scale : {1, 2}) {
         SCOPED_TRACE("x" + std::to_string(scale));
@@ -105,7 +105,7 @@ TEST(Background, SizeDepthAndBlackSquare)
     }
 }
 
-TEST(Background, SocketsAreDarkAndTextAreasCalm)
+TEST(ArtBackground, SocketsAreDarkAndTextAreasCalm)
 {
     const Loaded bg = Load("Image1.bmp");
     ASSERT_EQ(bg.Picture.Width, layout::kWidth);
@@ -129,7 +129,7 @@ TEST(Background, SocketsAreDarkAndTextAreasCalm)
         EXPECT_LT(meanLuma(b), 80) << b.X << "," << b.Y;
 }
 
-TEST(Icon, SixteenColoursThirtyTwoSquare)
+TEST(ArtIcon, SixteenColoursThirtyTwoSquare)
 {
     const std::vector<std::byte> file = ReadAll(fs::path(CHROMALIA_ART_DIR) / "MAINICON.bmp");
     ASSERT_EQ(file.size(), 14u + 40u + 16u * 4u + 32u * 16u);
@@ -146,7 +146,7 @@ TEST(Icon, SixteenColoursThirtyTwoSquare)
         EXPECT_TRUE(fs::exists(fs::path(CHROMALIA_ART_DIR) / ("chromalia-" + std::to_string(size) + ".png"))) << size;
 }
 
-TEST(Generator, WritesTheSameBytesEveryRun)
+TEST(ArtGenerator, WritesTheSameBytesEveryRun)
 {
     const fs::path out = fs::temp_directory_path() / ("artgen-rerun-" + std::to_string(::getpid()));
     fs::remove_all(out);
