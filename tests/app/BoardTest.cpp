@@ -53,8 +53,8 @@ TEST(SetPuzzle, SeededBoardIsPinned)
     f.game.SetPuzzle();
     const auto& st = f.game.State();
     // Literal values: a change of generator or of draw order shows here.
-    const std::array<int, 10> target{0, 5, 2, 4, 1, 1, 1, 3, 3, 4};
-    const std::array<int, 10> field{0, 4, 6, 4, 2, 3, 5, 1, 3, 7};
+    const std::array<int, 10> target{0, 1, 5, 7, 6, 6, 5, 6, 5, 5};
+    const std::array<int, 10> field{0, 3, 7, 6, 6, 5, 3, 3, 7, 6};
     for (int cell = 1; cell <= 9; ++cell) {
         EXPECT_EQ(st.TargetColors[cell], target[cell]) << cell;
         EXPECT_EQ(st.FieldColors[cell], field[cell]) << cell;

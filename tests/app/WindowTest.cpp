@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
 #include "platform/base/SystemQueries.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Screen.h"
 
@@ -218,15 +221,31 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
     EXPECT_EQ(script.seen[1].Text, "Programm beenden?");
 }
 
-TEST(MainWindow, HelpOpensTheViewerAndClosesWithTheProgram)
+TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 {
     ModalScript script;
     TempSystem system;
+    std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n";  // any case
+    platform::SetLibrarySearchPathForTesting({system.dir});
     TForm1 form(system);
+    form.show();
     Item(form, "Hilfe2")->trigger();
-    // The build puts the help file beside the program; in this test binary's
-    // search path it may not be, which the viewer then reports itself.
-    const bool reported = !script.seen.empty();
-    if (reported)
-        EXPECT_TRUE(script.seen[0].Text.contains("Chromalia.hlp"));
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer" && w->isVisible())
+            viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(script.seen.empty());
+    QPointer<QWidget> watch(viewer);
+
+    EXPECT_TRUE(form.close());  // Yes: the viewer is told to quit
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull() || !watch->isVisible());
+
+    fs::remove(system.dir / "chromalia.HLP");
+    TForm1 again(system);
+    Item(again, "Hilfe2")->trigger();
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_TRUE(script.seen[1].Text.contains("Chromalia.hlp"));
+    platform::SetLibrarySearchPathForTesting({});
 }
