@@ -131,17 +131,13 @@ TEST(ArtBackground, SocketsAreDarkAndTextAreasCalm)
 
 TEST(ArtIcon, SixteenColoursThirtyTwoSquare)
 {
-    const std::vector<std::byte> file = ReadAll(fs::path(CHROMALIA_ART_DIR) / "MAINICON.bmp");
-    ASSERT_EQ(file.size(), 14u + 40u + 16u * 4u + 32u * 16u);
-    const auto u32 = [&](std::size_t at) {
-        return std::to_integer<std::uint32_t>(file[at]) | std::to_integer<std::uint32_t>(file[at + 1]) << 8 |
-               std::to_integer<std::uint32_t>(file[at + 2]) << 16 | std::to_integer<std::uint32_t>(file[at + 3]) << 24;
-    };
-    EXPECT_EQ(u32(18), 32u); // width
-    EXPECT_EQ(u32(22), 32u); // height, bottom-up
-    EXPECT_EQ(std::to_integer<int>(file[28]), 4);
-    EXPECT_EQ(u32(30), 0u); // uncompressed
-    EXPECT_EQ(u32(10), 14u + 40u + 64u);
+    const Loaded icon = Load("MAINICON.bmp");
+    ASSERT_EQ(icon.Picture.Width, 32);
+    ASSERT_EQ(icon.Picture.Height, 32);
+    EXPECT_EQ(icon.BitsPerPixel, 4);
+    // A gem in the middle on a black surround.
+    EXPECT_EQ(icon.Picture.At(0, 0), kBlack);
+    EXPECT_NE(icon.Picture.At(16, 16), kBlack);
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(fs::exists(fs::path(CHROMALIA_ART_DIR) / ("chromalia-" + std::to_string(size) + ".png"))) << size;
 }
