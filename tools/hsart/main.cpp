@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kWidth = 501, kHeight = 399;
 // Where the window puts its texts; the artwork leaves them dark and calm.
-constexpr QRectF kTable(262, 68, 233, 136);
+constexpr QRectF kTable(262, 68, 236, 136);
 constexpr int kFirstRowTop = 80, kRowPitch = 24, kRowHeight = 16;
 constexpr QRectF kOkButton(360, 360, 49, 22);
 constexpr double kPi = std::numbers::pi;

@@ -1,0 +1,149 @@
+#include "highscore/ui/Highscore.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+#include "highscore/core/HighscoreFile.h"
+#include "platform/base/Cp1252.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace highscore {
+namespace {
+
+constexpr int kClientWidth = 501, kClientHeight = 399;
+constexpr int kFirstRowTop = 80, kRowPitch = 24;
+
+} // namespace
+
+FlatSpeedButton::FlatSpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry)
+    : QAbstractButton(parent)
+{
+    setObjectName(name);
+    setText(caption);
+    setGeometry(geometry);
+    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    setAttribute(Qt::WA_Hover);
+}
+
+void FlatSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const bool pressed = isDown();
+    if (pressed || underMouse()) {
+        const QColor light(255, 255, 255), dark(128, 128, 128);
+        p.setPen(pressed ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pressed ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
+}
+
+void FlatSpeedButton::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void FlatSpeedButton::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    update();
+}
+
+TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
+    : QDialog(parent), highscorePath_(std::move(highscorePath)), sounds_(std::move(sounds))
+{
+    setObjectName("Form6");
+    setWindowTitle(QStringLiteral("Highscore"));
+    // A fixed dialog frame without system menu or close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::DesignFont("MS Sans Serif", 11));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Image1 = new platform::PictureControl(this, "Image1", QRect(0, 0, kClientWidth, kClientHeight));
+    Image1->SetAutoSize(true);
+    const auto& module = platform::ProgramModule();
+    Image1->SetPicture(platform::LoadBitmapResource(module, "HSBACKGROUND"));
+    const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, "HSBACKGROUND@2X");
+    if (!hiDpi.Empty())
+        Image1->SetHiDpiPicture(hiDpi);
+
+    const QFont labelFont = platform::DesignFont("Arial", 13, true);
+    const QColor white(255, 255, 255);
+    const char* placeNames[] = {"Label1", "Label6", "Label9", "Label12", "Label15"};
+    for (int i = 0; i < 5; ++i) {
+        const int top = kFirstRowTop + kRowPitch * i;
+        PlaceLabels[i] = platform::MakeLabel(this, placeNames[i], QString("%1.").arg(i + 1), QRect(272, top, 11, 16),
+                                             labelFont, white);
+        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), QStringLiteral("leer"),
+                                       QRect(288, top, 120, 16), labelFont, white);
+        Scores[i] = platform::MakeLabel(this, QString("p%1").arg(i + 1), QStringLiteral("0"),
+                                        QRect(410, top, 80, 16), labelFont, white);
+        Scores[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        Names[i]->setTextFormat(Qt::PlainText);
+    }
+
+    SpeedButton1 = new FlatSpeedButton(this, "SpeedButton1", QStringLiteral("OK"), QRect(360, 360, 49, 22));
+    SpeedButton1->setFont(platform::DesignFont("Arial", 19, true));
+    QPalette pal = SpeedButton1->palette();
+    pal.setColor(QPalette::ButtonText, white);
+    SpeedButton1->setPalette(pal);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+
+    // An error here (the file unreadable) shows its box and leaves the rows
+    // as designed; the window opens all the same.
+    platform::Guard([this] { FormCreate(); });
+}
+
+void TForm6::FormCreate()
+{
+    if (sounds_.PlayHighscore)
+        sounds_.PlayHighscore();
+    auto& table = ProgramHighscoreTable();
+    ReadHighscoreFile(highscorePath_, table);
+    for (std::size_t i = 0; i < kPlaces; ++i)
+        Names[i]->setText(QString::fromStdString(platform::Cp1252ToUtf8(table[i].Name.Text())));
+    for (std::size_t i = 0; i < kPlaces; ++i)
+        Scores[i]->setText(QString::number(table[i].Score));
+}
+
+void TForm6::SpeedButton1Click()
+{
+    if (sounds_.Stop)
+        sounds_.Stop();
+    close();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event)
+{
+    // Without a cancel button Escape does nothing; only "OK" closes.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath, HighscoreWindowSounds sounds)
+{
+    TForm6 form(parent, highscorePath, std::move(sounds));
+    platform::ExecModal(form);
+}
+
+} // namespace highscore

@@ -1,0 +1,65 @@
+#pragma once
+// The highscore window TForm6: the five places of the table over the
+// background picture, read anew from the file each time it opens.
+#include <QAbstractButton>
+#include <QDialog>
+#include <array>
+#include <filesystem>
+#include <functional>
+
+class QLabel;
+
+namespace platform {
+class PictureControl;
+}
+
+namespace highscore {
+
+// What the window plays: PlayHighscore starts the sound library's
+// "Highscore" (the main window knows whether sound effects are on), Stop
+// silences whatever plays. Either may be empty.
+struct HighscoreWindowSounds {
+    std::function<void()> PlayHighscore;
+    std::function<void()> Stop;
+};
+
+// A flat speed button: only its caption shows over the background; the frame
+// appears while the pointer is over it and sinks while it is pressed.
+class FlatSpeedButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    FlatSpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+class TForm6 : public QDialog {
+    Q_OBJECT
+public:
+    TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds);
+
+    platform::PictureControl* Image1 = nullptr;
+    std::array<QLabel*, 5> PlaceLabels{};  // Label1, Label6, Label9, Label12, Label15
+    std::array<QLabel*, 5> Names{};        // n1..n5
+    std::array<QLabel*, 5> Scores{};       // p1..p5
+    FlatSpeedButton* SpeedButton1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void SpeedButton1Click();
+
+    std::filesystem::path highscorePath_;
+    HighscoreWindowSounds sounds_;
+};
+
+// Highscoreanzeigen1Click: makes the window, shows it modally, destroys it.
+void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath,
+                         HighscoreWindowSounds sounds = {});
+
+} // namespace highscore

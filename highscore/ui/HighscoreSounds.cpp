@@ -1,0 +1,19 @@
+#include "highscore/ui/HighscoreSounds.h"
+
+#include "media/SoundEffects.h"
+#include "platform/ui/Dialogs.h"
+
+namespace highscore {
+
+HighscoreWindowSounds LibrarySounds(bool soundEffectsOn)
+{
+    HighscoreWindowSounds sounds;
+    sounds.PlayHighscore = [soundEffectsOn] {
+        media::PlayLibrarySound("Highscore", soundEffectsOn,
+                                [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+    };
+    sounds.Stop = [] { media::StopSound(); };
+    return sounds;
+}
+
+} // namespace highscore

@@ -1,0 +1,95 @@
+#include "highscore/ui/NameEntry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/base/Cp1252.h"
+#include "platform/ui/Dialogs.h"
+
+namespace highscore {
+namespace {
+
+bool Storable(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+        return false;  // controls, including the code page's five gaps
+    return platform::Cp1252FromCodePoint(u) >= 0;
+}
+
+} // namespace
+
+QValidator::State Cp1252Validator::validate(QString& input, int& pos) const
+{
+    int removedBeforeCursor = 0;
+    QString kept;
+    kept.reserve(input.size());
+    for (int i = 0; i < input.size(); ++i) {
+        if (Storable(input[i]))
+            kept += input[i];
+        else if (i < pos)
+            ++removedBeforeCursor;
+    }
+    if (kept.size() != input.size()) {
+        input = kept;
+        pos -= removedBeforeCursor;
+    }
+    return Acceptable;
+}
+
+void Cp1252Validator::fixup(QString& input) const
+{
+    int pos = 0;
+    validate(input, pos);
+}
+
+NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("InputBox");
+    setWindowTitle(QStringLiteral("Highscoreeintrag"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* prompt = new QLabel(QStringLiteral("Bitte Name angeben"), this);
+    prompt->setObjectName("Prompt");
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName("Edit");
+    edit_->setMaxLength(static_cast<int>(kNameCapacity));
+    edit_->setValidator(new Cp1252Validator(edit_));
+    edit_->setMinimumWidth(260);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName("OK");
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel_->setObjectName("Abbrechen");
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(edit_);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+std::optional<std::string> QtHighscoreDialogs::AskName()
+{
+    NameInputBox box(parent_);
+    if (platform::ExecModal(box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.Edit()->text().left(static_cast<int>(kNameCapacity)).toStdString();
+}
+
+bool QtHighscoreDialogs::Confirm(const std::string& question)
+{
+    return platform::MessageDlg(QString::fromStdString(question), platform::MsgDlgType::Confirmation,
+                                platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
+}
+
+} // namespace highscore

@@ -1,0 +1,54 @@
+#pragma once
+// The name entry at the end of a game on Qt: the input box "Highscoreeintrag"
+// and the question "…" übernehmen?.
+#include <QDialog>
+#include <QValidator>
+#include <optional>
+#include <string>
+
+#include "highscore/core/Insertion.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace highscore {
+
+// Lets through only what the highscore file can hold: printable characters
+// of Windows-1252. Anything else typed or pasted is left out, so what the
+// player sees in the field is exactly what gets stored.
+class Cp1252Validator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+};
+
+// The standard input box: caption, prompt, a field of at most 255
+// characters, "OK" (default) and "Abbrechen".
+class NameInputBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit NameInputBox(QWidget* parent = nullptr);
+    QLineEdit* Edit() const { return edit_; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+private:
+    QLineEdit* edit_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+// The two boxes through platform/ui, so tests answer them like any other box.
+class QtHighscoreDialogs : public HighscoreDialogs {
+public:
+    explicit QtHighscoreDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    std::optional<std::string> AskName() override;
+    bool Confirm(const std::string& question) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace highscore
