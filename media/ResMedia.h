@@ -1,0 +1,46 @@
+#pragma once
+// TXMediaPlayer: a media player that plays a clip stored as one of the
+// program's own resources, by way of a temporary file it owns.
+#include <QString>
+
+#include "platform/media/MediaPlayer.h"
+
+namespace platform {
+class ResourceModule;
+}
+
+class TXMediaPlayer : public platform::TMediaPlayer {
+    Q_OBJECT
+public:
+    explicit TXMediaPlayer(QWidget* owner);
+    // The inherited destruction (closing the device) first, then the
+    // temporary file goes.
+    ~TXMediaPlayer() override;
+
+    bool AutoOpenRes = false;
+    QString ResName;
+
+    // Extracts ResName into a new temporary file and opens it on the device.
+    // Raises EMCIDeviceError "Cant't open media resource" when there is
+    // nothing to extract, or the device's error when it cannot open the file.
+    void OpenRes();
+    // Closes the device and deletes the temporary file the player owns.
+    void CloseRes();
+
+    void Loaded() override;
+
+    // The resource type a device type plays from; empty for none.
+    static const char* ResourceTypeFor(platform::TMPDeviceTypes type);
+
+    // Tests look resources up elsewhere than in the program's own module;
+    // nullptr restores it.
+    static void SetResourceModuleForTesting(const platform::ResourceModule* module);
+
+protected:
+    // Copies the resource into a new temporary file readable by the user
+    // alone; its full path, or empty on any failure.
+    QString ExtractResource(platform::TMPDeviceTypes type, const QString& name) const;
+
+private:
+    bool TempFileOwned = false;
+};

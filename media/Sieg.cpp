@@ -1,0 +1,89 @@
+#include "media/Sieg.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "media/ResMedia.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+using platform::BevelPanel;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setFixedSize(316, 241);
+
+    Panel1 = new BevelPanel(this, QStringLiteral("Panel1"), QRect(0, 0, 316, 241));
+    Panel1->SetColors(Qt::black, Qt::black);
+    Panel1->SetBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered);
+    Panel1->SetBevelWidth(4);
+
+    Panel2 = new BevelPanel(Panel1, QStringLiteral("Panel2"), QRect(8, 8, 300, 225));
+    Panel2->SetColors(Qt::black, Qt::black);
+    Panel2->SetBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+
+    xmp = new TXMediaPlayer(this);
+    xmp->setObjectName(QStringLiteral("xmp"));
+    xmp->DeviceType = platform::dtAVIVideo;
+    xmp->Display = Panel2;
+    xmp->OnNotify = [this](platform::TMediaPlayer& sender) { xmpNotify(sender); };
+    platform::Guard([this] { xmp->Loaded(); });
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->geometry().center() - rect().center());
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    // After the window is up, the way an activation message follows showing.
+    QTimer::singleShot(0, this, [this] { platform::Guard([this] { FormActivate(); }); });
+}
+
+void TForm2::hideEvent(QHideEvent* event)
+{
+    activated_ = false;
+    QDialog::hideEvent(event);
+}
+
+void TForm2::FormActivate()
+{
+    xmp->ResName = QStringLiteral("Victory");
+    xmp->OpenRes();
+    xmp->Play();
+}
+
+void TForm2::xmpNotify(platform::TMediaPlayer&) { close(); }
+
+bool TForm2::Stuck() const { return !xmp->Playing(); }
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && Stuck())
+        close();
+    event->accept();  // the dialog's own Escape handling stays out
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (Stuck())
+        close();
+    event->accept();
+}
+
+void ShowVictoryScreen(QWidget* parent)
+{
+    TForm2 form(parent);
+    platform::ExecModal(form);
+}

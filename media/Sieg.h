@@ -1,0 +1,42 @@
+#pragma once
+// TForm2, the victory screen: a small borderless window in the middle of the
+// screen that plays the victory video and closes itself when it is over.
+#include <QDialog>
+
+namespace platform {
+class BevelPanel;
+class TMediaPlayer;
+} // namespace platform
+class TXMediaPlayer;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    void FormActivate();
+    void xmpNotify(platform::TMediaPlayer& sender);
+
+    TXMediaPlayer* Player() const { return xmp; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Only while no video plays (it could not be opened or started): a click
+    // or Escape closes the window, so a broken video never holds the game up.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool Stuck() const;
+
+    platform::BevelPanel* Panel1 = nullptr;
+    platform::BevelPanel* Panel2 = nullptr;
+    TXMediaPlayer* xmp = nullptr;
+    bool activated_ = false;
+};
+
+// Creates the victory screen, shows it modally until the video is over and
+// destroys it again.
+void ShowVictoryScreen(QWidget* parent);
