@@ -97,9 +97,9 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> SynthesiseFanfare()
+std::vector<std::uint8_t> SynthesiseFanfare(int frames)
 {
-    const std::size_t total = static_cast<std::size_t>(kFrames) * kSamplesPerFrame;
+    const std::size_t total = static_cast<std::size_t>(frames) * kSamplesPerFrame;
     Mix mix(total);
 
     // Gems drop onto the board on a rising pentatonic run.

@@ -5,7 +5,7 @@
 namespace videogen {
 
 // The victory fanfare as unsigned 8-bit mono samples (silence = 128),
-// exactly kFrames * kSamplesPerFrame long.
-std::vector<std::uint8_t> SynthesiseFanfare();
+// exactly frames * kSamplesPerFrame long (cut short for a shorter clip).
+std::vector<std::uint8_t> SynthesiseFanfare(int frames);
 
 } // namespace videogen

@@ -2,11 +2,13 @@
 // second with an 8-bit mono PCM fanfare. Same input, same bytes: the encoders
 // and the muxer run bit-exact and nothing depends on time or randomness.
 //
-//   videogen <out.avi> [<png dir>]   the second argument also saves each frame
+//   videogen <out.avi> [--frames N] [--png DIR]
+// --frames makes a shorter clip (the tests' stand-in), --png saves each frame.
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,14 +114,23 @@ void ToRgb555(const QImage& image, AVFrame* frame)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: videogen <out.avi> [<png dir>]\n");
+    const char* out = argc > 1 ? argv[1] : nullptr;
+    int frames = kFrames;
+    QString pngDir;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0)
+            frames = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--png") == 0)
+            pngDir = QString::fromLocal8Bit(argv[i + 1]);
+        else
+            out = nullptr;
+    }
+    if (!out || frames < 1 || frames > 10000) {
+        std::fprintf(stderr, "usage: videogen <out.avi> [--frames N] [--png DIR]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts for the title
-    const char* out = argv[1];
-    const QString pngDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     AVFormatContext* oc = nullptr;
     if (int err = avformat_alloc_output_context2(&oc, nullptr, "avi", out); err < 0)
@@ -132,7 +143,7 @@ int main(int argc, char** argv)
     if (int err = avformat_write_header(oc, nullptr); err < 0)
         Fail("cannot write header", err);
 
-    const std::vector<std::uint8_t> pcm = SynthesiseFanfare();
+    const std::vector<std::uint8_t> pcm = SynthesiseFanfare(frames);
     AVFrame* vf = av_frame_alloc();
     vf->format = AV_PIX_FMT_RGB555LE;
     vf->width = kWidth;
@@ -146,7 +157,7 @@ int main(int argc, char** argv)
         Fail("out of memory");
 
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
         image.fill(Qt::black);
         DrawFrame(image, i);
         if (!pngDir.isEmpty())

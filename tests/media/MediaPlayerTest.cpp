@@ -1,0 +1,133 @@
+#include <QWidget>
+
+#include "platform/base/Errors.h"
+#include "tests/media/MediaTestSupport.h"
+
+using namespace mediatest;
+using platform::TMediaPlayer;
+
+namespace {
+
+class MediaPlayer : public MediaTest {
+protected:
+    QString WriteClip(const std::vector<std::byte>& bytes, const char* name = "clip.avi")
+    {
+        const fs::path file = tmp_ / name;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return QString::fromStdString(file.string());
+    }
+    void Record(TMediaPlayer& player)
+    {
+        player.OnNotify = [this](TMediaPlayer& sender) { notes_.push_back(sender.NotifyValue()); };
+    }
+    std::vector<platform::TMPNotifyValues> notes_;
+};
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const platform::EMCIDeviceError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST_F(MediaPlayer, PlaysToTheEndIntoTheDisplayAndNotifiesSuccess)
+{
+    QWidget display;
+    display.resize(300, 225);
+    display.show();
+    TMediaPlayer player(nullptr);
+    Record(player);
+    player.DeviceType = platform::dtAVIVideo;
+    player.FileName = WriteClip(ShortClip());
+    player.Display = &display;
+    player.Open();
+    QElapsedTimer clock;
+    clock.start();
+    player.Play();
+    ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(notes_, std::vector{platform::nvSuccessful});
+    // 8 frames at 15 per second.
+    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_GE(player.FramesShown(), 1);
+    const QImage frame = player.CurrentFrame();
+    ASSERT_EQ(frame.size(), QSize(300, 224));
+    const QWidget* surface = display.findChild<QWidget*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->geometry(), QRect(0, 0, 300, 224));
+    // The gold frame of the clip's first rows, not a black picture.
+    const QColor corner = frame.pixelColor(5, 5);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_GT(corner.green(), 150);
+    // Nothing more comes after the end.
+    SpinUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(notes_.size(), 1u);
+}
+
+TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
+{
+    TMediaPlayer player(nullptr);
+    Record(player);
+    player.DeviceType = platform::dtAVIVideo;
+    player.FileName = WriteClip(ShortClip());
+    player.Open();
+    player.Play();
+    player.Play();
+    ASSERT_TRUE(SpinUntil([&] { return notes_.size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(notes_, (std::vector{platform::nvSuperseded, platform::nvSuccessful}));
+
+    notes_.clear();
+    player.Play();  // from the beginning again
+    player.Close();
+    EXPECT_TRUE(notes_.empty());  // a message, never a call from inside Close
+    ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(notes_, std::vector{platform::nvAborted});
+    EXPECT_FALSE(player.DeviceOpen());
+}
+
+TEST_F(MediaPlayer, DeviceErrorsCarryTheDevicesText)
+{
+    TMediaPlayer player(nullptr);
+    EXPECT_EQ(ErrorOf([&] { player.Play(); }), "Kein MCI-Gerät geöffnet");
+    player.DeviceType = platform::dtWaveAudio;
+    player.FileName = WriteClip(ShortClip());
+    EXPECT_EQ(ErrorOf([&] { player.Open(); }), "Der Gerätetyp wird nicht unterstützt");
+    player.DeviceType = platform::dtAVIVideo;
+    player.FileName = QString::fromStdString((tmp_ / "missing.avi").string());
+    EXPECT_EQ(ErrorOf([&] { player.Open(); }), "Die Datei wurde nicht gefunden");
+    EXPECT_FALSE(player.DeviceOpen());
+    // The automatic choice knows AVI files by their name.
+    player.DeviceType = platform::dtAutoSelect;
+    player.FileName = WriteClip(ShortClip(), "auto.AVI");
+    EXPECT_NO_THROW(player.Open());
+    EXPECT_TRUE(player.DeviceOpen());
+}
+
+// A damaged clip plays what it can and still ends with a notification.
+TEST_F(MediaPlayer, DamagedClipsStillEnd)
+{
+    const std::vector<std::byte> clip = ShortClip();
+    std::vector<std::byte> cut(clip.begin(), clip.begin() + static_cast<std::ptrdiff_t>(clip.size() / 2));
+    std::vector<std::byte> scribbled = clip;
+    for (std::size_t i = 2048; i < scribbled.size(); i += 97)
+        scribbled[i] = std::byte{0xff};
+    for (const auto& bytes : {cut, scribbled}) {
+        notes_.clear();
+        TMediaPlayer player(nullptr);
+        Record(player);
+        player.DeviceType = platform::dtAVIVideo;
+        player.FileName = WriteClip(bytes);
+        try {
+            player.Open();
+        } catch (const platform::EMCIDeviceError&) {
+            continue;  // refusing it is fine too
+        }
+        player.Play();
+        ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(10)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include <sys/stat.h>
+
+#include "platform/base/Errors.h"
+#include "tests/media/MediaTestSupport.h"
+
+using namespace mediatest;
+using platform::EMCIDeviceError;
+
+namespace {
+
+class ExposedPlayer : public TXMediaPlayer {
+public:
+    using TXMediaPlayer::ExtractResource;
+    using TXMediaPlayer::TXMediaPlayer;
+};
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EMCIDeviceError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+using ResMedia = MediaTest;
+
+TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
+{
+    TXMediaPlayer player(nullptr);
+    player.DeviceType = platform::dtAVIVideo;
+    player.ResName = "Victory";  // stored as VICTORY
+    player.OpenRes();
+    const fs::path first = player.FileName.toStdString();
+    EXPECT_TRUE(player.DeviceOpen());
+    player.OpenRes();
+    const fs::path second = player.FileName.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_EQ(TempFiles().size(), 1u);
+}
+
+TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
+{
+    const auto resource = platform::ProgramModule().Find(platform::rt::AviVideo, "VICTORY");
+    ASSERT_TRUE(resource);
+    ExposedPlayer player(nullptr);
+    const QString path = player.ExtractResource(platform::dtAVIVideo, "victory");
+    ASSERT_FALSE(path.isEmpty());
+    const fs::path file = path.toStdString();
+    EXPECT_EQ(file.parent_path(), tmp_);
+    EXPECT_EQ(file.filename().string().substr(0, 3), "AVI");
+    const auto bytes = ReadBytes(file);
+    ASSERT_EQ(bytes.size(), resource->size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), resource->begin()));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Every extraction makes a file of its own.
+    EXPECT_NE(player.ExtractResource(platform::dtAVIVideo, "victory"), path);
+}
+
+TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
+{
+    const std::pair<platform::TMPDeviceTypes, std::string> table[] = {
+        {platform::dtAutoSelect, ""}, {platform::dtAVIVideo, "AVIVIDEO"}, {platform::dtCDAudio, ""},
+        {platform::dtDigitalVideo, ""}, {platform::dtSequencer, "MIDI"},  {platform::dtVideodisc, ""},
+        {platform::dtWaveAudio, "WAVE"},
+    };
+    for (const auto& [type, res] : table)
+        EXPECT_EQ(TXMediaPlayer::ResourceTypeFor(type), res) << type;
+}
+
+// Nothing to open: the error, and nothing changed, an open clip included.
+TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
+{
+    TXMediaPlayer player(nullptr);
+    player.DeviceType = platform::dtAVIVideo;
+    player.ResName = "Victory";
+    player.OpenRes();
+    const QString open = player.FileName;
+
+    const std::pair<platform::TMPDeviceTypes, QString> cases[] = {
+        {platform::dtAutoSelect, "Victory"},  // the resource exists, but the type has none
+        {platform::dtCDAudio, "Victory"},
+        {platform::dtAVIVideo, ""},
+    };
+    for (const auto& [type, name] : cases) {
+        player.DeviceType = type;
+        player.ResName = name;
+        EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Cant't open media resource");
+        EXPECT_EQ(player.FileName, open);
+        EXPECT_TRUE(player.DeviceOpen());
+        EXPECT_TRUE(fs::exists(open.toStdString()));
+    }
+    EXPECT_EQ(TempFiles().size(), 1u);
+}
+
+TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
+{
+    // A directory path too long for the classic 256-character buffer.
+    fs::path deep = tmp_;
+    while (deep.string().size() < 300)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+
+    struct Case {
+        const char* what;
+        QString name;
+        std::string tmpdir;
+    } cases[] = {
+        {"missing resource", "NoSuchClip", tmp_.string()},
+        {"temporary directory path too long", "Victory", deep.string()},
+        {"temporary directory missing", "Victory", (tmp_ / "gone").string()},
+    };
+    for (const Case& c : cases) {
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        TXMediaPlayer player(nullptr);
+        player.DeviceType = platform::dtAVIVideo;
+        player.ResName = c.name;
+        player.FileName = "before";
+        EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Cant't open media resource") << c.what;
+        EXPECT_TRUE(player.FileName.isEmpty()) << c.what;
+        EXPECT_FALSE(player.DeviceOpen()) << c.what;
+    }
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
+{
+    MemoryModule module;
+    std::vector<std::byte> junk(4096, std::byte{0x5a});
+    module.Add("AVIVIDEO", "VICTORY", junk);
+    UseModule(module);
+    TXMediaPlayer player(nullptr);
+    player.DeviceType = platform::dtAVIVideo;
+    player.ResName = "Victory";
+    EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Die Datei ist keine gültige AVI-Datei");
+    EXPECT_FALSE(player.FileName.isEmpty());
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(ResMedia, CloseResWithNothingOpenDoesNothing)
+{
+    TXMediaPlayer player(nullptr);
+    EXPECT_NO_THROW(player.CloseRes());
+    player.DeviceType = platform::dtAVIVideo;
+    EXPECT_NO_THROW(player.CloseRes());
+    EXPECT_FALSE(player.DeviceOpen());
+}
+
+TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
+{
+    MemoryModule module;
+    module.Add("AVIVIDEO", "VICTORY", ShortClip());
+    UseModule(module);
+    {
+        TXMediaPlayer player(nullptr);
+        player.DeviceType = platform::dtAVIVideo;
+        player.ResName = "Victory";
+        player.OpenRes();
+        player.CloseRes();
+        EXPECT_TRUE(TempFiles().empty());
+        EXPECT_FALSE(player.FileName.isEmpty());  // the path stays until overwritten
+        player.OpenRes();
+        player.Play();
+        EXPECT_EQ(TempFiles().size(), 1u);
+    }
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(ResMedia, LoadedWithAutoOpenResOpensTheClipUnlessDesigning)
+{
+    for (bool designing : {false, true}) {
+        TXMediaPlayer player(nullptr);
+        player.DeviceType = platform::dtAVIVideo;
+        player.ResName = "Victory";
+        player.AutoOpenRes = true;
+        player.SetDesigning(designing);
+        player.Loaded();
+        EXPECT_EQ(player.DeviceOpen(), !designing);
+        EXPECT_EQ(player.AutoOpen, !designing);
+        EXPECT_EQ(TempFiles().size(), designing ? 0u : 1u);
+    }
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include <QKeyEvent>
+
+#include "media/Sieg.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/media/MediaTestSupport.h"
+
+using namespace mediatest;
+
+namespace {
+
+class Sieg : public MediaTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetModalResponder(nullptr);
+        MediaTest::TearDown();
+    }
+};
+
+TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
+{
+    MemoryModule module;
+    module.Add("AVIVIDEO", "VICTORY", ShortClip());
+    UseModule(module);
+    bool closedByItself = false;
+    int boxes = 0;
+    QRect surface;
+    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+        if (request.Kind == platform::ModalRequest::Box) {
+            ++boxes;
+            return platform::ModalResult::Ok;
+        }
+        QWidget* form = request.Dialog;
+        EXPECT_EQ(form->size(), QSize(316, 241));
+        EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+        auto* panel2 = form->findChild<platform::BevelPanel*>("Panel2");
+        EXPECT_NE(panel2, nullptr);
+        SpinUntil([&] { return panel2 && panel2->findChild<platform::VideoSurface*>(); }, std::chrono::seconds(5));
+        // A click while the video plays does nothing.
+        QMouseEvent press(QEvent::MouseButtonRelease, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &press);
+        EXPECT_TRUE(form->isVisible());
+        if (panel2)
+            if (auto* s = panel2->findChild<platform::VideoSurface*>())
+                surface = s->geometry();
+        EXPECT_EQ(TempFiles().size(), 1u);
+        closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
+        return platform::ModalResult::None;
+    });
+    ShowVictoryScreen(nullptr);
+    EXPECT_TRUE(closedByItself);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(surface, QRect(0, 0, 300, 224));
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
+{
+    MemoryModule empty;
+    UseModule(empty);
+    QStringList texts;
+    bool closedByEscape = false;
+    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+        if (request.Kind == platform::ModalRequest::Box) {
+            texts << request.Text;
+            return platform::ModalResult::Ok;
+        }
+        QWidget* form = request.Dialog;
+        SpinUntil([&] { return !texts.isEmpty(); }, std::chrono::seconds(5));
+        // No notification will come; the window waits for the player.
+        SpinUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_TRUE(form->isVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &escape);
+        closedByEscape = !form->isVisible();
+        return platform::ModalResult::None;
+    });
+    ShowVictoryScreen(nullptr);
+    EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
+} // namespace
