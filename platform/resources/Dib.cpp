@@ -167,11 +167,12 @@ std::array<std::uint32_t, 256> Palette(std::span<const std::byte> d, const Heade
     return palette;
 }
 
-bool DecodeRows(std::span<const std::byte> d, const Header& h, const std::array<std::uint32_t, 256>& palette, Bitmap& bmp)
+std::uint64_t Stride(const Header& h) { return (static_cast<std::uint64_t>(h.Width) * h.Bpp + 31) / 32 * 4; }
+
+// The caller has checked that all rows lie inside the data.
+void DecodeRows(std::span<const std::byte> d, const Header& h, const std::array<std::uint32_t, 256>& palette, Bitmap& bmp)
 {
-    const std::uint64_t stride = (static_cast<std::uint64_t>(h.Width) * h.Bpp + 31) / 32 * 4;
-    if (stride * static_cast<std::uint64_t>(bmp.Height) > d.size() - h.BitsAt)
-        return false;
+    const std::uint64_t stride = Stride(h);
     const Channel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]);
     const auto width = static_cast<std::size_t>(bmp.Width);
     for (std::size_t row = 0; row < static_cast<std::size_t>(bmp.Height); ++row) {
@@ -213,10 +214,9 @@ bool DecodeRows(std::span<const std::byte> d, const Header& h, const std::array<
             }
             break;
         default:
-            return false;
+            break;  // refused by ReadHeader
         }
     }
-    return true;
 }
 
 // Runs and escapes of RLE8/RLE4. Rows run bottom-up; whatever lands outside
@@ -296,12 +296,10 @@ std::optional<Bitmap> DecodeDib(std::span<const std::byte> d)
     }
     if (h->Compression == kRgb || h->Compression == kBitFields || h->Compression == kAlphaBitFields) {
         // Checked before allocating, so the size a header claims costs nothing.
-        const std::uint64_t stride = (static_cast<std::uint64_t>(h->Width) * h->Bpp + 31) / 32 * 4;
-        if (stride * static_cast<std::uint64_t>(bmp.Height) > d.size() - h->BitsAt)
+        if (Stride(*h) * static_cast<std::uint64_t>(bmp.Height) > d.size() - h->BitsAt)
             return std::nullopt;
         bmp.Pixels.resize(pixels);
-        if (!DecodeRows(d, *h, palette, bmp))
-            return std::nullopt;
+        DecodeRows(d, *h, palette, bmp);
         return bmp;
     }
     return std::nullopt;

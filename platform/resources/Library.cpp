@@ -39,12 +39,12 @@ int LanguageRank(std::uint16_t language)
 
 } // namespace
 
-LibraryModule::LibraryModule(std::vector<std::byte> bytes, std::vector<PeResource> resources, std::filesystem::path path)
+LibraryModule::LibraryModule(Bytes bytes, std::vector<PeResource> resources, std::filesystem::path path)
     : bytes_(std::move(bytes)), resources_(std::move(resources)), path_(std::move(path))
 {
 }
 
-std::unique_ptr<LibraryModule> LibraryModule::FromBytes(std::vector<std::byte> bytes, std::filesystem::path path)
+std::unique_ptr<LibraryModule> LibraryModule::FromBytes(Bytes bytes, std::filesystem::path path)
 {
     if (bytes.size() > kMaxFileSize)
         return nullptr;
@@ -79,7 +79,7 @@ std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file
     if (ec || size > LibraryModule::kMaxFileSize)
         return nullptr;
     std::ifstream in(file, std::ios::binary);
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    LibraryModule::Bytes bytes(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         return nullptr;
     return LibraryModule::FromBytes(std::move(bytes), file);

@@ -20,8 +20,23 @@ public:
     // Larger files are refused rather than read.
     static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
+    // The file's bytes. Reading fills every byte, so none is zeroed first.
+    struct UninitAllocator : std::allocator<std::byte> {
+        template <typename U>
+        struct rebind {
+            using other = UninitAllocator;
+        };
+        void construct(std::byte*) noexcept {}
+        void construct(std::byte* p, std::byte v) noexcept { *p = v; }
+    };
+    using Bytes = std::vector<std::byte, UninitAllocator>;
+
     // nullptr when the bytes are not a PE resource DLL.
-    static std::unique_ptr<LibraryModule> FromBytes(std::vector<std::byte> bytes, std::filesystem::path path = {});
+    static std::unique_ptr<LibraryModule> FromBytes(Bytes bytes, std::filesystem::path path = {});
+    static std::unique_ptr<LibraryModule> FromBytes(std::span<const std::byte> bytes, std::filesystem::path path = {})
+    {
+        return FromBytes(Bytes(bytes.begin(), bytes.end()), std::move(path));
+    }
 
     using ResourceModule::Find;
     // Names and string types ignore case; "#123" names the number 123. Of
@@ -35,9 +50,9 @@ public:
     std::span<const std::byte> Data(const PeResource& r) const { return std::span<const std::byte>(bytes_).subspan(r.Offset, r.Size); }
 
 private:
-    LibraryModule(std::vector<std::byte> bytes, std::vector<PeResource> resources, std::filesystem::path path);
+    LibraryModule(Bytes bytes, std::vector<PeResource> resources, std::filesystem::path path);
 
-    std::vector<std::byte> bytes_;
+    Bytes bytes_;
     std::vector<PeResource> resources_;
     std::filesystem::path path_;
 };
