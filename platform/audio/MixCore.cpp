@@ -168,26 +168,21 @@ void MixCore::Mix(std::int16_t* out, int frames)
             }
         }
         if (media && mediaPending_ > 0) {
-            const auto whole = static_cast<std::int64_t>(mediaPos_ >> 32);
-            if (whole > 0) {
+            const Stereo a = MediaFrame(0);
+            // The stream may still grow: hold the last frame rather than guess.
+            const Stereo b = mediaPending_ > 1 ? MediaFrame(1) : a;
+            const float t = static_cast<float>(mediaPos_ & (kOne - 1)) * kFracScale;
+            sum.L += a.L + (b.L - a.L) * t;
+            sum.R += a.R + (b.R - a.R) * t;
+            mediaPos_ += mediaStep_;
+            // Frames passed over are played: drop them at once, so the count
+            // of played frames is exact after every buffer.
+            if (const auto whole = static_cast<std::int64_t>(mediaPos_ >> 32); whole > 0) {
                 const std::int64_t drop = std::min(whole, mediaPending_);
                 MediaDrop(drop);
                 mediaPos_ -= static_cast<std::uint64_t>(drop) << 32;
-            }
-            if (mediaPending_ > 0) {
-                const Stereo a = MediaFrame(0);
-                // The stream may still grow: hold the last frame rather than guess.
-                const Stereo b = mediaPending_ > 1 ? MediaFrame(1) : a;
-                const float t = static_cast<float>(mediaPos_ & (kOne - 1)) * kFracScale;
-                sum.L += a.L + (b.L - a.L) * t;
-                sum.R += a.R + (b.R - a.R) * t;
-                mediaPos_ += mediaStep_;
-                if (mediaPos_ >> 32 >= static_cast<std::uint64_t>(mediaPending_)) {
-                    // Past the last queued frame: it has been played out.
-                    const std::int64_t drop = mediaPending_;
-                    MediaDrop(drop);
-                    mediaPos_ -= static_cast<std::uint64_t>(drop) << 32;
-                }
+                if (mediaPending_ == 0)
+                    mediaPos_ &= kOne - 1;  // ran dry: what comes next starts afresh
             }
         }
         std::int16_t* frame = out + static_cast<std::ptrdiff_t>(i) * outChannels_;

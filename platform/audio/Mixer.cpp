@@ -4,6 +4,7 @@
 // SDL's audio thread mixing silence. The UI thread only ever takes the short
 // lock that the audio callback also takes while mixing one buffer.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -22,6 +23,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // After a failed attempt, how long requests play silently before the next try.
 constexpr auto kRetryAfterFailure = std::chrono::seconds(10);
+
+// ALSA's library prints its configuration errors to stderr, e.g. on a machine
+// without a sound card; a missing device is not worth a word. SDL loads the
+// library itself, so we load the same one and give it a silent handler.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa()
+{
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept open for good
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
+}
 } // namespace
 
 struct Mixer::Impl {
@@ -185,6 +201,7 @@ struct Mixer::Impl {
         if (!sdlReady) {
             // SDL must leave SIGINT and SIGTERM to the program.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            SilenceAlsa();
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;
             sdlReady = true;

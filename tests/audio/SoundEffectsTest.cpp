@@ -1,0 +1,160 @@
+// The game's sound effects as the windows use them: playwave with the switch,
+// the stop request, and the sound library. What reaches the device is read
+// back from SDL's disk driver.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "AudioFixtures.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
+
+using namespace std::chrono_literals;
+using platform::audio::PcmFormat;
+using platform::audio::SampleType;
+
+namespace {
+
+const PcmFormat kEffectFormat{22050, 1, SampleType::U8};
+// The shared mixer's device runs at 44,100 Hz stereo: each 8-bit frame comes
+// out as two frames of two samples, (v - 128) * 256.
+constexpr std::int16_t kSelect = (200 - 128) * 256;
+constexpr std::int16_t kFehler = (60 - 128) * 256;
+constexpr std::int16_t kFoto = (90 - 128) * 256;
+constexpr int kFehlerFrames = 22050 / 5;
+// All but the last output frame, which fades towards silence.
+constexpr std::size_t kFehlerSamples = 2 * (2 * kFehlerFrames - 1);
+
+class SoundEffects : public testing::Test {
+protected:
+    SoundEffects()
+    {
+        platform::audio::ResetSharedMixerForTesting();
+        module.Add("SELECT", audiotest::ConstantWave(kEffectFormat, 22050, 200));  // 1 s
+        module.Add("FEHLER", audiotest::ConstantWave(kEffectFormat, kFehlerFrames, 60));
+    }
+    ~SoundEffects() override
+    {
+        platform::audio::ResetSharedMixerForTesting();
+        media::SetLibraryLoaderForTesting({});
+    }
+
+    // Waits for silence and closes the device, so the file is complete.
+    std::vector<std::int16_t> Output()
+    {
+        EXPECT_TRUE(audiotest::WaitUntil([] { return !platform::audio::SharedMixer().EffectPlaying(); }));
+        platform::audio::ResetSharedMixerForTesting();
+        return disk.Samples();
+    }
+
+    // Lets the sound requested last reach the device, then plays on for a while.
+    void PlayOn(std::chrono::milliseconds time)
+    {
+        ASSERT_TRUE(audiotest::WaitUntil([this] { return platform::audio::SharedMixer().Stats().EffectsStarted > started_; }));
+        started_ = platform::audio::SharedMixer().Stats().EffectsStarted;
+        std::this_thread::sleep_for(time);
+    }
+
+    static std::size_t NonZeroAfter(const std::vector<std::int16_t>& out, std::ptrdiff_t index)
+    {
+        return static_cast<std::size_t>(std::count_if(out.begin() + index + 1, out.end(), [](auto s) { return s != 0; }));
+    }
+
+    audiotest::DiskAudio disk;
+    audiotest::MemoryModule module;
+    std::uint64_t started_ = 0;
+};
+
+TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
+{
+    media::PlayWave("Select", true, module);  // callers use mixed case, resources are stored in capitals
+    PlayOn(100ms);
+    media::PlayWave("Fehler", true, module);
+    const auto out = Output();
+    const auto select = audiotest::Find(out, kSelect);
+    const auto fehler = audiotest::Find(out, kFehler);
+    EXPECT_GT(select.Count, 0u);
+    EXPECT_LT(select.Count, 4u * 22050 / 2);  // far from its full second
+    EXPECT_EQ(fehler.Count, kFehlerSamples);
+    EXPECT_EQ(fehler.First, select.Last + 1);  // no gap, no overlap
+}
+
+TEST_F(SoundEffects, StopSilencesAtOnce)
+{
+    media::PlayWave("Select", true, module);
+    PlayOn(100ms);
+    media::StopSound();
+    const auto out = Output();
+    const auto select = audiotest::Find(out, kSelect);
+    EXPECT_GT(select.Count, 0u);
+    EXPECT_LT(select.Count, 4u * 22050 / 2);
+    EXPECT_EQ(NonZeroAfter(out, select.Last), 0u);
+}
+
+TEST_F(SoundEffects, SwitchedOffRequestsAreIgnoredButTheStopIsNot)
+{
+    media::PlayWave("Select", true, module);
+    PlayOn(50ms);
+    // Turning the switch off does not cut the sound off; the next request is ignored.
+    media::PlayWave("Fehler", false, module);
+    media::PlayLibrarySound("Foto", false, [](const std::string&) { ADD_FAILURE() << "no message while off"; });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(platform::audio::SharedMixer().EffectPlaying());
+    media::StopSound();
+    const auto out = Output();
+    const auto select = audiotest::Find(out, kSelect);
+    EXPECT_GT(select.Count, 0u);
+    EXPECT_LT(select.Count, 4u * 22050 / 2);
+    EXPECT_EQ(audiotest::Find(out, kFehler).Count, 0u);
+    EXPECT_EQ(NonZeroAfter(out, select.Last), 0u);
+}
+
+TEST_F(SoundEffects, MissingLibraryShowsThePlainBoxOncePerRequestWhileOn)
+{
+    int loads = 0;
+    media::SetLibraryLoaderForTesting([&](std::string_view file) -> std::shared_ptr<const platform::ResourceModule> {
+        EXPECT_EQ(file, "MMRES.DLL");
+        ++loads;
+        return nullptr;
+    });
+    std::vector<std::string> shown;
+    const auto show = [&](const std::string& text) { shown.push_back(text); };
+
+    media::PlayLibrarySound("Intro", false, show);
+    EXPECT_EQ(loads, 0);
+    EXPECT_TRUE(shown.empty());
+
+    media::PlayLibrarySound("Intro", true, show);
+    media::PlayLibrarySound("Highscore", true, show);
+    EXPECT_EQ(loads, 2);  // loaded anew for each request
+    EXPECT_EQ(shown, (std::vector<std::string>{"Fehler beim Laden der DLL", "Fehler beim Laden der DLL"}));
+    EXPECT_FALSE(platform::audio::SharedMixer().EffectPlaying());
+}
+
+TEST_F(SoundEffects, LibraryStaysLoadedWhileItsSoundPlaysAndIsReleasedWhenStopped)
+{
+    std::weak_ptr<const platform::ResourceModule> loaded;
+    media::SetLibraryLoaderForTesting([&](std::string_view) {
+        auto library = std::make_shared<audiotest::MemoryModule>();
+        library->Add("FOTO", audiotest::ConstantWave(kEffectFormat, 22050, 90));
+        loaded = library;
+        return library;
+    });
+    media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
+    PlayOn(50ms);
+    EXPECT_FALSE(loaded.expired());  // only the mixer holds it now
+    media::StopSound();
+    EXPECT_TRUE(loaded.expired());
+
+    // A sound from the program's own resources replaces a library sound and frees the library.
+    media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
+    PlayOn(20ms);
+    media::PlayWave("Fehler", true, module);
+    EXPECT_TRUE(loaded.expired());
+
+    const auto out = Output();
+    EXPECT_GT(audiotest::Find(out, kFoto).Count, 0u);
+    EXPECT_EQ(audiotest::Find(out, kFehler).Count, kFehlerSamples);
+}
+
+} // namespace
