@@ -1,0 +1,76 @@
+// The cost of showing a reward picture: loading it from its library, handing
+// it to the full-size picture and the thumbnail, and one thumbnail paint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "pictures/core/RewardLibrary.h"
+#include "pictures/ui/RewardPicture.h"
+#include "platform/base/Paths.h"
+#include "platform/resources/Library.h"
+
+namespace {
+
+void UseBuiltLibraries() { platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR}); }
+
+QApplication& App()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pictures_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Picture 1 is 600 x 450.
+void BM_LibraryLoad(benchmark::State& state)
+{
+    UseBuiltLibraries();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::LoadLibrary("Img001.dll"));
+}
+BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadRewardPicture(benchmark::State& state)
+{
+    UseBuiltLibraries();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pictures::LoadRewardPicture(1));
+}
+BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond);
+
+// ShowTitts end to end: library, decode, full-size picture, thumbnail copy and
+// its paint.
+void BM_ShowRewardPicture(benchmark::State& state)
+{
+    App();
+    UseBuiltLibraries();
+    QWidget window;
+    platform::PictureControl bkg(&window, "BKG", QRect(376, 5, 32, 32));
+    bkg.SetTransparent(true);
+    pictures::TThumbView thumb(&window);
+    thumb.resize(249, 249);
+    thumb.SetBevel(false);
+    for (auto _ : state)
+        pictures::ShowRewardPicture(1, bkg, thumb);
+}
+BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond);
+
+void BM_ThumbPaint(benchmark::State& state)
+{
+    App();
+    UseBuiltLibraries();
+    platform::Bitmap picture = *pictures::LoadRewardPicture(1);
+    picture.MarkTransparentAuto();
+    pictures::TThumbView thumb;
+    thumb.resize(249, 249);
+    thumb.SetBevel(false);
+    thumb.SetBitmap(picture, {});
+    for (auto _ : state)
+        thumb.Paint();
+}
+BENCHMARK(BM_ThumbPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "pictures/Vollbild.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "media/SoundEffects.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+
+namespace pictures {
+
+CentredPicture::CentredPicture(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+}
+
+void CentredPicture::SetPicture(const platform::Bitmap& bitmap)
+{
+    bitmap_ = bitmap;
+    // Drawn opaque whatever transparency mark the bitmap carries.
+    bitmap_.Transparent = false;
+    image_ = platform::ToQImage(bitmap_);
+    if (!image_.isNull())
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+FullSizePlacement CentredPicture::Placement() const
+{
+    return PlaceFullSize(bitmap_.Width, bitmap_.Height, width(), height());
+}
+
+void CentredPicture::paintEvent(QPaintEvent*)
+{
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    const FullSizePlacement at = Placement();
+    painter.drawImage(QPoint(at.Left, at.Top), image_);
+}
+
+void CentredPicture::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void CentredPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    if (rect().contains(event->position().toPoint()) && onClick_)
+        platform::Guard(onClick_);
+}
+
+TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn) : QDialog(parent), soundOn_(soundOn)
+{
+    setObjectName("Form5");
+    setWindowTitle(QStringLiteral("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"));
+    // A fixed dialog frame without system menu, close, minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(kFullSizeArea, kFullSizeArea);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Image1 = new CentredPicture(this, "Image1", QRect(0, 0, kFullSizeArea, kFullSizeArea));
+    Image1->SetOnClick([this] { Image1Click(); });
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(kFullSizeArea / 2, kFullSizeArea / 2));
+
+    // An error here leaves the rest undone; the window is shown all the same.
+    platform::Guard([&] { FormCreate(picture); });
+}
+
+void TForm5::FormCreate(const platform::Bitmap& picture)
+{
+    media::PlayLibrarySound("Foto", soundOn_,
+                            [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+    Image1->SetPicture(picture);
+}
+
+void TForm5::Image1Click()
+{
+    media::StopSound();
+    close();
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event)
+{
+    // Only a click closes the window; Escape does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
+{
+    TForm5 form(parent, picture, soundOn);
+    platform::ExecModal(form);
+}
+
+} // namespace pictures

@@ -1,0 +1,163 @@
+#include "pictures/ui/ThumbView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "pictures/core/ThumbFit.h"
+
+namespace pictures {
+namespace {
+
+// The classic three-dimensional system colours.
+const QColor kShadow(128, 128, 128);
+const QColor kHighlight(255, 255, 255);
+const QColor kDarkShadow(64, 64, 64);
+const QColor kLight(212, 208, 200);
+
+enum class EdgeKind { SunkenOuter, SunkenInner };
+enum Side { kTopLeft = 1, kBottomRight = 2, kRect = 3 };
+
+// One line of a three-dimensional edge on the given sides of the rectangle
+// [left, right) x [top, bottom). The bottom-right line owns the two corners
+// where the colours meet.
+void DrawEdge(QImage& surface, int left, int top, int right, int bottom, EdgeKind kind, int sides)
+{
+    if (right - left <= 0 || bottom - top <= 0)
+        return;
+    QPainter p(&surface);
+    const QColor tl = kind == EdgeKind::SunkenOuter ? kShadow : kDarkShadow;
+    const QColor br = kind == EdgeKind::SunkenOuter ? kHighlight : kLight;
+    if (sides & kTopLeft) {
+        p.fillRect(left, top, 1, bottom - top - 1, tl);
+        p.fillRect(left, top, right - left - 1, 1, tl);
+    }
+    if (sides & kBottomRight) {
+        p.fillRect(right - 1, top, 1, bottom - top, br);
+        p.fillRect(left, bottom - 1, right - left, 1, br);
+    }
+}
+
+QImage DrawableSource(const platform::Bitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return {};
+    QImage image(bitmap.Width, bitmap.Height, bitmap.Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const std::uint32_t key = bitmap.TransparentColor & 0xFFFFFFu;
+    for (int y = 0; y < bitmap.Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* src = &bitmap.Pixels[static_cast<std::size_t>(y) * bitmap.Width];
+        for (int x = 0; x < bitmap.Width; ++x) {
+            const std::uint32_t rgb = src[x] & 0xFFFFFFu;
+            line[x] = bitmap.Transparent && rgb == key ? 0u : 0xFF000000u | rgb;
+        }
+    }
+    // Smooth scaling blends neighbours; premultiplied, the left-out pixels
+    // then fade into the background instead of bleeding their colour.
+    if (bitmap.Transparent)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+} // namespace
+
+TThumbView::TThumbView(QWidget* owner) : QWidget(owner)
+{
+    resize(50, 50);
+    // Every paint covers the whole control.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TThumbView::~TThumbView() = default;
+
+void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filename)
+{
+    if (!filename.isEmpty())
+        filename_ = filename;
+    thumbBitmap_ = bitmap;
+    source_ = DrawableSource(thumbBitmap_);
+    Paint();
+    surfaceCurrent_ = true;
+    repaint();
+}
+
+void TThumbView::Paint()
+{
+    const int W = width(), H = height();
+    if (surface_.size() != size())
+        surface_ = QImage(std::max(W, 1), std::max(H, 1), QImage::Format_RGB32);
+    {
+        QPainter p(&surface_);
+        // Rectangle with the canvas's default pen: a black outline around the
+        // BackColor fill.
+        p.fillRect(0, 0, W, H, Qt::black);
+        if (W > 2 && H > 2)
+            p.fillRect(1, 1, W - 2, H - 2, backColor_);
+        const ThumbPlacement fit = FitThumb(thumbBitmap_.Width, thumbBitmap_.Height, W, H);
+        if (!source_.isNull() && fit.Width > 0 && fit.Height > 0) {
+            if (fit.Width == source_.width() && fit.Height == source_.height())
+                p.drawImage(fit.Left, fit.Top, source_);
+            else
+                p.drawImage(fit.Left, fit.Top,
+                            source_.scaled(fit.Width, fit.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    if (bevel_)
+        DrawBevel();
+}
+
+void TThumbView::DrawBevel()
+{
+    if (surface_.size() != size())
+        return;  // never painted: the first paint draws the frame
+    const int W = width(), H = height();
+    if (!mouseInside_) {
+        DrawEdge(surface_, 0, 0, W, H, EdgeKind::SunkenInner, kBottomRight);
+        DrawEdge(surface_, 0, 0, W, H, EdgeKind::SunkenOuter, kTopLeft);
+    } else {
+        DrawEdge(surface_, 0, 0, W, H, EdgeKind::SunkenInner, kTopLeft);
+        DrawEdge(surface_, 0, 0, W, H, EdgeKind::SunkenOuter, kBottomRight);
+        DrawEdge(surface_, 1, 1, W - 1, H - 1, EdgeKind::SunkenOuter, kRect);
+    }
+}
+
+void TThumbView::paintEvent(QPaintEvent*)
+{
+    if (!surfaceCurrent_ || surface_.size() != size())
+        Paint();
+    surfaceCurrent_ = false;
+    QPainter(this).drawImage(rect(), surface_);
+}
+
+void TThumbView::PointerMoved(bool inside)
+{
+    mouseInside_ = inside;
+    if (!bevel_)
+        return;
+    // Straight onto the surface: the picture is not redrawn, so a line drawn
+    // while the pointer was inside stays until the next full paint.
+    DrawBevel();
+    surfaceCurrent_ = true;
+    update();
+}
+
+void TThumbView::enterEvent(QEnterEvent*) { PointerMoved(true); }
+
+void TThumbView::leaveEvent(QEvent*) { PointerMoved(false); }
+
+void TThumbView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+}
+
+void TThumbView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    if (click)
+        emit clicked();
+}
+
+} // namespace pictures

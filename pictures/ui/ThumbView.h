@@ -1,0 +1,68 @@
+#pragma once
+// TThumbView: shows one bitmap scaled down to fit, centred on a filled
+// background, with an optional thin sunken frame that deepens while the pointer
+// is over it. Knows nothing of the game.
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "platform/base/Bitmap.h"
+
+namespace pictures {
+
+class TThumbView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TThumbView(QWidget* owner = nullptr);
+    ~TThumbView() override;
+
+    // Assigning these does not repaint; they show at the next paint.
+    bool Bevel() const { return bevel_; }
+    void SetBevel(bool on) { bevel_ = on; }
+    QColor BackColor() const { return backColor_; }
+    void SetBackColor(QColor colour) { backColor_ = colour; }
+
+    const QString& Filename() const { return filename_; }
+    bool MouseInside() const { return mouseInside_; }
+    const platform::Bitmap& ThumbBitmap() const { return thumbBitmap_; }
+
+    // Copies the bitmap with its transparency mark and paints at once. An
+    // empty file name leaves Filename as it was.
+    void SetBitmap(const platform::Bitmap& bitmap, const QString& filename);
+
+    // Background, picture and frame, drawn onto the control's surface.
+    void Paint();
+    // Just the frame for the current pointer state, over whatever is there.
+    void DrawBevel();
+
+    // The control's surface as last drawn: what the screen shows of it.
+    const QImage& Surface() const { return surface_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void PointerMoved(bool inside);
+
+    bool bevel_ = true;
+    QColor backColor_ = Qt::black;
+    bool mouseInside_ = false;
+    QString filename_;
+    platform::Bitmap thumbBitmap_;
+    // ThumbBitmap ready to draw: transparent pixels cleared, premultiplied.
+    QImage source_;
+    QImage surface_;
+    // The surface already holds what the next paint event has to show.
+    bool surfaceCurrent_ = false;
+    bool leftPressed_ = false;
+};
+
+} // namespace pictures
