@@ -1,7 +1,8 @@
 // The mixer over an SDL audio device. Only SDL's audio subsystem is used.
 // One background thread owns the device: it opens it when a sound is
 // requested and closes it after an idle time, because an open device keeps
-// SDL's audio thread mixing silence. The UI thread only ever takes the short
+// SDL's audio thread mixing silence. The subsystem goes with it: SDL's ALSA
+// backend polls for new devices for as long as it is initialised. The UI thread only ever takes the short
 // lock that the audio callback also takes while mixing one buffer.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -175,6 +176,7 @@ struct Mixer::Impl {
                     PcmClip finished = core.StopEffect();
                     lock.unlock();
                     Close();
+                    QuitSdl();
                     finished = {};
                     lock.lock();
                     busy = false;
@@ -191,9 +193,7 @@ struct Mixer::Impl {
         }
         lock.unlock();
         Close();
-        if (sdlReady)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdlReady = false;
+        QuitSdl();
     }
 
     bool Open()
@@ -216,8 +216,10 @@ struct Mixer::Impl {
         SDL_AudioSpec have{};
         const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        if (id == 0)
+        if (id == 0) {
+            QuitSdl();
             return false;
+        }
         device = id;
         {
             std::lock_guard guard(mutex);
@@ -237,6 +239,13 @@ struct Mixer::Impl {
         }
         SDL_PauseAudioDevice(id, 0);
         return true;
+    }
+
+    void QuitSdl()
+    {
+        if (sdlReady)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlReady = false;
     }
 
     void Close()
