@@ -168,37 +168,47 @@ void PeacockFeather(Canvas& c)
     const double W = c.W(), H = c.H();
     const Point eye{W * 0.5, H * 0.3};
     c.Fill([&](double x, double y) {
-        const double dx = (x - eye.x) / 1.0, dy = (y - eye.y) / 1.25;
-        const double r = std::hypot(dx, dy);
-        // Barbs fan out from the shaft: fine hair lines, bronze-green fading.
-        const double along = y - eye.y;
-        const double barbA = std::atan2(x - W * 0.5, std::max(1.0, H - y));
-        const double barbs = 0.6 + 0.4 * std::sin(barbA * 220 + along * 0.05);
-        const double vane = Smooth(1.0, 0.85, std::fabs(x - W * 0.5) / (W * 0.48 * (0.4 + 0.6 * Clamp01((H - y) / H + 0.3))));
-        Col col = Hex(0x050A08);
-        col = Mix(col, Mix(Hex(0x1A5A3A), Hex(0x8A7A2A), Clamp01(r / 220)) * barbs, vane * Smooth(260, 80, r) + vane * 0.5);
-        const double rn = r / 120;
-        if (rn < 1.0) {
-            Col eyeCol;
-            if (rn < 0.28)
-                eyeCol = Mix(Hex(0x0A1A6A), Hex(0x123A9A), rn / 0.28);
-            else if (rn < 0.42)
-                eyeCol = Hex(0x1A8AC8);
-            else if (rn < 0.62)
-                eyeCol = Mix(Hex(0x1AA86A), Hex(0x6AC83A), (rn - 0.42) / 0.2);
-            else if (rn < 0.72)
-                eyeCol = Hex(0xC8A03A);
+        const Col bg = Mix(Hex(0x0C2426), Hex(0x020506), Smooth(0, 1, std::hypot(x - eye.x, y - eye.y) / H));
+        const double dx = x - W * 0.5 - (y - eye.y) * 0.03, ady = std::fabs(dx);
+        // The vane: an oval round the eye, thinning to a wispy tail.
+        const double e = (y - eye.y - 10) / (H * 0.3);
+        const double oval = std::fabs(e) < 1 ? W * 0.44 * std::sqrt(1 - e * e) : 0;
+        const double tail = y > eye.y ? W * 0.42 * std::pow(1 - (y - eye.y) / (H - eye.y), 1.3) : 0;
+        const double half = std::max(oval, tail);
+        if (ady > half + 2 && ady > 2)
+            return bg;
+        const double dense = Smooth(190, 120, std::hypot(dx, (y - eye.y) * 0.82));
+        // Barbs leave the shaft slanting upwards; each is a fine strand.
+        const double param = y + ady * 0.85 + 3 * Fbm(x / 30, y / 30, 2, 3u);
+        const double strand = Smooth(0.2, 0.9, 0.5 + 0.5 * std::sin(param * 0.85));
+        const double cover = Clamp01(half + 1 - ady) * (strand * 0.85 + (0.92 + 0.08 * strand - strand * 0.85) * dense);
+        const double shimmer = Fbm(x / 25, y / 25, 3, 9u);
+        Col feather = Mix(Hex(0x3A6A2A), Hex(0xA89A3A), shimmer) * (0.75 + 0.35 * strand);
+        // The eye: rings warped a little so they look grown, not drawn.
+        const double warp = 8 * (Fbm(x / 35, y / 35, 3, 12u) - 0.5);
+        const double r = (std::hypot(dx, (y - eye.y) * 0.82) + warp) / 92;
+        if (r < 1.35) {
+            Col ring;
+            if (r < 0.36)
+                ring = Mix(Hex(0x060A3A), Hex(0x0E2A8A), Smooth(0.1, 0.36, r) * 0.8);
+            else if (r < 0.52)
+                ring = Mix(Hex(0x1AA8D8), Hex(0x2AC8C8), shimmer);
+            else if (r < 0.78)
+                ring = Mix(Hex(0x1A8A4A), Hex(0x7AC83A), Smooth(0.52, 0.78, r));
+            else if (r < 0.92)
+                ring = Mix(Hex(0xD8A83A), Hex(0xF0D070), shimmer);
             else
-                eyeCol = Mix(Hex(0x3A7A4A), Hex(0x2A4A3A), (rn - 0.72) / 0.28);
-            eyeCol = eyeCol * (0.85 + 0.3 * barbs);
-            col = Mix(col, eyeCol, Smooth(1.0, 0.95, rn));
+                ring = Mix(Hex(0x6A5A2A), feather, Smooth(0.92, 1.35, r));
+            const double edge = Smooth(0.005, -0.005, r - 0.36) + Smooth(0.005, -0.005, r - 0.52);
+            feather = Mix(feather, ring * (0.8 + 0.3 * strand), Smooth(1.35, 1.2, r)) * (1 - 0.15 * edge);
+            return Mix(bg, feather, std::max(cover, Smooth(1.3, 1.0, r)));
         }
-        // The shaft.
-        const double shaft = std::fabs(x - W * 0.5 - (y - H) * 0.02);
-        if (y > eye.y + 100)
-            col = Mix(col, Hex(0xE8DCC0), Clamp01(2.2 - shaft));
-        return col;
-    }, 2, 0.15);
+        Col out = Mix(bg, feather, cover);
+        // The shaft, pale and fine.
+        if (y > eye.y + 40)
+            out = Mix(out, Hex(0xE8DCC0), Clamp01(1.6 + (y - eye.y) / H * 1.5 - ady));
+        return out;
+    }, 2, 0.25);
 }
 
 void Underwater(Canvas& c)

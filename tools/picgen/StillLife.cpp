@@ -218,33 +218,41 @@ void SpiralGalaxy(Canvas& c)
 void CrystalCave(Canvas& c)
 {
     const double W = c.W(), H = c.H();
+    const Point light{W * 0.5, H * 0.55};
     c.Fill([&](double x, double y) {
-        const double n = Fbm(x / 50, y / 50, 5, 40u);
-        const double glow = std::exp(-std::hypot(x - W * 0.5, y - H * 0.62) / 200);
-        return Mix(Hex(0x0A0612), Hex(0x3A1A4A), n * 0.6) + Hex(0x8A4AD8) * (0.4 * glow);
+        // Rock walls close in at the edges; a glow fills the middle.
+        const double n = Fbm(x / 40, y / 40, 5, 40u);
+        const double vignette = Smooth(0.25, 0.75, std::hypot((x - light.x) / W, (y - light.y) / H * 0.8));
+        const Col rock = Mix(Hex(0x2A1838), Hex(0x0A0610), vignette) * (0.7 + 0.6 * n);
+        return rock + Hex(0x9A5AE8) * (0.55 * std::exp(-std::hypot(x - light.x, y - light.y) / 150));
     });
     Rng rng(314);
-    const auto crystal = [&](Point base, double ang, double len, double w, Col tint) {
+    const auto crystal = [&](Point base, double ang, double len, double w, Col tint, double shade) {
         const Point dir{std::cos(ang), std::sin(ang)}, side{-dir.y, dir.x};
         const Point tip{base.x + dir.x * len, base.y + dir.y * len};
-        const Point s{base.x + dir.x * len * 0.78, base.y + dir.y * len * 0.78};
-        const std::vector<Point> left{{base.x - side.x * w, base.y - side.y * w}, {s.x - side.x * w, s.y - side.y * w}, tip, base};
-        const std::vector<Point> right{base, tip, {s.x + side.x * w, s.y + side.y * w}, {base.x + side.x * w, base.y + side.y * w}};
-        c.Polygon(left, tint * 0.55, 0.92);
-        c.Polygon(right, tint * 1.05 + Col{0.1, 0.1, 0.15}, 0.92);
-        c.Stroke(base, tip, 0.6, 0.4, Mix(tint, Hex(0xFFFFFF), 0.7), 0.8);
+        const Point s{base.x + dir.x * len * 0.8, base.y + dir.y * len * 0.8};
+        const auto along = [=](double x, double y) { return Clamp01(((x - base.x) * dir.x + (y - base.y) * dir.y) / len); };
+        c.PolygonShaded({{base.x - side.x * w, base.y - side.y * w}, {s.x - side.x * w, s.y - side.y * w}, tip, base},
+                        [&](double x, double y) { return tint * (shade * (0.35 + 0.45 * along(x, y))); }, 0.93);
+        c.PolygonShaded({base, tip, {s.x + side.x * w, s.y + side.y * w}, {base.x + side.x * w, base.y + side.y * w}},
+                        [&](double x, double y) { return (tint * 0.8 + Col{0.2, 0.2, 0.25}) * (shade * (0.55 + 0.6 * along(x, y))); }, 0.93);
+        c.Stroke(base, tip, 0.7, 0.4, Mix(tint, Hex(0xFFFFFF), 0.75), 0.7 * shade);
     };
-    // Clusters on floor and ceiling, pointing inwards.
-    for (int i = 0; i < 26; ++i) {
-        const bool floor = i % 3 != 0;
-        const Point base{rng.U(-10, W + 10), floor ? H + 10 : -10};
-        const double ang = (floor ? -kPi / 2 : kPi / 2) + rng.U(-0.55, 0.55);
-        const double len = floor ? rng.U(120, 330) : rng.U(60, 170);
-        const Col tint = Mix(Hex(0xB070FF), Hex(0x60D0FF), rng.U());
-        crystal(base, ang, len, len * 0.1, tint);
-    }
-    for (int i = 0; i < 40; ++i)
-        c.Glow(rng.U(0, W), rng.U(0, H), rng.U(1, 2.5), Hex(0xD8B0FF), 0.9);
+    // Back row first, dimmer; then the large crystals in front.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 14; ++i) {
+            const bool floor = i % 4 != 0;
+            const double x = rng.U(-20, W + 20);
+            const Point base{x, floor ? H + 10 : -10};
+            const double toward = (light.x - x) / W;  // lean towards the light
+            const double ang = (floor ? -kPi / 2 : kPi / 2) + (floor ? 1 : -1) * toward * 0.9 + rng.U(-0.3, 0.3);
+            const double len = (floor ? rng.U(140, 320) : rng.U(70, 170)) * (pass ? 1.0 : 0.8);
+            const Col tint = Mix(Hex(0xC080FF), Hex(0x70E0FF), rng.U());
+            crystal(base, ang, len, len * rng.U(0.08, 0.12), tint, pass ? 1.15 : 0.6);
+        }
+    c.Glow(light.x, H * 0.95, 120, Hex(0x8A4AD8), 0.25);
+    for (int i = 0; i < 50; ++i)
+        c.Glow(rng.U(0, W), rng.U(0, H), rng.U(1, 2.5), Hex(0xE0C0FF), 0.8);
 }
 
 } // namespace picgen
