@@ -26,7 +26,7 @@ void MandelbrotValley(Canvas& c)
         const double re = cx + (x / W - 0.5) * span, im = cy + (y / H - 0.5) * span * H / W;
         double zr = 0, zi = 0;
         int i = 0;
-        const int limit = 400;
+        const int limit = 250;
         for (; i < limit && zr * zr + zi * zi < 256; ++i) {
             const double t = zr * zr - zi * zi + re;
             zi = 2 * zr * zi + im;

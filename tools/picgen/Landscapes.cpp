@@ -173,10 +173,10 @@ void DesertMoon(Canvas& c)
     std::vector<Profile> dunes;
     for (int i = 0; i < 4; ++i)
         dunes.push_back(Profile(c.W(), [=](double x) {
-            // Sharp crests: a folded sine, its peaks drifting with noise.
+            // Sharp crests and smooth troughs: a folded sine, drifting with noise.
             const double p = x / W * (1.6 + i * 0.7) + i * 1.9 + 1.2 * Fbm(x / 300, i, 3, 61u);
-            const double crest = 1 - std::fabs(std::sin(p * kPi / 2 + 0.3));
-            return H * (0.56 + i * 0.11) - H * (0.07 + 0.035 * i) * (1 - crest * crest) - H * 0.02 * std::sin(p * 3.1);
+            const double crest = std::pow(1 - std::fabs(std::sin(p * kPi / 2 + 0.3)), 1.6);
+            return H * (0.6 + i * 0.11) - H * (0.1 + 0.04 * i) * crest - H * 0.015 * std::sin(p * 3.1);
         }));
     c.Fill([&](double x, double y) {
         for (int i = 3; i >= 0; --i) {
@@ -186,9 +186,10 @@ void DesertMoon(Canvas& c)
             const double depth = y - top;
             // The shadow edge leans down from each crest: sample the slope a
             // little to the side the further down we are.
-            const double sx = x - depth * 0.9;
+            const double sx = x - depth * 0.35;
             const double slope = dunes[i](sx + 1.5) - dunes[i](sx - 1.5);
-            const double lit = Smooth(-0.3, 0.3, -slope) * (1 - Clamp01(depth / (60 + 40 * i)) * 0.5);
+            // Lit faces near the crests; the troughs between dunes lie in shade.
+            const double lit = Clamp01(0.4 + slope * 1.1) * (1 - 0.35 * Smooth(0, 160, depth));
             const Col shadow = Mix(Hex(0x3A2250), Hex(0x6A3A5A), 0.3 * i);
             const Col sun = Mix(Hex(0xE89A58), Hex(0xFFD28A), 0.25 * i);
             Col sand = Mix(shadow, sun, lit);
