@@ -16,8 +16,10 @@ std::vector<std::filesystem::path> LibrarySearchPath();
 // Tests point the search elsewhere; an empty list restores the default.
 void SetLibrarySearchPathForTesting(std::vector<std::filesystem::path> dirs);
 
-// Finds a file by bare name along LibrarySearchPath(), matching the name
-// without regard to case when no exact match exists. Empty when not found.
+// Finds a regular file by bare name along LibrarySearchPath(). In each
+// folder the exact name comes first, then any spelling of it that differs
+// only in case (the first in sorted order), before the next folder is
+// searched. Empty when not found or when the name is not bare.
 std::filesystem::path FindBesideProgram(const std::filesystem::path& bareName);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/resources/Library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -39,19 +40,29 @@ int LanguageRank(std::uint16_t language)
 
 } // namespace
 
-LibraryModule::LibraryModule(Bytes bytes, std::vector<PeResource> resources, std::filesystem::path path)
-    : bytes_(std::move(bytes)), resources_(std::move(resources)), path_(std::move(path))
+LibraryModule::LibraryModule(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::vector<PeResource> resources,
+                             std::filesystem::path path)
+    : bytes_(std::move(bytes)), size_(size), resources_(std::move(resources)), path_(std::move(path))
 {
 }
 
-std::unique_ptr<LibraryModule> LibraryModule::FromBytes(Bytes bytes, std::filesystem::path path)
+std::unique_ptr<LibraryModule> LibraryModule::Adopt(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::filesystem::path path)
+{
+    if (size > kMaxFileSize)
+        return nullptr;
+    std::optional<std::vector<PeResource>> resources = ReadPeResources(std::span<const std::byte>(bytes.get(), size));
+    if (!resources)
+        return nullptr;
+    return std::unique_ptr<LibraryModule>(new LibraryModule(std::move(bytes), size, std::move(*resources), std::move(path)));
+}
+
+std::unique_ptr<LibraryModule> LibraryModule::FromBytes(std::span<const std::byte> bytes, std::filesystem::path path)
 {
     if (bytes.size() > kMaxFileSize)
         return nullptr;
-    std::optional<std::vector<PeResource>> resources = ReadPeResources(bytes);
-    if (!resources)
-        return nullptr;
-    return std::unique_ptr<LibraryModule>(new LibraryModule(std::move(bytes), std::move(*resources), std::move(path)));
+    auto copy = std::make_unique_for_overwrite<std::byte[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return Adopt(std::move(copy), bytes.size(), std::move(path));
 }
 
 std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type, const ResId& name) const
@@ -67,7 +78,7 @@ std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type,
     }
     if (best == nullptr)
         return std::nullopt;
-    return std::span<const std::byte>(bytes_).subspan(best->Offset, best->Size);
+    return Bytes().subspan(best->Offset, best->Size);
 }
 
 std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file)
@@ -78,11 +89,13 @@ std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > LibraryModule::kMaxFileSize)
         return nullptr;
+    // Read in full once; nothing is zeroed first, the read fills every byte.
+    const auto length = static_cast<std::size_t>(size);
+    auto bytes = std::make_unique_for_overwrite<std::byte[]>(length);
     std::ifstream in(file, std::ios::binary);
-    LibraryModule::Bytes bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length)))
         return nullptr;
-    return LibraryModule::FromBytes(std::move(bytes), file);
+    return LibraryModule::Adopt(std::move(bytes), length, file);
 }
 
 std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName)

@@ -20,23 +20,8 @@ public:
     // Larger files are refused rather than read.
     static constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
-    // The file's bytes. Reading fills every byte, so none is zeroed first.
-    struct UninitAllocator : std::allocator<std::byte> {
-        template <typename U>
-        struct rebind {
-            using other = UninitAllocator;
-        };
-        void construct(std::byte*) noexcept {}
-        void construct(std::byte* p, std::byte v) noexcept { *p = v; }
-    };
-    using Bytes = std::vector<std::byte, UninitAllocator>;
-
-    // nullptr when the bytes are not a PE resource DLL.
-    static std::unique_ptr<LibraryModule> FromBytes(Bytes bytes, std::filesystem::path path = {});
-    static std::unique_ptr<LibraryModule> FromBytes(std::span<const std::byte> bytes, std::filesystem::path path = {})
-    {
-        return FromBytes(Bytes(bytes.begin(), bytes.end()), std::move(path));
-    }
+    // nullptr when the bytes are not a PE resource DLL. The bytes are copied.
+    static std::unique_ptr<LibraryModule> FromBytes(std::span<const std::byte> bytes, std::filesystem::path path = {});
 
     using ResourceModule::Find;
     // Names and string types ignore case; "#123" names the number 123. Of
@@ -47,12 +32,16 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::span<const PeResource> Resources() const { return resources_; }
     // The bytes of one of Resources().
-    std::span<const std::byte> Data(const PeResource& r) const { return std::span<const std::byte>(bytes_).subspan(r.Offset, r.Size); }
+    std::span<const std::byte> Data(const PeResource& r) const { return Bytes().subspan(r.Offset, r.Size); }
 
 private:
-    LibraryModule(Bytes bytes, std::vector<PeResource> resources, std::filesystem::path path);
+    friend std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file);
+    static std::unique_ptr<LibraryModule> Adopt(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::filesystem::path path);
+    LibraryModule(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::vector<PeResource> resources, std::filesystem::path path);
+    std::span<const std::byte> Bytes() const { return {bytes_.get(), size_}; }
 
-    Bytes bytes_;
+    std::unique_ptr<std::byte[]> bytes_;
+    std::size_t size_ = 0;
     std::vector<PeResource> resources_;
     std::filesystem::path path_;
 };

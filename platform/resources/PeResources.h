@@ -21,7 +21,7 @@ struct PeResource {
 
 // Bounds on what a hostile file can make the walk do.
 inline constexpr int kPeMaxSections = 96;
-inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 20;  // entries plus name characters
+inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18;  // entries plus name characters
 
 // Every resource (type, name, language) of a PE32 i386 DLL, in directory
 // order; nullopt when the bytes are not such a file. Damaged directory
