@@ -40,8 +40,10 @@ std::vector<std::byte> SynthesizeChime()
 
 PcmClip DefaultSound()
 {
-    static const std::vector<std::byte> samples = SynthesizeChime();
-    return PcmClip{PcmFormat{22050, 1, SampleType::S16}, samples, {}};
+    // Never destroyed: the shared mixer, a static too, may still be playing
+    // it while the program's statics are torn down.
+    static const auto* samples = new std::vector<std::byte>(SynthesizeChime());
+    return PcmClip{PcmFormat{22050, 1, SampleType::S16}, *samples, {}};
 }
 
 void PlaySoundResource(const ResourceModule& module, std::string_view name, std::shared_ptr<const void> keepAlive,
