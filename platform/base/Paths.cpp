@@ -28,24 +28,38 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
+// Empty when the executable cannot be resolved.
+fs::path ExecutableDirectory()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
 } // namespace
 
 fs::path ProgramDirectory()
 {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return fs::current_path(ec);
-    return exe.parent_path();
+    fs::path dir = ExecutableDirectory();
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = fs::current_path(ec);
+    }
+    return dir;
 }
 
 std::vector<fs::path> LibrarySearchPath()
 {
     if (!Override().empty())
         return Override();
-    std::vector<fs::path> dirs{ProgramDirectory()};
-    // Relative to the executable first, so a relocated install still works.
-    dirs.push_back((ProgramDirectory() / ".." / "share" / "chromalia").lexically_normal());
+    std::vector<fs::path> dirs;
+    // Without a resolvable executable the program's directory is left out
+    // rather than guessed: the guess would be the current directory.
+    if (const fs::path program = ExecutableDirectory(); !program.empty()) {
+        dirs.push_back(program);
+        // Relative to the executable first, so a relocated install still works.
+        dirs.push_back((program / ".." / "share" / "chromalia").lexically_normal());
+    }
     const fs::path configured = CHROMALIA_INSTALL_DATADIR;
     if (!configured.empty() && std::find(dirs.begin(), dirs.end(), configured) == dirs.end())
         dirs.push_back(configured);
