@@ -75,12 +75,30 @@ void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filena
         filename_ = filename;
     thumbBitmap_ = bitmap;
     source_ = DrawableSource(thumbBitmap_);
-    Paint();
+    Render();
     surfaceCurrent_ = true;
     repaint();
 }
 
 void TThumbView::Paint()
+{
+    Render();
+    ShowSurface();
+}
+
+void TThumbView::DrawBevel()
+{
+    DrawFrame();
+    ShowSurface();
+}
+
+void TThumbView::ShowSurface()
+{
+    surfaceCurrent_ = true;
+    update();
+}
+
+void TThumbView::Render()
 {
     const int W = width(), H = height();
     if (surface_.size() != size())
@@ -102,10 +120,10 @@ void TThumbView::Paint()
         }
     }
     if (bevel_)
-        DrawBevel();
+        DrawFrame();
 }
 
-void TThumbView::DrawBevel()
+void TThumbView::DrawFrame()
 {
     if (surface_.size() != size())
         return;  // never painted: the first paint draws the frame
@@ -123,7 +141,7 @@ void TThumbView::DrawBevel()
 void TThumbView::paintEvent(QPaintEvent*)
 {
     if (!surfaceCurrent_ || surface_.size() != size())
-        Paint();
+        Render();
     surfaceCurrent_ = false;
     QPainter(this).drawImage(rect(), surface_);
 }
@@ -136,8 +154,6 @@ void TThumbView::PointerMoved(bool inside)
     // Straight onto the surface: the picture is not redrawn, so a line drawn
     // while the pointer was inside stays until the next full paint.
     DrawBevel();
-    surfaceCurrent_ = true;
-    update();
 }
 
 void TThumbView::enterEvent(QEnterEvent*) { PointerMoved(true); }

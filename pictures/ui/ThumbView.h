@@ -50,6 +50,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Render();
+    void DrawFrame();
+    void ShowSurface();
     void PointerMoved(bool inside);
 
     bool bevel_ = true;
