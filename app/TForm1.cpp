@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <filesystem>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -8,6 +10,15 @@
 #include <QTimer>
 
 #include "app/core/DataDirectory.h"
+#include "highscore/core/HighscoreFile.h"
+#include "highscore/core/Insertion.h"
+#include "highscore/ui/Highscore.h"
+#include "highscore/ui/HighscoreSounds.h"
+#include "highscore/ui/NameEntry.h"
+#include "media/Sieg.h"
+#include "media/SoundEffects.h"
+#include "pictures/ui/RewardPicture.h"
+#include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/SystemQueries.h"
@@ -120,6 +131,13 @@ void TForm1::BuildControls()
         s_[cell] = field;
     }
 
+    ThumbView1 = new pictures::TThumbView(client);
+    ThumbView1->setObjectName(QStringLiteral("ThumbView1"));
+    ThumbView1->setGeometry(225, 188, 249, 249);
+    ThumbView1->SetBevel(false);
+    ThumbView1->SetBackColor(Qt::black);
+    connect(ThumbView1, &pictures::TThumbView::clicked, this, platform::Guarded([this] { ThumbView1Click(); }));
+
     ibuf = new PictureControl(client, QStringLiteral("ibuf"), {416, 5, kTileSize, kTileSize});
     ibuf->SetTransparent(true);
     ibuf->SetAutoSize(true);
@@ -172,7 +190,8 @@ void TForm1::BuildMenu()
     QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
     spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
     connect(item(spiel, "Neu1", QStringLiteral("&Neu")), &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
-    item(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen"));
+    connect(item(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen")), &QAction::triggered, this,
+            platform::Guarded([this] { Highscoreanzeigen1Click(); }));
     separator(spiel, "N1");
     connect(item(spiel, "Beenden1", QStringLiteral("&Beenden")), &QAction::triggered, this,
             platform::Guarded([this] { Beenden1Click(); }));
@@ -210,6 +229,7 @@ void TForm1::BuildMenu()
     separator(hilfe, "N4");
     QAction* info = item(hilfe, "Programminfo1", QStringLiteral("&Programminfo"));
     info->setShortcut(Qt::Key_F2);
+    connect(info, &QAction::triggered, this, platform::Guarded([this] { Programminfo1Click(); }));
 }
 
 void TForm1::FormCreate()
@@ -234,8 +254,12 @@ void TForm1::FormCreate()
     st.HighscorePath = st.DataDir + "Highscore.cmz";
     st.SettingsPath = st.DataDir + "Chromalia.ini";
 
+    if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
+        highscore::CreateDefaultHighscoreFile(st.HighscorePath);
+
     st.PictureNumber = platform::IniFile(st.SettingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
     game_.InitialValues();
+    ShowTitts();
     random_.Seed(chromalia::MillisecondsOfDay());
 }
 
@@ -289,6 +313,15 @@ void TForm1::Leicht1Click(QAction* item)
 }
 
 void TForm1::Beenden1Click() { close(); }
+
+void TForm1::Highscoreanzeigen1Click()
+{
+    highscore::ShowHighscoreWindow(this, game_.State().HighscorePath, highscore::LibrarySounds(SoundOn()));
+}
+
+void TForm1::Programminfo1Click() {}
+
+void TForm1::ThumbView1Click() {}
 
 void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
 
@@ -361,9 +394,16 @@ void TForm1::ResetCursor()
     unsetCursor();
 }
 
-void TForm1::playwave(std::string_view) {}
+bool TForm1::SoundOn() const { return Soundeffekte1->isChecked(); }
 
-void TForm1::StopSound() {}
+void TForm1::playwave(std::string_view name) { media::PlayWave(name, SoundOn(), platform::ProgramModule()); }
+
+void TForm1::StopSound() { media::StopSound(); }
+
+void TForm1::PlayLibrarySound(const char* name)
+{
+    media::PlayLibrarySound(name, SoundOn(), [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+}
 
 void TForm1::SetBlinkTimer(bool running)
 {
@@ -394,8 +434,12 @@ void TForm1::ExchangePictures(int a, int b)
     CopyPicture(*s, *ibuf);
 }
 
-void TForm1::ShowVictoryScreen() {}
+void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
 
-void TForm1::ShowTitts() {}
+void TForm1::ShowTitts() { pictures::ShowRewardPicture(game_.State().PictureNumber, *BKG, *ThumbView1); }
 
-void TForm1::InsertHighscore(int, const std::string&) {}
+void TForm1::InsertHighscore(int points, const std::string& highscorePath)
+{
+    highscore::QtHighscoreDialogs dialogs(this);
+    highscore::InsertHighscore(points, highscorePath, dialogs);
+}

@@ -13,6 +13,10 @@ class QActionGroup;
 class QLabel;
 class QTimer;
 
+namespace pictures {
+class TThumbView;
+}
+
 namespace platform {
 class BevelPanel;
 class PictureControl;
@@ -37,6 +41,9 @@ public:
     void Beenden1Click();
     void Hilfe2Click();
     void Soundeffekte1Click();
+    void Highscoreanzeigen1Click();
+    void Programminfo1Click();
+    void ThumbView1Click();
 
     void s1MouseUp(platform::PictureControl& sender, Qt::MouseButton button);
     void Timer1Timer();
@@ -70,6 +77,8 @@ private:
     void FormActivate();
     void FormClose(QCloseEvent* event);
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
+    bool SoundOn() const;
+    void PlayLibrarySound(const char* name);
 
     const platform::SystemQueries& system_;
     chromalia::Random random_;
@@ -83,6 +92,7 @@ private:
     std::array<platform::PictureControl*, chromalia::kColours + 1> legend_{};
     platform::PictureControl* ibuf = nullptr;
     platform::PictureControl* BKG = nullptr;
+    pictures::TThumbView* ThumbView1 = nullptr;
     platform::BevelPanel* ppunkte = nullptr;
     platform::BevelPanel* pleben = nullptr;
     platform::BevelPanel* pzuege = nullptr;
