@@ -96,8 +96,9 @@ protected:
     void SetUp() override
     {
         App();
-        if (const char* runtime = std::getenv("CHROMALIA_RUNTIME_DIR"))
-            platform::media::SetDecoderModuleDirForTesting(runtime);
+        // Set here as well: ctest hands only part of the helper's environment on.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform::media::SetDecoderModuleDirForTesting(MEDIA_TEST_RUNTIME_DIR);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string leaf = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : leaf)
