@@ -1,0 +1,172 @@
+#include "info/TForm3.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include "info/Credits.h"
+#include "media/SoundEffects.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LinkControls.h"
+
+namespace info {
+namespace {
+
+constexpr int kClientWidth = 651, kClientHeight = 381;
+const QColor kSilver(192, 192, 192);
+const QColor kWhite(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+QFont Italic(QFont font)
+{
+    font.setItalic(true);
+    return font;
+}
+
+platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const char* bitmap,
+                                       const char* url, bool transparent)
+{
+    auto* picture = new platform::LinkPicture(parent, name, geometry);
+    picture->SetTransparent(transparent);
+    picture->SetPicture(platform::LoadBitmapResource(platform::ProgramModule(), bitmap));
+    picture->SetUrl(QString::fromUtf8(url));
+    return picture;
+}
+
+platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint position, const char* url)
+{
+    auto* label = new platform::LinkLabel(parent, name, position, QString::fromUtf8(url),
+                                          platform::DesignFont("MS Sans Serif", 11));
+    label->SetUrl(QString::fromUtf8(url));
+    return label;
+}
+
+} // namespace
+
+TransparentSpeedButton::TransparentSpeedButton(QWidget* parent, const QString& name, const QString& caption,
+                                               QRect geometry)
+    : QAbstractButton(parent)
+{
+    setObjectName(name);
+    setText(caption);
+    setGeometry(geometry);
+    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+}
+
+void TransparentSpeedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool pressed = isDown();
+    // Two-pixel bevel in the classic colours; the face stays unpainted.
+    const QColor highlight(255, 255, 255), light(223, 223, 223), shadow(128, 128, 128), dark(64, 64, 64);
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    auto bevel = [&p](const QRect& r, QColor topLeft, QColor bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    if (pressed) {
+        bevel(outer, dark, highlight);
+        bevel(inner, shadow, light);
+    } else {
+        bevel(outer, highlight, dark);
+        bevel(inner, light, shadow);
+    }
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
+}
+
+TForm3::TForm3(QWidget* parent, bool soundOn) : QDialog(parent), soundOn_(soundOn)
+{
+    setObjectName("Form3");
+    setWindowTitle(QStringLiteral("Programminfo"));
+    // A fixed dialog frame without system menu or close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::DesignFont("MS Sans Serif", 11));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    // The creation handler runs before the contents are set up; an error in it
+    // is reported and the window is still built and shown.
+    platform::Guard([this] { FormCreate(); });
+    BuildControls();
+
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+}
+
+void TForm3::FormCreate()
+{
+    media::PlayLibrarySound("Intro", soundOn_,
+                            [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+}
+
+void TForm3::BuildControls()
+{
+    Image1 = new platform::PictureControl(this, "Image1", QRect(0, 0, kClientWidth, kClientHeight));
+    Image1->SetAutoSize(true);
+    Image1->SetPicture(platform::LoadBitmapResource(platform::ProgramModule(), "INFOBACKGROUND"));
+
+    Label6 = platform::MakeLabel(this, "Label6", QStringLiteral("presented by"), QRect(344, 56, 0, 0),
+                                 Italic(platform::DesignFont("Times New Roman", 16, true)), kSilver);
+
+    ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true);
+    ProUrlLabel1 = MakeLinkLabel(this, "ProUrlLabel1", QPoint(504, 128), kThirdLinkUrl);
+    ProUrlImage1 = MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), "INFOLINK1", kFirstLinkUrl, false);
+    ProUrlLabel2 = MakeLinkLabel(this, "ProUrlLabel2", QPoint(208, 192), kFirstLinkUrl);
+    ProUrlImage2 = MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), "INFOLINK2", kSecondLinkUrl, false);
+    ProUrlLabel3 = MakeLinkLabel(this, "ProUrlLabel3", QPoint(368, 248), kSecondLinkUrl);
+
+    const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
+    const QFont name = platform::DesignFont("Times New Roman", 19, true);
+    Label2 = platform::MakeLabel(this, "Label2", QStringLiteral("Spiel, Programmgrafiken & Musik:"),
+                                 QRect(224, 280, 0, 0), heading, kSilver);
+    Label4 = platform::MakeLabel(this, "Label4", QString::fromUtf8(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
+    Label3 = platform::MakeLabel(this, "Label3", QStringLiteral("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
+    Label5 = platform::MakeLabel(this, "Label5", QString::fromUtf8(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
+    Label1 = platform::MakeLabel(this, "Label1", QString::fromUtf8(kCreditLine), QRect(8, 312, 0, 0),
+                                 platform::DesignFont("MS Sans Serif", 11, true), kWhite);
+    for (QLabel* label : {Label6, Label2, Label4, Label3, Label5, Label1})
+        label->setTextFormat(Qt::PlainText);
+
+    RxSpeedButton2 = new TransparentSpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"),
+                                                QRect(456, 312, 185, 49));
+    RxSpeedButton2->setFont(platform::DesignFont("Arial", 24, true));
+    QPalette pal = RxSpeedButton2->palette();
+    pal.setColor(QPalette::ButtonText, kYellow);
+    RxSpeedButton2->setPalette(pal);
+    connect(RxSpeedButton2, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
+}
+
+void TForm3::SpeedButton1Click()
+{
+    media::StopSound();
+    close();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    // Without a cancel button Escape does nothing; only "Schließen" closes.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowInfoWindow(QWidget* parent, bool soundOn)
+{
+    TForm3 form(parent, soundOn);
+    platform::ExecModal(form);
+}
+
+} // namespace info

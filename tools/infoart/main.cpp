@@ -1,0 +1,651 @@
+// Draws the info window's pictures:
+//   infoart <output folder>  ->  InfoBackground.bmp (651 x 381, 256 colours),
+//   InfoLink1.bmp (152 x 81, true colour), InfoLink2.bmp (263 x 81, 256
+//   colours), InfoLink3.bmp (200 x 73, 256 colours, keyed), preview.png
+// Mahogany with gold, the game's diamond of nine gems, and the three link
+// pictures: a framed landscape for the pictures, a plaque for the help and
+// the team's emblem, which lets the wood show through around it.
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+
+#include "info/Credits.h"
+#include "tools/infoart/Palette.h"
+
+namespace {
+
+constexpr int kWidth = 651, kHeight = 381;
+constexpr double kPi = std::numbers::pi;
+
+// Where the window puts its controls (client coordinates).
+constexpr QRect kLink1(208, 112, 152, 81);
+constexpr QRect kLink2(368, 168, 263, 81);
+constexpr QRect kLink3(392, 72, 200, 73);
+constexpr QPoint kLabel1(504, 128);  // third link's address
+constexpr QPoint kLabel2(208, 192);  // first link's address
+constexpr QPoint kLabel3(368, 248);  // second link's address
+constexpr QRectF kCredits(214, 274, 236, 98);
+constexpr QRectF kButton(456, 312, 185, 49);
+// The keyed picture's transparent colour; nothing else in it is this colour.
+constexpr QRgb kKey = 0xFFFF00FFu;
+
+// ---- noise ----------------------------------------------------------------
+
+float Hash(int x, int y, int seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float Smooth(float t) { return t * t * (3 - 2 * t); }
+
+float Noise(float x, float y, int seed)
+{
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    const float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
+    const float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
+    const float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+float Fbm(float x, float y, int seed, int octaves)
+{
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += Noise(x, y, seed + i) * amp;
+        norm += amp;
+        x *= 2.03f;
+        y *= 2.03f;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+float Step(float a, float b, float t) { return Smooth(std::clamp((t - a) / (b - a), 0.0f, 1.0f)); }
+
+QColor Mix(QColor a, QColor b, float t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+// ---- wood -----------------------------------------------------------------
+
+// Mahogany with horizontal grain, lit from the upper middle.
+void PaintWood(QImage& img)
+{
+    const QColor ramp[] = {{36, 6, 4}, {86, 15, 10}, {130, 28, 17}, {168, 50, 29}, {200, 82, 46}, {216, 108, 62}};
+    constexpr int kStops = 6;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const float v = static_cast<float>(y) + 0.5f;
+        for (int x = 0; x < img.width(); ++x) {
+            const float u = static_cast<float>(x) + 0.5f;
+            const float warp = (Fbm(u * 0.006f, v * 0.03f, 31, 4) - 0.5f) * 34 + (Fbm(u * 0.002f, v * 0.008f, 32, 3) - 0.5f) * 80;
+            const float ring = (v + warp) * 0.085f;
+            const float t = ring - std::floor(ring);
+            const float late = Step(0.5f, 0.9f, t) * (1 - Step(0.9f, 1.0f, t));
+            const float fibre = Fbm(u * 0.016f, v * 0.8f, 33, 3);
+            const float pore = Step(0.80f, 0.96f, Noise(u * 0.3f, v * 2.2f, 34));
+            const float broad = Fbm(u * 0.003f, v * 0.012f, 35, 3);
+            float tone = 0.5f + (broad - 0.5f) * 0.45f - late * 0.2f + (fibre - 0.5f) * 0.3f - pore * 0.1f;
+            const float du = (u - 330) / 380, dv = (v - 170) / 240;
+            const float light = 1.0f - 0.45f * Step(0.35f, 1.4f, du * du + dv * dv);
+            tone = std::clamp(tone, 0.0f, 0.999f) * (kStops - 1);
+            const int i = static_cast<int>(tone);
+            const QColor c = Mix(ramp[i], ramp[i + 1], tone - static_cast<float>(i));
+            line[x] = qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light),
+                           static_cast<int>(c.blue() * light));
+        }
+    }
+}
+
+// ---- gold, lacquer, shadows ------------------------------------------------
+
+QLinearGradient GoldAcross(QPointF from, QPointF to)
+{
+    QLinearGradient g(from, to);
+    g.setColorAt(0.00, QColor(92, 55, 10));
+    g.setColorAt(0.15, QColor(196, 146, 48));
+    g.setColorAt(0.33, QColor(255, 238, 165));
+    g.setColorAt(0.50, QColor(236, 192, 84));
+    g.setColorAt(0.72, QColor(172, 112, 26));
+    g.setColorAt(0.90, QColor(118, 70, 12));
+    g.setColorAt(1.00, QColor(66, 38, 6));
+    return g;
+}
+
+QLinearGradient Lacquer(double top, double bottom)
+{
+    QLinearGradient g(0, top, 0, bottom);
+    g.setColorAt(0, QColor(16, 3, 2));
+    g.setColorAt(0.5, QColor(44, 9, 6));
+    g.setColorAt(1, QColor(20, 4, 3));
+    return g;
+}
+
+void Shadow(QPainter& p, const QPainterPath& shape, QPointF offset, double blur, int alpha)
+{
+    // A soft shadow from a few widening strokes; cheap and deterministic.
+    p.save();
+    p.translate(offset);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 4; i >= 1; --i) {
+        p.setPen(QPen(QColor(0, 0, 0, alpha / 5), blur * i / 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(shape);
+    }
+    p.fillPath(shape, QColor(0, 0, 0, alpha));
+    p.restore();
+}
+
+void Sparkle(QPainter& p, QPointF at, double size)
+{
+    QRadialGradient glow(at, size * 0.7);
+    glow.setColorAt(0, QColor(255, 255, 240, 220));
+    glow.setColorAt(0.3, QColor(255, 250, 210, 110));
+    glow.setColorAt(1, QColor(255, 240, 180, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(at, size * 0.7, size * 0.7);
+    p.setBrush(QColor(255, 255, 245, 235));
+    const double w = size * 0.08;
+    p.drawPolygon(QPolygonF{at + QPointF(0, -size), at + QPointF(w, 0), at + QPointF(0, size), at + QPointF(-w, 0)});
+    p.drawPolygon(QPolygonF{at + QPointF(-size, 0), at + QPointF(0, w), at + QPointF(size, 0), at + QPointF(0, -w)});
+}
+
+// A framed panel: gold rim, dark lacquer well, a shadow under the top edge.
+void Panel(QPainter& p, const QRectF& r, double radius, double rim)
+{
+    QPainterPath frame;
+    frame.addRoundedRect(r, radius, radius);
+    Shadow(p, frame, {3, 4}, 4, 140);
+    p.fillPath(frame, GoldAcross(r.topLeft(), r.bottomLeft()));
+    const QRectF inner = r.adjusted(rim, rim, -rim, -rim);
+    QPainterPath well;
+    well.addRoundedRect(inner, std::max(0.0, radius - rim), std::max(0.0, radius - rim));
+    p.fillPath(well, Lacquer(inner.top(), inner.bottom()));
+    QLinearGradient shade(0, inner.top(), 0, inner.top() + 7);
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillPath(well, shade);
+}
+
+// Gold letters with a dark outline and a shadow.
+void GoldText(QPainter& p, const QString& text, const QFont& font, QPointF baseline, double outline = 1.4)
+{
+    QPainterPath path;
+    path.addText(baseline, font, text);
+    const QRectF box = path.boundingRect();
+    Shadow(p, path, {1.5, 2.5}, 2.5, 150);
+    QLinearGradient fill(0, box.top(), 0, box.bottom());
+    fill.setColorAt(0.00, QColor(255, 246, 190));
+    fill.setColorAt(0.35, QColor(246, 204, 96));
+    fill.setColorAt(0.55, QColor(190, 126, 30));
+    fill.setColorAt(0.75, QColor(236, 184, 70));
+    fill.setColorAt(1.00, QColor(130, 78, 14));
+    p.setPen(QPen(QColor(70, 36, 4), outline));
+    p.setBrush(fill);
+    p.drawPath(path);
+}
+
+QFont Serif(int pixels, bool bold = true, bool italic = false)
+{
+    QFont f("Liberation Serif");
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+// ---- gems -----------------------------------------------------------------
+
+const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
+                               {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+
+// A round brilliant in a gold bezel: eight-sided table, facets alternating
+// light and dark around it, a glint at the top left.
+void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint = true)
+{
+    QPainterPath bezel;
+    bezel.addEllipse(c, radius + 3, radius + 3);
+    Shadow(p, bezel, {1.2, 2}, 2, 120);
+    p.fillPath(bezel, GoldAcross(c - QPointF(radius, radius), c + QPointF(radius, radius)));
+    p.setPen(QPen(QColor(70, 40, 6), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, radius + 3, radius + 3);
+
+    QRadialGradient body(c - QPointF(radius * 0.3, radius * 0.35), radius * 1.3);
+    body.setColorAt(0, colour.lighter(160));
+    body.setColorAt(0.55, colour);
+    body.setColorAt(1, colour.darker(260));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawEllipse(c, radius, radius);
+
+    constexpr int n = 8;
+    const double table = radius * 0.5;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = -kPi / 2 + 2 * kPi * i / n, a1 = a0 + 2 * kPi / n, am = (a0 + a1) / 2;
+        const QPointF t0 = c + QPointF(std::cos(a0), std::sin(a0)) * table;
+        const QPointF t1 = c + QPointF(std::cos(a1), std::sin(a1)) * table;
+        const QPointF rim = c + QPointF(std::cos(am), std::sin(am)) * radius;
+        const QPointF r0 = c + QPointF(std::cos(a0), std::sin(a0)) * radius;
+        // Facets facing the light (top left) are bright, the others deep.
+        const double facing = std::cos(am - (-3 * kPi / 4));
+        const QColor star = facing > 0 ? colour.lighter(125 + static_cast<int>(45 * facing))
+                                       : colour.darker(130 + static_cast<int>(-60 * facing));
+        p.setBrush(star);
+        p.drawPolygon(QPolygonF{t0, t1, rim});
+        QColor girdle = facing > 0 ? colour.lighter(110 + static_cast<int>(25 * facing)) : colour.darker(170);
+        girdle.setAlpha(170);
+        p.setBrush(girdle);
+        p.drawPolygon(QPolygonF{t0, rim, r0});
+    }
+    QPolygonF top;
+    for (int i = 0; i < n; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / n;
+        top << c + QPointF(std::cos(a), std::sin(a)) * table;
+    }
+    QLinearGradient tableFill(c - QPointF(table, table), c + QPointF(table, table));
+    tableFill.setColorAt(0, colour.lighter(170));
+    tableFill.setColorAt(1, colour.darker(115));
+    p.setBrush(tableFill);
+    p.drawPolygon(top);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(top);
+    if (glint)
+        Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
+}
+
+// ---- the background -------------------------------------------------------
+
+void Title(QPainter& p)
+{
+    QFont f = Serif(54);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    GoldText(p, "Chromalia", f, {22, 52}, 1.6);
+    QPainterPath probe;
+    probe.addText(22, 52, f, "Chromalia");
+    const QRectF box = probe.boundingRect();
+    Sparkle(p, {box.left() + 30, box.top() + 6}, 10);
+    Sparkle(p, {box.right() - 8, box.top() + 14}, 7);
+
+    // A tapering gold rule under the word, ending in a lozenge.
+    const double y = 66, left = 22, right = 334;
+    QPainterPath rule;
+    rule.moveTo(left, y - 0.3);
+    rule.lineTo(right - 40, y - 1.4);
+    rule.lineTo(right - 40, y + 1.4);
+    rule.lineTo(left, y + 0.3);
+    rule.closeSubpath();
+    rule.addPolygon(QPolygonF{{right - 48, y}, {right - 36, y - 5}, {right - 24, y}, {right - 36, y + 5}, {right - 48, y}});
+    rule.setFillRule(Qt::WindingFill);
+    Shadow(p, rule, {1, 2}, 2, 110);
+    p.fillPath(rule, GoldAcross({0, y - 5}, {0, y + 5}));
+}
+
+// The game's board shape: nine gems in rows of 1, 2, 3, 2 and 1.
+void Diamond(QPainter& p)
+{
+    const QPointF c(108, 188);
+    const double dx = 44, dy = 32;
+    QPainterPath plate;
+    plate.addPolygon(QPolygonF{c + QPointF(0, -96), c + QPointF(92, 0), c + QPointF(0, 96), c + QPointF(-92, 0),
+                               c + QPointF(0, -96)});
+    Shadow(p, plate, {3, 5}, 5, 150);
+    p.fillPath(plate, GoldAcross(c - QPointF(92, 96), c + QPointF(92, 96)));
+    QPainterPath well;
+    well.addPolygon(QPolygonF{c + QPointF(0, -89), c + QPointF(85, 0), c + QPointF(0, 89), c + QPointF(-85, 0),
+                              c + QPointF(0, -89)});
+    p.fillPath(well, Lacquer(c.y() - 89, c.y() + 89));
+    p.setPen(QPen(QColor(60, 30, 4, 200), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(plate);
+
+    const int counts[5] = {1, 2, 3, 2, 1};
+    const int colours[9] = {5, 1, 2, 4, 6, 0, 3, 2, 5};
+    int k = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < counts[row]; ++i) {
+            const QPointF at = c + QPointF((i - (counts[row] - 1) / 2.0) * dx, (row - 2) * dy);
+            Gem(p, at, 13, kGemColours[colours[k]], k % 3 == 0);
+            ++k;
+        }
+    // Gems at the diamond's four points.
+    Gem(p, c + QPointF(0, -96), 4, kGemColours[2], false);
+    Gem(p, c + QPointF(92, 0), 4, kGemColours[0], false);
+    Gem(p, c + QPointF(0, 96), 4, kGemColours[6], false);
+    Gem(p, c + QPointF(-92, 0), 4, kGemColours[4], false);
+}
+
+QFont LinkFont()
+{
+    QFont f("Liberation Sans");
+    f.setPixelSize(11);
+    f.setUnderline(true);
+    return f;
+}
+
+// A dark strip under a link's address, so the light blue text reads on wood.
+void AddressStrip(QPainter& p, QPoint at, const char* url)
+{
+    const QFontMetrics fm(LinkFont());
+    const QRectF r(at.x() - 5, at.y() - 2, fm.horizontalAdvance(QString::fromUtf8(url)) + 10, fm.height() + 4);
+    QPainterPath strip;
+    strip.addRoundedRect(r, 4, 4);
+    Shadow(p, strip, {1, 2}, 2, 90);
+    p.fillPath(strip, QColor(22, 4, 3, 215));
+    p.setPen(QPen(QColor(214, 170, 80, 150), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(strip);
+}
+
+void Border(QPainter& p)
+{
+    // A thin gold line around the whole window, inset from the edge.
+    QPainterPath outer, inner;
+    outer.addRect(QRectF(3, 3, kWidth - 6, kHeight - 6));
+    inner.addRect(QRectF(6, 6, kWidth - 12, kHeight - 12));
+    p.fillPath(outer.subtracted(inner), GoldAcross({0, 0}, {kWidth, kHeight}));
+}
+
+QImage Background()
+{
+    QImage img(kWidth, kHeight, QImage::Format_RGB32);
+    PaintWood(img);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    Border(p);
+    Title(p);
+    Diamond(p);
+
+    // Shadows where the opaque link pictures will lie.
+    for (const QRect& r : {kLink1, kLink2}) {
+        QPainterPath shape;
+        shape.addRect(QRectF(r));
+        Shadow(p, shape, {3, 4}, 4, 150);
+    }
+    AddressStrip(p, kLabel1, info::kThirdLinkUrl);
+    AddressStrip(p, kLabel2, info::kFirstLinkUrl);
+    AddressStrip(p, kLabel3, info::kSecondLinkUrl);
+
+    Panel(p, kCredits, 7, 4);
+    // Thin gold rules between the two credits.
+    QLinearGradient rule(kCredits.left() + 10, 0, kCredits.right() - 10, 0);
+    rule.setColorAt(0, QColor(214, 170, 80, 0));
+    rule.setColorAt(0.2, QColor(214, 170, 80, 120));
+    rule.setColorAt(0.8, QColor(214, 170, 80, 120));
+    rule.setColorAt(1, QColor(214, 170, 80, 0));
+    p.fillRect(QRectF(kCredits.left() + 10, 323.5, kCredits.width() - 20, 1), rule);
+
+    Panel(p, kButton.adjusted(-6, -6, 6, 6), 8, 4);
+
+    // The credit line's plate and the seven colours beneath it.
+    const QRectF credit(8 - 5, 308, 200, 22);
+    QPainterPath strip;
+    strip.addRoundedRect(credit, 5, 5);
+    p.fillPath(strip, QColor(22, 4, 3, 200));
+    for (int i = 0; i < 7; ++i)
+        Gem(p, {24.0 + 27.5 * i, 352}, 9, kGemColours[i], i % 2 == 0);
+    Sparkle(p, {345, 34}, 8);
+    Sparkle(p, {620, 60}, 6);
+    p.end();
+    return img;
+}
+
+// ---- the link pictures ----------------------------------------------------
+
+// A gold picture frame holding a small computer-drawn landscape.
+QImage PicturesLink()
+{
+    const QRectF all(0, 0, kLink1.width(), kLink1.height());
+    QImage img(kLink1.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(all, GoldAcross({0, 0}, {all.width(), all.height()}));
+    p.setPen(QPen(QColor(70, 40, 6), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QRectF photo = all.adjusted(6, 6, -6, -6);
+    p.setPen(QPen(QColor(70, 40, 6), 1));
+    p.drawRect(photo.adjusted(-1, -1, 1, 1));
+    p.setClipRect(photo);
+
+    QLinearGradient sky(0, photo.top(), 0, photo.top() + 44);
+    sky.setColorAt(0, QColor(28, 30, 92));
+    sky.setColorAt(0.45, QColor(150, 60, 120));
+    sky.setColorAt(0.8, QColor(250, 140, 70));
+    sky.setColorAt(1, QColor(255, 214, 120));
+    p.fillRect(photo, sky);
+    const QPointF sun(98, 44);
+    QRadialGradient glow(sun, 26);
+    glow.setColorAt(0, QColor(255, 250, 210, 255));
+    glow.setColorAt(0.3, QColor(255, 220, 140, 200));
+    glow.setColorAt(1, QColor(255, 160, 80, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(sun, 26, 26);
+    p.setBrush(QColor(255, 248, 220));
+    p.drawEllipse(sun, 7, 7);
+    // Two ranges of hills, the far one bluish, the near one dark.
+    const QColor far(92, 52, 110), nearCol(40, 20, 48);
+    QPainterPath hills1, hills2;
+    hills1.moveTo(photo.left(), 52);
+    for (double x = photo.left(); x <= photo.right() + 1; x += 2)
+        hills1.lineTo(x, 44 - 9 * std::sin(x * 0.07) - 5 * std::sin(x * 0.19 + 1.3));
+    hills1.lineTo(photo.right() + 1, 60);
+    hills1.lineTo(photo.left(), 60);
+    p.fillPath(hills1, far);
+    hills2.moveTo(photo.left(), 60);
+    for (double x = photo.left(); x <= photo.right() + 1; x += 2)
+        hills2.lineTo(x, 52 - 6 * std::sin(x * 0.05 + 2.0) - 3 * std::sin(x * 0.23));
+    hills2.lineTo(photo.right() + 1, 60);
+    hills2.lineTo(photo.left(), 60);
+    p.fillPath(hills2, nearCol);
+    // The lake mirrors the sky, broken into ripples.
+    QLinearGradient water(0, 56, 0, photo.bottom());
+    water.setColorAt(0, QColor(240, 150, 90));
+    water.setColorAt(0.5, QColor(120, 56, 110));
+    water.setColorAt(1, QColor(24, 22, 70));
+    p.fillRect(QRectF(photo.left(), 56, photo.width(), photo.bottom() - 56), water);
+    for (int i = 0; i < 7; ++i) {
+        const double y = 58.5 + i * 2.2;
+        const double half = 16 - i * 1.8;
+        p.fillRect(QRectF(sun.x() - half, y, 2 * half, 0.9), QColor(255, 236, 170, 190 - i * 20));
+    }
+    // Three gems lying on the near shore.
+    p.setClipping(false);
+    Gem(p, {26, 62}, 6, kGemColours[5], true);
+    Gem(p, {41, 66}, 4, kGemColours[1], false);
+    Gem(p, {17, 68}, 3.5, kGemColours[4], false);
+    // The caption in the top left corner.
+    QPainterPath word;
+    word.addText(13, 26, Serif(17, true, true), "Bilder");
+    Shadow(p, word, {1, 1.5}, 1.5, 170);
+    p.fillPath(word, QColor(255, 250, 235));
+    p.end();
+    return img;
+}
+
+// A plaque for the help pages: a blue gem with a question mark and the word.
+QImage HelpLink()
+{
+    const QRectF all(0, 0, kLink2.width(), kLink2.height());
+    QImage img(kLink2.size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(all, GoldAcross({0, 0}, {0, all.height()}));
+    p.setPen(QPen(QColor(70, 40, 6), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QRectF well = all.adjusted(5, 5, -5, -5);
+    p.fillRect(well, Lacquer(well.top(), well.bottom()));
+    QLinearGradient shade(0, well.top(), 0, well.top() + 7);
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(well, shade);
+    p.setPen(QPen(QColor(70, 40, 6), 1));
+    p.drawRect(well.adjusted(-0.5, -0.5, 0.5, 0.5));
+
+    const QPointF c(42, 40.5);
+    Gem(p, c, 24, kGemColours[1], false);
+    QPainterPath mark;
+    mark.addText(0, 0, Serif(34), "?");
+    mark.translate(c - mark.boundingRect().center());
+    Shadow(p, mark, {1, 1.5}, 1.5, 170);
+    p.fillPath(mark, QColor(255, 250, 232));
+    Sparkle(p, c + QPointF(-12, -13), 9);
+
+    GoldText(p, "Hilfe", Serif(36), {82, 44}, 1.2);
+    QFont small = Serif(14, false, true);
+    QPainterPath sub;
+    sub.addText(84, 64, small, QString::fromUtf8("Regeln · Tipps · Anleitung"));
+    p.fillPath(sub.translated(0.8, 1), QColor(0, 0, 0, 160));
+    p.fillPath(sub, QColor(208, 208, 214));
+    // Tapering rule right of the word.
+    QPainterPath rule;
+    rule.moveTo(186, 31.4);
+    rule.lineTo(246, 32.2);
+    rule.lineTo(246, 32.6);
+    rule.lineTo(186, 33.4);
+    rule.closeSubpath();
+    p.fillPath(rule, GoldAcross({0, 29}, {0, 35}));
+    Gem(p, {180, 32.4}, 4, kGemColours[5], false);
+    p.end();
+    return img;
+}
+
+// The team's emblem over the wood of the background: a ruby in gold and the
+// name. The lower right stays empty for the address beneath it.
+QImage EmblemLink(const QImage& background)
+{
+    QImage layer(kLink3.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c(34, 34);
+        QPainterPath ring;
+        ring.addEllipse(c, 31, 31);
+        QPainterPath hole;
+        hole.addEllipse(c, 27, 27);
+        const QPainterPath band = ring.subtracted(hole);
+        Shadow(p, ring, {2, 3}, 3, 140);
+        p.fillPath(ring, Lacquer(c.y() - 27, c.y() + 27));
+        p.fillPath(band, GoldAcross(c - QPointF(31, 31), c + QPointF(31, 31)));
+        for (int i = 0; i < 6; ++i) {
+            const double a = -kPi / 2 + 2 * kPi * i / 6;
+            Gem(p, c + QPointF(std::cos(a), std::sin(a)) * 29, 3, kGemColours[(i + 1) % 7], false);
+        }
+        Gem(p, c, 19, kGemColours[5], true);
+        GoldText(p, "Chromalia", Serif(29), {70, 33}, 1.1);
+        QFont team = Serif(14);
+        team.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+        QPainterPath word;
+        word.addText(84, 51, team, "TEAM");
+        Shadow(p, word, {1, 1.5}, 1.5, 160);
+        p.fillPath(word, GoldAcross({0, 40}, {0, 52}));
+        for (const double x : {70.0, 140.0}) {
+            QPainterPath dot;
+            dot.addPolygon(QPolygonF{{x, 46}, {x + 4, 42.5}, {x + 8, 46}, {x + 4, 49.5}, {x, 46}});
+            p.fillPath(dot, GoldAcross({0, 42}, {0, 50}));
+        }
+        Sparkle(p, {184, 14}, 7);
+    }
+    // Where the emblem is solid it is drawn over the wood it will lie on, so
+    // its soft edges blend; nearly clear pixels become the key colour.
+    QImage out(kLink3.size(), QImage::Format_ARGB32);
+    const QImage under = background.copy(kLink3).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        const auto* bg = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(src[x]);
+            if (a < 40) {
+                dst[x] = 0;
+                continue;
+            }
+            auto blend = [a](int fg, int b) { return std::min(255, fg + b * (255 - a) / 255); };
+            dst[x] = qRgb(blend(qRed(src[x]), qRed(bg[x])), blend(qGreen(src[x]), qGreen(bg[x])),
+                          blend(qBlue(src[x]), qBlue(bg[x])));
+        }
+    }
+    // The bottom-left pixel picks the transparent colour: keep it clear.
+    out.setPixel(0, out.height() - 1, 0);
+    return out;
+}
+
+QImage IndexedToRgb(const QImage& indexed) { return indexed.convertToFormat(QImage::Format_RGB32); }
+
+bool Save8(const QImage& indexed, const QString& path)
+{
+    if (infoart::WriteBmp8(indexed, path))
+        return true;
+    std::fprintf(stderr, "infoart: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: infoart <output folder>\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+
+    const QImage background = infoart::ToIndexed8(Background());
+    // The emblem blends over the background as the window shows it: 256 colours.
+    const QImage shown = IndexedToRgb(background);
+    const QImage pictures = PicturesLink();
+    const QImage help = infoart::ToIndexed8(HelpLink());
+    const QImage emblem = infoart::ToIndexed8(EmblemLink(shown), kKey);
+
+    if (!Save8(background, dir + "/InfoBackground.bmp") || !Save8(help, dir + "/InfoLink2.bmp") ||
+        !Save8(emblem, dir + "/InfoLink3.bmp"))
+        return 1;
+    if (!infoart::WriteBmp24(pictures, dir + "/InfoLink1.bmp")) {
+        std::fprintf(stderr, "infoart: cannot write InfoLink1.bmp\n");
+        return 1;
+    }
+
+    // A preview of the window's pictures in place, for a person to look at.
+    QImage preview = shown;
+    {
+        QPainter p(&preview);
+        p.drawImage(kLink1.topLeft(), pictures);
+        p.drawImage(kLink2.topLeft(), IndexedToRgb(help));
+        QImage keyed = IndexedToRgb(emblem).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < keyed.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < keyed.width(); ++x)
+                if ((line[x] & 0xFFFFFFu) == (kKey & 0xFFFFFFu))
+                    line[x] = 0;
+        }
+        p.drawImage(kLink3.topLeft(), keyed);
+    }
+    if (!preview.save(dir + "/preview.png")) {
+        std::fprintf(stderr, "infoart: cannot write preview.png\n");
+        return 1;
+    }
+    return 0;
+}
