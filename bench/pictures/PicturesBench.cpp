@@ -1,5 +1,6 @@
 // The cost of showing a reward picture: loading it from its library, handing
 // it to the full-size picture and the thumbnail, and one thumbnail paint.
+// CPU time is the whole process's: Qt's smooth scaling runs on a thread pool.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,7 +32,7 @@ void BM_LibraryLoad(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::LoadLibrary("Img001.dll"));
 }
-BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_LoadRewardPicture(benchmark::State& state)
 {
@@ -39,7 +40,7 @@ void BM_LoadRewardPicture(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pictures::LoadRewardPicture(1));
 }
-BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // ShowTitts end to end: library, decode, full-size picture, thumbnail copy and
 // its paint.
@@ -56,7 +57,7 @@ void BM_ShowRewardPicture(benchmark::State& state)
     for (auto _ : state)
         pictures::ShowRewardPicture(1, bkg, thumb);
 }
-BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_ThumbPaint(benchmark::State& state)
 {
@@ -71,6 +72,6 @@ void BM_ThumbPaint(benchmark::State& state)
     for (auto _ : state)
         thumb.Paint();
 }
-BENCHMARK(BM_ThumbPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThumbPaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
