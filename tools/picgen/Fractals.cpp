@@ -87,27 +87,29 @@ void NewtonBasins(Canvas& c)
 void Lyapunov(Canvas& c)
 {
     const double W = c.W(), H = c.H();
-    const char* pattern = "AABAB";
+    // The sequence AB repeated; a runs left to right, b bottom to top.
     c.Fill([&](double x, double y) {
-        const double a = 3.4 + (x / W) * 0.6, b = 2.5 + (1 - y / H) * 1.5;
+        const double a = 2.6 + (x / W) * 1.4, b = 2.6 + (1 - y / H) * 1.4 * H / W * 1.33;
         double v = 0.5, lambda = 0;
-        for (int n = 0; n < 20; ++n)
-            v = (pattern[n % 5] == 'A' ? a : b) * v * (1 - v);
-        // One log per block of five: the product of five factors stays in range.
-        const int N = 60;
-        for (int n = 0; n < N; n += 5) {
+        for (int n = 0; n < 30; ++n)
+            v = (n % 2 ? b : a) * v * (1 - v);
+        // One log per block of four: the product stays in range.
+        const int N = 80;
+        for (int n = 0; n < N; n += 4) {
             double product = 1;
-            for (int k = 0; k < 5; ++k) {
-                const double r = pattern[k] == 'A' ? a : b;
+            for (int k = 0; k < 4; ++k) {
+                const double r = k % 2 ? b : a;
                 v = r * v * (1 - v);
                 product *= std::fabs(r * (1 - 2 * v));
             }
             lambda += std::log(product + 1e-300);
         }
         lambda /= N;
-        if (lambda < 0)
-            return Mix(Hex(0x1A0F00), Hex(0xFFD45A), Clamp01(std::pow(-lambda, 0.45)));
-        return Mix(Hex(0x06081A), Hex(0x2F6ADF), Clamp01(1 - lambda * 1.4));
+        if (lambda < 0) {
+            const double t = Clamp01(std::pow(-lambda, 0.5));
+            return Mix(Mix(Hex(0xFFE89A), Hex(0xE0A020), Smooth(0.0, 0.5, t)), Hex(0x3A1A00), Smooth(0.5, 1.0, t));
+        }
+        return Mix(Hex(0x1A3A9A), Hex(0x040820), Smooth(0.0, 0.6, lambda));
     }, 2, 0.3);
 }
 

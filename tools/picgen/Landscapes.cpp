@@ -252,7 +252,9 @@ void MountainLake(Canvas& c)
 {
     const double H = c.H();
     const double shore = H * 0.6;
-    const Profile peaks = Ridge(c.W(), shore, H * 0.5, 1 / 220.0, 77u, true);
+    const Profile peaks = Profile(c.W(), [=](double x) {
+        return shore - H * 0.42 * (0.7 * Ridged(x / 170, 0.5, 6, 77u) + 0.3 * Fbm(x / 340, 2.5, 3, 78u));
+    });
     const Profile hills = Ridge(c.W(), shore + 2, H * 0.14, 1 / 90.0, 79u, false);
     const auto land = [&](double x, double y, Col& out) {
         if (y >= hills(x)) {
@@ -261,12 +263,15 @@ void MountainLake(Canvas& c)
             return true;
         }
         if (y >= peaks(x)) {
+            // Rock facets lit from the right; snow on the crests and high ground.
             const double depth = (y - peaks(x)) / H;
-            const double snow = Smooth(0.5, 0.62, Fbm(x / 30, y / 14, 5, 31u) + 0.45 - depth * 2.5 - (y - H * 0.15) / H * 0.6);
-            const double lit = Clamp01(0.5 + (peaks(x - 2) - peaks(x + 2)) * 0.3);
-            const Col rock = Mix(Hex(0x4B5870), Hex(0x8D8FA0), lit);
-            out = Mix(rock, Mix(Hex(0xC9D6EA), Hex(0xFFFFFF), lit), snow);
-            out = Mix(out, Hex(0xA9C4E0), 0.25);
+            const double rock = Ridged(x / 40, y / 34, 5, 31u);
+            const double dx = Ridged((x + 1.5) / 40, y / 34, 5, 31u) - Ridged((x - 1.5) / 40, y / 34, 5, 31u);
+            const double face = std::tanh(dx * 14 + (peaks(x + 3) - peaks(x - 3)) * 0.15);
+            const double snow = Smooth(0.5, 0.58, rock * 0.55 + 0.6 - depth * 2.2 - (y / H) * 0.5);
+            const Col stone = Mix(Hex(0x3A4458), Hex(0x8A90A2), 0.5 + 0.5 * face);
+            out = Mix(stone, Mix(Hex(0xB4C4DC), Hex(0xFFFFFF), 0.5 + 0.5 * face), snow);
+            out = Mix(out, Hex(0xA9C4E0), 0.2 + 0.3 * Clamp01(depth * 3));
             return true;
         }
         return false;
