@@ -15,8 +15,10 @@
 #include "highscore/ui/Highscore.h"
 #include "highscore/ui/HighscoreSounds.h"
 #include "highscore/ui/NameEntry.h"
+#include "info/TForm3.h"
 #include "media/Sieg.h"
 #include "media/SoundEffects.h"
+#include "pictures/Vollbild.h"
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
@@ -277,6 +279,7 @@ void TForm1::FormActivate()
     if (!st.FirstActivation)
         return;
     st.FirstActivation = false;
+    info::ShowInfoWindow(this, SoundOn());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -319,9 +322,9 @@ void TForm1::Highscoreanzeigen1Click()
     highscore::ShowHighscoreWindow(this, game_.State().HighscorePath, highscore::LibrarySounds(SoundOn()));
 }
 
-void TForm1::Programminfo1Click() {}
+void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
 
-void TForm1::ThumbView1Click() {}
+void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, BKG->Picture(), SoundOn()); }
 
 void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
 

@@ -30,8 +30,15 @@ struct TempSystem : platform::SystemQueries {
     {
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The picture and sound libraries the build made.
+        if (const char* runtime = std::getenv("CHROMALIA_RUNTIME_DIR"))
+            platform::SetLibrarySearchPathForTesting({runtime});
     }
-    ~TempSystem() override { fs::remove_all(dir); }
+    ~TempSystem() override
+    {
+        platform::SetLibrarySearchPathForTesting({});
+        fs::remove_all(dir);
+    }
     fs::path ProgramDirectory() const override { return dir; }
     std::string Ini() const
     {
@@ -41,6 +48,13 @@ struct TempSystem : platform::SystemQueries {
         return s.str();
     }
 };
+
+// Shows the main window with its one-time info window already behind it.
+void ShowQuietly(TForm1& form)
+{
+    form.Game().State().FirstActivation = false;
+    form.show();
+}
 
 QAction* Item(QWidget& form, const char* name) { return form.findChild<QAction*>(name); }
 QString Counter(QWidget& form, const char* name) { return form.findChild<platform::BevelPanel*>(name)->Caption(); }
@@ -165,7 +179,7 @@ TEST(MainWindow, NeuDealsGemsOntoAllEighteenTiles)
     EXPECT_TRUE(script.seen.empty());
 
     if (const char* out = std::getenv("CHROMALIA_SCREENSHOT")) {
-        form.show();
+        ShowQuietly(form);
         form.grab().save(out);
     }
 }
@@ -194,7 +208,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
     TempSystem system;
     TForm1 form(system);
     form.Game().State().PictureNumber = 7;
-    form.show();
+    ShowQuietly(form);
     script.answers = {platform::ModalResult::No};
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
@@ -213,7 +227,7 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
     TempSystem system;
     TForm1 form(system);
     fs::create_directory(system.dir / "Chromalia.ini");  // cannot be replaced by a file
-    form.show();
+    ShowQuietly(form);
     EXPECT_TRUE(form.close());
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_TRUE(script.seen[0].Text.startsWith("nach "));
@@ -226,9 +240,9 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n";  // any case
-    platform::SetLibrarySearchPathForTesting({system.dir});
+    platform::SetLibrarySearchPathForTesting({system.dir, std::getenv("CHROMALIA_RUNTIME_DIR")});
     TForm1 form(system);
-    form.show();
+    ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
     QWidget* viewer = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -243,9 +257,10 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     EXPECT_TRUE(watch.isNull() || !watch->isVisible());
 
     fs::remove(system.dir / "chromalia.HLP");
+    platform::SetLibrarySearchPathForTesting({system.dir});
     TForm1 again(system);
+    script.seen.clear();
     Item(again, "Hilfe2")->trigger();
-    ASSERT_EQ(script.seen.size(), 2u);
-    EXPECT_TRUE(script.seen[1].Text.contains("Chromalia.hlp"));
-    platform::SetLibrarySearchPathForTesting({});
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_TRUE(script.seen[0].Text.contains("Chromalia.hlp"));
 }
