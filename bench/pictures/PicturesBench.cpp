@@ -12,7 +12,17 @@
 
 namespace {
 
-void UseBuiltLibraries() { platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR}); }
+// False (and the benchmark skipped) when the build has not written picture 1's
+// library: a missing library would otherwise raise a modal box.
+bool UseBuiltLibraries(benchmark::State& state)
+{
+    platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
+    const auto picture = pictures::LoadRewardPicture(1);
+    if (picture && !picture->Empty())
+        return true;
+    state.SkipWithError("Img001.dll with picture 1 not built");
+    return false;
+}
 
 QApplication& App()
 {
@@ -28,7 +38,8 @@ QApplication& App()
 // Picture 1 is 600 x 450.
 void BM_LibraryLoad(benchmark::State& state)
 {
-    UseBuiltLibraries();
+    if (!UseBuiltLibraries(state))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::LoadLibrary("Img001.dll"));
 }
@@ -36,7 +47,8 @@ BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime(
 
 void BM_LoadRewardPicture(benchmark::State& state)
 {
-    UseBuiltLibraries();
+    if (!UseBuiltLibraries(state))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(pictures::LoadRewardPicture(1));
 }
@@ -46,8 +58,9 @@ BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCP
 // its paint.
 void BM_ShowRewardPicture(benchmark::State& state)
 {
+    if (!UseBuiltLibraries(state))
+        return;
     App();
-    UseBuiltLibraries();
     QWidget window;
     platform::PictureControl bkg(&window, "BKG", QRect(376, 5, 32, 32));
     bkg.SetTransparent(true);
@@ -61,8 +74,9 @@ BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCP
 
 void BM_ThumbPaint(benchmark::State& state)
 {
+    if (!UseBuiltLibraries(state))
+        return;
     App();
-    UseBuiltLibraries();
     platform::Bitmap picture = *pictures::LoadRewardPicture(1);
     picture.MarkTransparentAuto();
     pictures::TThumbView thumb;
