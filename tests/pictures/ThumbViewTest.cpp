@@ -91,6 +91,19 @@ TEST(ThumbView, SetBitmapPaintsAtOnceIntoTheFittedRectangle)
         EXPECT_EQ(At(s, outside.x(), outside.y()), kBlack) << outside.x() << "," << outside.y();
 }
 
+TEST(ThumbView, ShrinkingAveragesNeighbouringPixels)
+{
+    Thumb t;
+    platform::Bitmap checker = testpics::Solid(600, 450, 0xFFFFFF);
+    for (int y = 0; y < 450; ++y)
+        for (int x = (y & 1); x < 600; x += 2)
+            checker.Pixels[static_cast<std::size_t>(y) * 600 + x] = kBlack;
+    t.view.SetBitmap(checker, "");
+    const int grey = qGray(At(t.view.Surface(), 124, 124));
+    EXPECT_GT(grey, 90);
+    EXPECT_LT(grey, 165);
+}
+
 TEST(ThumbView, SmallPicturesAreCentredUnscaled)
 {
     Thumb t;
