@@ -1,6 +1,7 @@
 #include "pictures/core/ThumbFit.h"
 
 #include <cmath>
+#include <limits>
 
 namespace pictures {
 namespace {
@@ -9,6 +10,9 @@ namespace {
 // format on x86: 0.95 is not exact in binary, and the halfway cases (19 * 0.95
 // = 18.05, 10 * 0.95 = 9.5) must round the way the extended product rounds.
 constexpr long double kShrink = 0.95L;
+#if defined(__x86_64__) || defined(__i386__)
+static_assert(std::numeric_limits<long double>::digits == 64, "long double is expected to be x87 extended");
+#endif
 
 long double RoundHalfEven(long double x)
 {
