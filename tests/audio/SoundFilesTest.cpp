@@ -7,7 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "AudioFixtures.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/Wave.h"
+#include "platform/base/Paths.h"
 #include "platform/resources/Library.h"
 
 using platform::audio::ParseWave;
@@ -88,6 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Effect{"FEHLER", {22050, 1, SampleType::U8}, 1.87},
                     Effect{"VERGEIGT", {11025, 1, SampleType::U8}, 1.15}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ProgramSounds, AreFoundUnderTheNamesTheCallersUse)
+{
+    for (const char* name : {"Select", "Undo", "Change", "Colors", "Fehler", "Vergeigt"}) {
+        SCOPED_TRACE(name);
+        const auto data = platform::ProgramModule().Find(platform::rt::Wave, name);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(ParseWave(*data));
+    }
+}
+
+TEST(SoundLibrary, IsFoundBesideTheProgramAndPlays)
+{
+    audiotest::AudioDriver dummy("dummy");
+    platform::audio::ResetSharedMixerForTesting();
+    platform::SetLibrarySearchPathForTesting({std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
+    int messages = 0;
+    media::PlayLibrarySound("Foto", true, [&](const std::string&) { ++messages; });
+    EXPECT_EQ(messages, 0);
+    EXPECT_TRUE(audiotest::WaitUntil([] { return platform::audio::SharedMixer().Stats().EffectsStarted == 1; }));
+    media::StopSound();
+    platform::SetLibrarySearchPathForTesting({});
+    platform::audio::ResetSharedMixerForTesting();
+}
 
 TEST(SoundLibrary, HoldsItsThreeSoundsAsPlayableWaves)
 {
