@@ -178,7 +178,7 @@ void AviDevice::DecodeLoop(ChromaliaMediaClip* clip)
                 return;
             frames_.push_back(std::move(frame));
             frameBytes_ += bytes;
-        } else if (unit.kind == CHROMALIA_MEDIA_AUDIO && unit.audio_frames > 0) {
+        } else if (unit.kind == CHROMALIA_MEDIA_AUDIO && unit.audio_frames > 0 && mixer_) {
             const std::size_t bytes = static_cast<std::size_t>(unit.audio_frames) * info_.audio_channels * 2;
             std::vector<std::byte> pcm(bytes);
             std::memcpy(pcm.data(), unit.data, bytes);

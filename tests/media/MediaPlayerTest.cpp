@@ -1,6 +1,9 @@
 #include <QWidget>
 
+#include <thread>
+
 #include "platform/base/Errors.h"
+#include "platform/media/AviDevice.h"
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
@@ -104,6 +107,29 @@ TEST_F(MediaPlayer, DeviceErrorsCarryTheDevicesText)
     player.FileName = WriteClip(ShortClip(), "auto.AVI");
     EXPECT_NO_THROW(player.Open());
     EXPECT_TRUE(player.DeviceOpen());
+}
+
+// Without a mixer the sound is dropped and the wall clock leads the picture.
+TEST_F(MediaPlayer, DeviceWithoutSoundPlaysOnTheWallClock)
+{
+    platform::media::AviDevice device(WriteClip(ShortClip()).toStdString(), nullptr);
+    ASSERT_TRUE(device.Play());
+    const auto start = platform::media::AviDevice::Clock::now();
+    int frames = 0;
+    for (;;) {
+        const auto now = platform::media::AviDevice::Clock::now();
+        ASSERT_LT(now - start, std::chrono::seconds(10));
+        const auto step = device.Advance(now);
+        frames += step.Frame ? 1 : 0;
+        if (step.Finished) {
+            EXPECT_FALSE(step.Failed);
+            break;
+        }
+        std::this_thread::sleep_for(step.Wait);
+    }
+    EXPECT_GE(platform::media::AviDevice::Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_GE(frames, 4);
+    EXPECT_FALSE(device.Playing());
 }
 
 // A damaged clip plays what it can and still ends with a notification.
