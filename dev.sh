@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev
-  binutils-mingw-w64-i686 desktop-file-utils appstream sox
+  binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
 )
 
 setup() {
