@@ -33,7 +33,8 @@ if [ "${1:-}" = --inner ]; then
   pid=$!
   trap 'kill -KILL $pid 2>/dev/null || true' EXIT
 
-  # Qt appends " — Chromalia" to every caption but the one that is just that.
+  # Captions are matched by their start: Qt may append " — Chromalia" to
+  # every caption but the one that is just that.
   visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
   name_of() { xdotool getwindowname "$1" 2>/dev/null || true; }
 
