@@ -11,7 +11,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(platform::ApplicationTitle());
+    // Captions stay exactly as the windows set them; the desktop entry names
+    // the program in the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("chromalia"));
     platform::InstallFontSubstitutions();
     // Qt's own dialogs and buttons speak German like the rest; our own texts
     // never pass through tr(), so this touches nothing else.
@@ -29,5 +31,8 @@ int main(int argc, char** argv)
         form.move(frame.topLeft());
     }
     form.show();
+    // Without a window manager nothing would activate the window, and the
+    // first activation is what brings up the info window.
+    form.activateWindow();
     return QApplication::exec();
 }

@@ -31,8 +31,7 @@ struct TempSystem : platform::SystemQueries {
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The picture and sound libraries the build made.
-        if (const char* runtime = std::getenv("CHROMALIA_RUNTIME_DIR"))
-            platform::SetLibrarySearchPathForTesting({runtime});
+        platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
     }
     ~TempSystem() override
     {
@@ -240,7 +239,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n";  // any case
-    platform::SetLibrarySearchPathForTesting({system.dir, std::getenv("CHROMALIA_RUNTIME_DIR")});
+    platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
     TForm1 form(system);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();

@@ -60,8 +60,7 @@ inline std::string Leer() { return Rec("leer", 0); }
 
 inline std::filesystem::path SourceData(std::string_view name)
 {
-    const char* src = std::getenv("CHROMALIA_SOURCE_DIR");
-    return std::filesystem::path(src ? src : ".") / "tests/highscore/data" / name;
+    return std::filesystem::path(CHROMALIA_SOURCE_DIR) / "tests/highscore/data" / name;
 }
 
 } // namespace hstest
