@@ -3,6 +3,7 @@
 // WAVE, so a sound it starts is still playing when a test looks.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -62,6 +63,10 @@ private:
 struct LibraryLoads {
     explicit LibraryLoads(bool present)
     {
+        // SDL's silent driver plays the sound through: a machine without a
+        // sound card would drop it at once. Set here too, as ctest may not
+        // pass the whole test environment on.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         media::SetLibraryLoaderForTesting([this, present](std::string_view) -> std::shared_ptr<const platform::ResourceModule> {
             ++count;
             if (!present)
