@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
@@ -262,4 +263,63 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     Item(again, "Hilfe2")->trigger();
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_TRUE(script.seen[0].Text.contains("Chromalia.hlp"));
+}
+
+namespace {
+
+QPoint Centre(TForm1& form, const char* tile)
+{
+    auto* w = form.findChild<QWidget*>(tile);
+    return w->mapTo(&form, QPoint(16, 16));
+}
+
+void Press(TForm1& form, const char* tile, Qt::MouseButton button)
+{
+    QTest::mousePress(form.windowHandle(), button, {}, Centre(form, tile));
+}
+
+void Release(TForm1& form, const char* tile, Qt::MouseButton button)
+{
+    QTest::mouseRelease(form.windowHandle(), button, {}, Centre(form, tile));
+}
+
+} // namespace
+
+TEST(MainWindow, FieldClicksReachTheRules)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ShowQuietly(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Item(form, "Neu1")->trigger();
+    auto& st = form.Game().State();
+
+    // A left press on s1 released over s2 selects s1.
+    Press(form, "s1", Qt::LeftButton);
+    Release(form, "s2", Qt::LeftButton);
+    EXPECT_TRUE(st.TileSelected);
+    EXPECT_EQ(st.SelectedTile, 1);
+    EXPECT_FALSE(form.findChild<QWidget*>("s1")->isVisible());
+    EXPECT_TRUE(form.findChild<QTimer*>("Timer1")->isActive());
+
+    // The hidden tile takes no click: it falls through to the background.
+    Press(form, "s1", Qt::LeftButton);
+    Release(form, "s1", Qt::LeftButton);
+    EXPECT_TRUE(st.TileSelected);
+
+    // A right click while a swap is due changes nothing.
+    Press(form, "s5", Qt::RightButton);
+    Release(form, "s5", Qt::RightButton);
+    EXPECT_EQ(st.SelectedTile, 1);
+
+    // The second tile completes the swap and counts it.
+    const int c1 = st.FieldColors[1], c5 = st.FieldColors[5];
+    Press(form, "s5", Qt::LeftButton);
+    Release(form, "s5", Qt::LeftButton);
+    EXPECT_EQ(st.FieldColors[1], c5);
+    EXPECT_EQ(st.FieldColors[5], c1);
+    EXPECT_TRUE(form.findChild<QWidget*>("s1")->isVisible());
+    EXPECT_FALSE(st.SwapTurn);
+    EXPECT_EQ(Counter(form, "pzuege"), "39");
 }
