@@ -59,7 +59,11 @@ Encoder AddStream(AVFormatContext* oc, AVCodecID id)
         e.ctx->pix_fmt = AV_PIX_FMT_RGB555LE;
         e.ctx->time_base = AVRational{1, kFps};
         e.ctx->framerate = AVRational{kFps, 1};
-        e.ctx->gop_size = 30;  // a key frame every two seconds
+        // The encoder starts a key frame after keyint_min others (gop_size
+        // means nothing to it). Its skip blocks leave stray pixels behind
+        // moving shapes; a key frame every two thirds of a second wipes them.
+        e.ctx->keyint_min = 9;
+        e.ctx->gop_size = 10;
     } else {
         e.ctx->sample_fmt = AV_SAMPLE_FMT_U8;
         e.ctx->sample_rate = kSampleRate;
