@@ -248,20 +248,32 @@ void TForm1::FormCreate()
     helpFile_ = QStringLiteral("Chromalia.hlp");
 
     chromalia::GameState& st = game_.State();
-    st.DataDir = chromalia::ChooseDataDir(system_, [](const std::string& text) {
-        platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
-    });
-    if (st.DataDir.empty() || st.DataDir.back() != '/')
-        st.DataDir += '/';
-    st.HighscorePath = st.DataDir + "Highscore.cmz";
-    st.SettingsPath = st.DataDir + "Chromalia.ini";
+    bool initialised = false;
+    try {
+        st.DataDir = chromalia::ChooseDataDir(system_, [](const std::string& text) {
+            platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information,
+                                 platform::MsgButtons::Ok);
+        });
+        if (st.DataDir.empty() || st.DataDir.back() != '/')
+            st.DataDir += '/';
+        st.HighscorePath = st.DataDir + "Highscore.cmz";
+        st.SettingsPath = st.DataDir + "Chromalia.ini";
 
-    if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
-        highscore::CreateDefaultHighscoreFile(st.HighscorePath);
+        if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
+            highscore::CreateDefaultHighscoreFile(st.HighscorePath);
 
-    st.PictureNumber = platform::IniFile(st.SettingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
-    game_.InitialValues();
-    ShowTitts();
+        st.PictureNumber = platform::IniFile(st.SettingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
+        game_.InitialValues();
+        initialised = true;
+        ShowTitts();
+    } catch (...) {
+        // The failed step's error box follows; the game itself must still be
+        // playable with its budget and a seeded generator.
+        if (!initialised)
+            game_.InitialValues();
+        random_.Seed(chromalia::MillisecondsOfDay());
+        throw;
+    }
     random_.Seed(chromalia::MillisecondsOfDay());
 }
 

@@ -323,3 +323,20 @@ TEST(MainWindow, FieldClicksReachTheRules)
     EXPECT_FALSE(st.SwapTurn);
     EXPECT_EQ(Counter(form, "pzuege"), "39");
 }
+
+TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
+{
+    struct NoDataDir : TempSystem {
+        bool IsWritableDirectory(const fs::path&) const override { return false; }
+        fs::path UserDataDirectory() const override { return dir / "blocked" / "Chromalia"; }
+    } system;
+    std::ofstream(system.dir / "blocked") << "a file where a folder should be";
+    ModalScript script;
+    TForm1 form(system);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
+    EXPECT_TRUE(script.seen[0].Text.contains("blocked"));
+    EXPECT_FALSE(form.Terminated());
+    Item(form, "Neu1")->trigger();
+    EXPECT_EQ(Counter(form, "pzuege"), "40");
+}
