@@ -1,0 +1,81 @@
+// The rules' hot paths: dealing a puzzle, evaluating the board, and the clicks
+// of one complete move (swap, recolour, evaluation), without any window.
+#include <benchmark/benchmark.h>
+
+#include "app/core/Game.h"
+
+namespace {
+
+using chromalia::Counter;
+using chromalia::TileKind;
+
+// A view that only counts what it is asked, so the figures are the rules'.
+struct CountingView : chromalia::GameView {
+    long calls = 0;
+    bool PracticeMode() const override { return false; }
+    void MarkDifficulty(int) override {}
+    void ShowColour(TileKind, int, int code) override { calls += code; }
+    void ShowCounter(Counter, int value) override { calls += value; }
+    bool Ask(chromalia::QuestionKind, const std::string&) override { return true; }
+    void Inform(const std::string&) override { ++calls; }
+    void ResetCursor() override {}
+    void playwave(std::string_view) override { ++calls; }
+    void StopSound() override {}
+    void SetBlinkTimer(bool) override {}
+    bool TileVisible(int) const override { return true; }
+    void SetTileVisible(int, bool) override {}
+    void ExchangePictures(int a, int b) override { calls += a ^ b; }
+    void ShowVictoryScreen() override {}
+    void ShowTitts() override {}
+    void InsertHighscore(int, const std::string&) override {}
+};
+
+struct Bench {
+    CountingView view;
+    chromalia::Random random{12345};
+    chromalia::Game game{view, random};
+    Bench()
+    {
+        game.InitialValues();
+        game.Neu();
+    }
+};
+
+void BM_SetPuzzle(benchmark::State& state)
+{
+    Bench b;
+    for (auto _ : state)
+        b.game.SetPuzzle();
+    benchmark::DoNotOptimize(b.view.calls);
+}
+BENCHMARK(BM_SetPuzzle);
+
+void BM_Sortiert(benchmark::State& state)
+{
+    Bench b;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(b.game.State().FieldColors);
+        benchmark::DoNotOptimize(b.game.Sortiert());
+    }
+}
+BENCHMARK(BM_Sortiert);
+
+// Swap cells 1 and 2, recolour cell 3: three mouse releases and two Status
+// calls. Lives and moves are topped up so no round ever ends the game.
+void BM_OneMove(benchmark::State& state)
+{
+    Bench b;
+    chromalia::GameState& st = b.game.State();
+    for (auto _ : state) {
+        st.Lives = 5;
+        if (st.MovesLeft < 4)
+            st.MovesLeft = 40;
+        b.game.MouseUp(1, chromalia::MouseButton::Left);
+        b.game.MouseUp(2, chromalia::MouseButton::Left);
+        b.game.MouseUp(3, chromalia::MouseButton::Right);
+    }
+    benchmark::DoNotOptimize(b.view.calls);
+}
+BENCHMARK(BM_OneMove);
+
+} // namespace

@@ -1,0 +1,102 @@
+// The main window's share of start-up and of a deal: building TForm1 with all
+// its artwork, its first paint, and a deal shown on the real tiles. Offscreen,
+// so these are the program's own costs without the X server's.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "app/TForm1.h"
+#include "platform/base/Paths.h"
+#include "platform/base/SystemQueries.h"
+#include "platform/resources/ResourceModule.h"
+#include "platform/ui/Controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "core_window_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
+    return app;
+}
+
+// A private program folder, so start-up files land in a temporary place.
+struct TempSystem : platform::SystemQueries {
+    fs::path dir = fs::temp_directory_path() / ("chromalia-bench-" + std::to_string(::getpid()));
+    TempSystem() { fs::create_directories(dir); }
+    ~TempSystem() override { fs::remove_all(dir); }
+    fs::path ProgramDirectory() const override { return dir; }
+};
+
+// Everything the constructor does: controls, menu, artwork, start-up sequence.
+void BM_CreateMainWindow(benchmark::State& state)
+{
+    App();
+    TempSystem system;
+    for (auto _ : state) {
+        TForm1 form(system);
+        benchmark::DoNotOptimize(form.Terminated());
+    }
+}
+BENCHMARK(BM_CreateMainWindow)->Unit(benchmark::kMillisecond);
+
+// One piece of the window's artwork from the executable to a drawable image:
+// DIB decode, then the conversion every picture control makes.
+void BM_DecodeArtwork(benchmark::State& state, const char* name)
+{
+    App();
+    for (auto _ : state) {
+        const platform::Bitmap bitmap = platform::LoadBitmapResource(platform::ProgramModule(), name);
+        const QImage image = platform::ToQImage(bitmap);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK_CAPTURE(BM_DecodeArtwork, background, "IMAGE1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeArtwork, background_2x, "IMAGE1@2X")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeArtwork, gem, "ROT")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DecodeArtwork, gem_2x, "ROT@2X")->Unit(benchmark::kMicrosecond);
+
+// Laying out and painting the whole client area once, as the first expose does.
+void BM_FirstPaint(benchmark::State& state)
+{
+    App();
+    TempSystem system;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TForm1>(system);
+        form->adjustSize();
+        state.ResumeTiming();
+        const QPixmap shot = form->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+// A deal on the real tiles: eighteen picture copies and the move counter.
+void BM_WindowSetPuzzle(benchmark::State& state)
+{
+    App();
+    TempSystem system;
+    TForm1 form(system);
+    for (auto _ : state)
+        form.Game().SetPuzzle();
+}
+BENCHMARK(BM_WindowSetPuzzle)->Unit(benchmark::kMicrosecond);
+
+} // namespace

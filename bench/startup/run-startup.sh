@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec to the first top-level window mapped,
+# resident memory once settled, and CPU and wake-ups while idle, for the real
+# program against a bare Qt 6 main window (and a bare Xlib window as the floor)
+# on a private Xvfb. Runs the programs alternately and prints medians.
+#
+# Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
+#   -n RUNS            runs of each program (default 7)
+#   --settle MS        wait after the map before reading memory (default 2000)
+#   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
+#   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
+#   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
+#   --smoke            one short round; fails only if a window never maps
+# Needs BUILD_DIR/startup/{startprobe,bareqt,barexlib} (target startup_bench).
+set -euo pipefail
+
+runs=7 settle=2000 idle=3000 smoke=0 program=""
+extra_labels=() extra_cmds=()
+build=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -n) runs=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
+    --idle) idle=$2; shift 2 ;;
+    --program) program=$2; shift 2 ;;
+    --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
+    --smoke) smoke=1; runs=1; settle=300; idle=500; shift ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) build=$1; shift ;;
+  esac
+done
+build=${build:-build/release}
+build=$(cd "$build" && pwd)
+program=${program:-$build/bin/Chromalia}
+probe=$build/startup/startprobe
+for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program"; do
+  if [ ! -x "$f" ]; then
+    echo "missing $f: build the target startup_bench first" >&2
+    exit 2
+  fi
+done
+
+labels=("bare Xlib" "bare Qt 6" "$(basename "$program")" "${extra_labels[@]}")
+cmds=("$build/startup/barexlib" "$build/startup/bareqt" "$program" "${extra_cmds[@]}")
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private server on a free display; -displayfd tells which one it took.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 2
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+# A player's session: the real window system, a fresh home for whatever the
+# programs write there.
+unset QT_QPA_PLATFORM
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+  XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+failed=0
+measure() { # index run
+  local out rc=0
+  # shellcheck disable=SC2086 # an extra command may carry its own arguments
+  out=$("$probe" --settle "$settle" --idle "$idle" --log "$work/program-$1.log" -- ${cmds[$1]}) || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    echo "${labels[$1]}: no window mapped (see below)" >&2
+    tail -n 20 "$work/program-$1.log" >&2 || true
+    failed=1
+    return
+  fi
+  echo "$out" >>"$work/results-$1"
+}
+
+# One unreported round first, so every measured run finds the files cached.
+if [ "$smoke" -eq 0 ]; then
+  for i in "${!cmds[@]}"; do
+    "$probe" --settle 0 --idle 0 -- ${cmds[$i]} >/dev/null 2>&1 || true
+  done
+fi
+for ((r = 1; r <= runs; r++)); do
+  for i in "${!cmds[@]}"; do
+    measure "$i"
+  done
+done
+
+field() { # file key -> values, one per line
+  sed -n "s/.*\<$2=\([^ ]*\).*/\1/p" "$1"
+}
+median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, hi}'; }
+
+echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
+printf '%-16s %10s %15s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "RSS MB" "idle ticks" wakeups threads
+declare -A map_median
+for i in "${!cmds[@]}"; do
+  f=$work/results-$i
+  [ -s "$f" ] || continue
+  m=$(field "$f" map_ms | median)
+  map_median[$i]=$m
+  printf '%-16s %10.1f %15s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" \
+    "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
+    "$(field "$f" idle_ticks | sort -n | tail -n1)" \
+    "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
+done
+if [ -n "${map_median[1]:-}" ] && [ -n "${map_median[2]:-}" ]; then
+  awk -v p="${map_median[2]}" -v q="${map_median[1]}" -v name="${labels[2]}" \
+    'BEGIN {printf "%s / bare Qt 6: %.2f (goal: at most 1.25)\n", name, p / q}'
+fi
+echo "(idle ticks: the most in any run, 1 tick = 10 ms of CPU; wake-ups: median context switches of all threads)"
+
+if [ "$failed" -ne 0 ]; then
+  echo "a window never mapped" >&2
+  exit 1
+fi
