@@ -33,7 +33,8 @@ void Setup()
     static int argc = 1;
     static char name[] = "media_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    new QApplication(argc, argv);
     platform::media::SetDecoderModuleDirForTesting(CHROMALIA_RUNTIME_DIR);
 }
 

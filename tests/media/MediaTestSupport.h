@@ -33,7 +33,7 @@ inline void App()
     static int argc = 1;
     static char name[] = "media_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    new QApplication(argc, argv);  // kept to the end: Qt's statics go first at exit
 }
 
 inline std::vector<std::byte> ReadBytes(const fs::path& file)
