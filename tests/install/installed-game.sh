@@ -24,6 +24,13 @@ if [ "${1:-}" = --inner ]; then
 
   run_as=()
   [ -z "$T_USER" ] || run_as=(setpriv --reuid="$T_USER" --regid="$T_GROUP" --clear-groups --)
+  # Now and then the fresh server does not answer yet (or not at all): wait a
+  # little, and let the outer part start another one.
+  for _ in $(seq 50); do
+    XAUTHORITY="$T_RUN/Xauthority" "${run_as[@]}" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  XAUTHORITY="$T_RUN/Xauthority" "${run_as[@]}" xdpyinfo >/dev/null 2>&1 || { echo "X server not reachable"; exit 3; }
   # As the menu starts it: the Exec line of the installed desktop entry, found
   # along PATH, in a folder the program cannot write.
   read -r -a exec_line < <(sed -n 's/^Exec=//p' "$T_DESKTOP")
@@ -55,6 +62,14 @@ if [ "${1:-}" = --inner ]; then
   # confirmation) is answered; the main window is asked for help once (F1),
   # then to close (Spiel > Beenden). Every step is bounded in time.
   help_window=""
+  check_help() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    # The viewer is a large window; a missing help file gives a small box.
+    [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 400 ] ||
+      fail "F1 did not open the help viewer ($(name_of "$1"), ${WIDTH}x$HEIGHT)"
+    help_window=$1
+    echo "help viewer opened: $(name_of "$1")"
+  }
   deadline=$((SECONDS + 60))
   while kill -0 $pid 2>/dev/null; do
     [ $SECONDS -lt $deadline ] || fail "the program did not close"
@@ -69,6 +84,7 @@ if [ "${1:-}" = --inner ]; then
       sleep 0.2
       case "$name" in
         Bestätigung*) xdotool key alt+j ;;
+        Hilfe*) check_help "$other" ;;
         # Its only way out is the "Schließen" button, which takes no focus.
         Programminfo*) xdotool mousemove --window "$other" 548 336 click 1 ;;
         Chromalia) fail "a message box came up (missing library?)" ;;
@@ -79,17 +95,16 @@ if [ "${1:-}" = --inner ]; then
       sleep 0.2
       if [ -z "$help_window" ]; then
         xdotool key F1
+        # The info window of the first activation may come up instead: then
+        # it is answered like any other and F1 is pressed again.
+        opened=""
         for _ in $(seq 50); do
-          for w in $(visible .); do [ "$w" = "$main" ] || help_window=$w; done
-          [ -n "$help_window" ] && break
+          for w in $(visible .); do [ "$w" = "$main" ] || opened=$w; done
+          [ -n "$opened" ] && break
           sleep 0.1
         done
-        [ -n "$help_window" ] || fail "F1 opened no window"
-        eval "$(xdotool getwindowgeometry --shell "$help_window")"
-        # The viewer is a large window; a missing help file gives a small box.
-        [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 400 ] ||
-          fail "F1 did not open the help viewer ($(name_of "$help_window"), ${WIDTH}x$HEIGHT)"
-        echo "help viewer opened: $(name_of "$help_window")"
+        [ -n "$opened" ] || fail "F1 opened no window"
+        [[ "$(name_of "$opened")" != Hilfe* ]] || check_help "$opened"
       else
         echo "Spiel > Beenden"
         xdotool key alt+s
@@ -112,7 +127,7 @@ cmake=$1 build=$2 config=$3 libdir=$4 plugin=$5
 IFS=',' read -r -a icon_sizes <<<"$6"
 IFS=',' read -r -a runtime_files <<<"$7"
 
-for tool in xvfb-run xdotool setpriv appstreamcli desktop-file-validate; do
+for tool in xvfb-run xdpyinfo xdotool setpriv appstreamcli desktop-file-validate; do
   command -v "$tool" >/dev/null || fail "missing tool $tool (see PACKAGES in dev.sh)"
 done
 
@@ -160,8 +175,13 @@ touch "$tmp/stamp"
 
 export T_PREFIX=$prefix T_BINDIR=$bindir T_DESKTOP=$desktop T_HOME=$tmp/home T_DATA=$tmp/home/data \
   T_RUN=$tmp/run T_USER=$user T_GROUP=$group
-xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
-  fail "the installed program did not run as a player would"
+for attempt in 1 2; do
+  code=0
+  xvfb-run -a -n $((200 + ($$ + attempt * 97) % 500)) -s "-screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
+    code=$?
+  [ $code -eq 3 ] || break
+done
+[ $code -eq 0 ] || fail "the installed program did not run as a player would"
 
 data=$tmp/home/data/Chromalia
 [ -f "$data/Highscore.cmz" ] || fail "no highscore file in $data"
