@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Captions stay exactly as the windows set them; the desktop entry names
     // the program in the task bar.
-    QGuiApplication::setDesktopFileName(QStringLiteral("chromalia"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.chromalia.chromalia"));
     platform::InstallFontSubstitutions();
     // Qt's own dialogs and buttons speak German like the rest; our own texts
     // never pass through tr(), so this touches nothing else.
