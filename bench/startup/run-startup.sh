@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from exec to the first top-level window mapped,
-# resident memory once settled, and CPU and wake-ups while idle, for the real
+# Start-up benchmark: time from exec to the first top-level window mapped and
+# to its first paint, resident memory once settled, and CPU and wake-ups while idle, for the real
 # program against a bare Qt 6 main window (and a bare Xlib window as the floor)
 # on a private Xvfb. Runs the programs alternately and prints medians.
 #
@@ -108,23 +108,30 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-16s %10s %15s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "RSS MB" "idle ticks" wakeups threads
-declare -A map_median
+printf '%-16s %8s %17s %9s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "RSS MB" "idle ticks" wakeups threads
+declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
   [ -s "$f" ] || continue
   m=$(field "$f" map_ms | median)
+  p=$(field "$f" paint_ms | grep -v none | median)
   map_median[$i]=$m
-  printf '%-16s %10.1f %15s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" \
+  paint_median[$i]=$p
+  printf '%-16s %8.1f %17s %9s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
     "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
 done
 if [ -n "${map_median[1]:-}" ] && [ -n "${map_median[2]:-}" ]; then
   awk -v p="${map_median[2]}" -v q="${map_median[1]}" -v name="${labels[2]}" \
-    'BEGIN {printf "%s / bare Qt 6: %.2f (goal: at most 1.25)\n", name, p / q}'
+    'BEGIN {printf "%s / bare Qt 6, window mapped: %.2f (goal: at most 1.25)\n", name, p / q}'
 fi
-echo "(idle ticks: the most in any run, 1 tick = 10 ms of CPU; wake-ups: median context switches of all threads)"
+if [ "${paint_median[1]:--}" != - ] && [ "${paint_median[2]:--}" != - ]; then
+  awk -v p="${paint_median[2]}" -v q="${paint_median[1]}" -v name="${labels[2]}" \
+    'BEGIN {printf "%s / bare Qt 6, first paint:   %.2f\n", name, p / q}'
+fi
+echo "(paint: first drawing into the window; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
+echo " wake-ups: median context switches of all threads over the idle window)"
 
 if [ "$failed" -ne 0 ]; then
   echo "a window never mapped" >&2

@@ -1,16 +1,21 @@
 /* Start-up probe: runs a program and stamps the first map of a new top-level
- * window, then reads its resident memory and watches it idle.
+ * window and the first drawing into it, then reads its resident memory and
+ * watches it idle.
  *
  *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
- *   map_ms=83.41 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
+ *   map_ms=83.41 paint_ms=90.02 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
  * and exits 0; exits 2 when no window was mapped in time (or the program
- * died first), 1 on a usage or X error.
+ * died first), 1 on a usage or X error. paint_ms is "none" when nothing was
+ * drawn into the window before the memory reading.
  *
  * The root window's SubstructureNotify is selected and synced before the fork,
  * so a map can't slip past unseen. Override-redirect windows (tooltips, menus,
- * drag icons) are not top-level windows of the program and don't count. */
+ * drag icons) are not top-level windows of the program and don't count. The
+ * first paint is the window's first Damage report: a toolkit draws only after
+ * the Expose that follows the map, so the damage object made on MapNotify is
+ * there in time. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 static double now_ms(void)
 {
@@ -97,7 +103,7 @@ static long long read_switches(pid_t pid, int* threads)
     while ((e = readdir(d)) != NULL) {
         if (e->d_name[0] == '.')
             continue;
-        char path[300];
+        char path[400];
         snprintf(path, sizeof path, "%s/%s/status", dir, e->d_name);
         FILE* f = fopen(path, "r");
         if (!f)
@@ -192,7 +198,11 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
+    int damageEvent = 0, damageError = 0;
+    const int haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
+
     double mapped = -1;
+    Window window = None;
     int died = 0;
     while (mapped < 0 && !died) {
         while (XPending(dpy)) {
@@ -200,6 +210,7 @@ int main(int argc, char** argv)
             XNextEvent(dpy, &ev);
             if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect) {
                 mapped = now_ms() - start;
+                window = ev.xmap.window;
                 break;
             }
         }
@@ -216,7 +227,7 @@ int main(int argc, char** argv)
     }
 
     if (mapped < 0) {
-        printf("map_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0\n");
+        printf("map_ms=none paint_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0\n");
         fprintf(stderr, "startprobe: %s: %s\n", command[0], died ? "ended before mapping a window" : "no window mapped in time");
         if (!died)
             stop_child(pid);
@@ -224,7 +235,32 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    sleep_ms(settle);
+    /* The first drawing, waited for until the memory reading is due. */
+    double painted = -1;
+    const double settled = now_ms() + (double)settle;
+    if (haveDamage) {
+        Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+        XSync(dpy, False);
+        while (painted < 0 && now_ms() < settled) {
+            while (XPending(dpy)) {
+                XEvent ev;
+                XNextEvent(dpy, &ev);
+                if (ev.type == damageEvent + XDamageNotify && ((XDamageNotifyEvent*)&ev)->drawable == window) {
+                    painted = now_ms() - start;
+                    break;
+                }
+            }
+            if (painted >= 0)
+                break;
+            struct pollfd pfd = {xfd, POLLIN, 0};
+            poll(&pfd, 1, 5);
+        }
+        XDamageDestroy(dpy, damage);
+        XSync(dpy, False);
+    }
+    const double left = settled - now_ms();
+    if (left > 0)
+        sleep_ms((long)left);
     const long rss = read_rss_kb(pid);
     int threads = 0;
     const long long ticks0 = read_cpu_ticks(pid);
@@ -234,7 +270,10 @@ int main(int argc, char** argv)
     const long long sw1 = read_switches(pid, NULL);
     const int alive = waitpid(pid, NULL, WNOHANG) == 0;
 
-    printf("map_ms=%.2f rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d\n", mapped, rss,
+    char paint[32] = "none";
+    if (painted >= 0)
+        snprintf(paint, sizeof paint, "%.2f", painted);
+    printf("map_ms=%.2f paint_ms=%s rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d\n", mapped, paint, rss,
            ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1, sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads);
     fflush(stdout);
     if (alive)
