@@ -84,7 +84,6 @@ public:
 
 private:
     void CountMove();
-    void ShowCounters();
 
     GameView& view_;
     Random& random_;
