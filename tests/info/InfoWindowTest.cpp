@@ -117,19 +117,26 @@ TEST(InfoWindow, ThreeLinksEachWithItsPictureAndItsAddressAsText)
     }
 }
 
-TEST(InfoWindow, PicturesAreStoredInTheirColourDepths)
+TEST(InfoWindow, PicturesAreStoredInTheirSizesAndColourDepths)
 {
     struct Row {
         const char* name;
-        int bits;
+        int width, height, bits;
     };
-    for (const Row r : {Row{"INFOBACKGROUND", 8}, Row{"INFOLINK1", 24}, Row{"INFOLINK2", 8}, Row{"INFOLINK3", 8}}) {
-        SCOPED_TRACE(r.name);
-        const auto dib = platform::ProgramModule().Find(platform::rt::Bitmap, r.name);
-        ASSERT_TRUE(dib.has_value());
-        ASSERT_GE(dib->size(), 16u);
-        EXPECT_EQ(static_cast<int>((*dib)[14]) | static_cast<int>((*dib)[15]) << 8, r.bits);  // biBitCount
-    }
+    const Row rows[] = {{"INFOBACKGROUND", 651, 381, 8}, {"INFOLINK1", 152, 81, 24}, {"INFOLINK2", 263, 81, 8},
+                        {"INFOLINK3", 200, 73, 8}};
+    for (const Row& r : rows)
+        for (const int scale : {1, 2}) {
+            const std::string name = std::string(r.name) + (scale == 2 ? "@2X" : "");
+            SCOPED_TRACE(name);
+            const platform::Bitmap bitmap = platform::LoadBitmapResource(platform::ProgramModule(), name);
+            EXPECT_EQ(bitmap.Width, r.width * scale);
+            EXPECT_EQ(bitmap.Height, r.height * scale);
+            const auto dib = platform::ProgramModule().Find(platform::rt::Bitmap, name);
+            ASSERT_TRUE(dib.has_value());
+            ASSERT_GE(dib->size(), 16u);
+            EXPECT_EQ(static_cast<int>((*dib)[14]) | static_cast<int>((*dib)[15]) << 8, r.bits);  // biBitCount
+        }
 }
 
 TEST(InfoWindow, TheBackgroundShowsThroughTheEmblemAndTheButtonFace)

@@ -86,15 +86,15 @@ QColor Mix(QColor a, QColor b, float t)
 // ---- wood -----------------------------------------------------------------
 
 // Mahogany with horizontal grain, lit from the upper middle.
-void PaintWood(QImage& img)
+void PaintWood(QImage& img, int scale)
 {
     const QColor ramp[] = {{36, 6, 4}, {86, 15, 10}, {130, 28, 17}, {168, 50, 29}, {200, 82, 46}, {216, 108, 62}};
     constexpr int kStops = 6;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const float v = static_cast<float>(y) + 0.5f;
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(scale);
         for (int x = 0; x < img.width(); ++x) {
-            const float u = static_cast<float>(x) + 0.5f;
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(scale);
             const float warp = (Fbm(u * 0.006f, v * 0.03f, 31, 4) - 0.5f) * 34 + (Fbm(u * 0.002f, v * 0.008f, 32, 3) - 0.5f) * 80;
             const float ring = (v + warp) * 0.085f;
             const float t = ring - std::floor(ring);
@@ -364,12 +364,13 @@ void Border(QPainter& p)
     p.fillPath(outer.subtracted(inner), GoldAcross({0, 0}, {kWidth, kHeight}));
 }
 
-QImage Background()
+QImage Background(int scale)
 {
-    QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    PaintWood(img);
+    QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    PaintWood(img, scale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     Border(p);
     Title(p);
     Diamond(p);
@@ -411,12 +412,13 @@ QImage Background()
 // ---- the link pictures ----------------------------------------------------
 
 // A gold picture frame holding a small computer-drawn landscape.
-QImage PicturesLink()
+QImage PicturesLink(int scale)
 {
     const QRectF all(0, 0, kLink1.width(), kLink1.height());
-    QImage img(kLink1.size(), QImage::Format_RGB32);
+    QImage img(kLink1.size() * scale, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.fillRect(all, GoldAcross({0, 0}, {all.width(), all.height()}));
     p.setPen(QPen(QColor(70, 40, 6), 1));
     p.setBrush(Qt::NoBrush);
@@ -483,12 +485,13 @@ QImage PicturesLink()
 }
 
 // A plaque for the help pages: a blue gem with a question mark and the word.
-QImage HelpLink()
+QImage HelpLink(int scale)
 {
     const QRectF all(0, 0, kLink2.width(), kLink2.height());
-    QImage img(kLink2.size(), QImage::Format_RGB32);
+    QImage img(kLink2.size() * scale, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     p.fillRect(all, GoldAcross({0, 0}, {0, all.height()}));
     p.setPen(QPen(QColor(70, 40, 6), 1));
     p.setBrush(Qt::NoBrush);
@@ -532,13 +535,14 @@ QImage HelpLink()
 
 // The team's emblem over the wood of the background: a ruby in gold and the
 // name. The lower right stays empty for the address beneath it.
-QImage EmblemLink(const QImage& background)
+QImage EmblemLink(const QImage& background, int scale)
 {
-    QImage layer(kLink3.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(kLink3.size() * scale, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         const QPointF c(34, 34);
         QPainterPath ring;
         ring.addEllipse(c, 31, 31);
@@ -553,7 +557,7 @@ QImage EmblemLink(const QImage& background)
             Gem(p, c + QPointF(std::cos(a), std::sin(a)) * 29, 3, kGemColours[(i + 1) % 7], false);
         }
         Gem(p, c, 19, kGemColours[5], true);
-        GoldText(p, "Chromalia", Serif(29), {70, 33}, 1.1);
+        GoldText(p, "Chromalia", Serif(27), {71, 32}, 1.1);
         QFont team = Serif(14);
         team.setLetterSpacing(QFont::AbsoluteSpacing, 4);
         QPainterPath word;
@@ -569,8 +573,9 @@ QImage EmblemLink(const QImage& background)
     }
     // Where the emblem is solid it is drawn over the wood it will lie on, so
     // its soft edges blend; nearly clear pixels become the key colour.
-    QImage out(kLink3.size(), QImage::Format_ARGB32);
-    const QImage under = background.copy(kLink3).convertToFormat(QImage::Format_RGB32);
+    QImage out(layer.size(), QImage::Format_ARGB32);
+    const QImage under =
+        background.copy(QRect(kLink3.topLeft() * scale, kLink3.size() * scale)).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         const auto* bg = reinterpret_cast<const QRgb*>(under.constScanLine(y));
@@ -613,20 +618,24 @@ int main(int argc, char** argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
 
-    const QImage background = infoart::ToIndexed8(Background());
-    // The emblem blends over the background as the window shows it: 256 colours.
-    const QImage shown = IndexedToRgb(background);
-    const QImage pictures = PicturesLink();
-    const QImage help = infoart::ToIndexed8(HelpLink());
-    const QImage emblem = infoart::ToIndexed8(EmblemLink(shown), kKey);
-
-    if (!Save8(background, dir + "/InfoBackground.bmp") || !Save8(help, dir + "/InfoLink2.bmp") ||
-        !Save8(emblem, dir + "/InfoLink3.bmp"))
-        return 1;
-    if (!infoart::WriteBmp24(pictures, dir + "/InfoLink1.bmp")) {
-        std::fprintf(stderr, "infoart: cannot write InfoLink1.bmp\n");
-        return 1;
+    QImage background, pictures, help, emblem;
+    // The window's pictures, then their twins for screens of double density.
+    for (const int scale : {2, 1}) {
+        const QString suffix = scale == 1 ? "" : "@2x";
+        background = infoart::ToIndexed8(Background(scale));
+        pictures = PicturesLink(scale);
+        help = infoart::ToIndexed8(HelpLink(scale));
+        // The emblem blends over the background as the window shows it: 256 colours.
+        emblem = infoart::ToIndexed8(EmblemLink(IndexedToRgb(background), scale), kKey);
+        if (!Save8(background, dir + "/InfoBackground" + suffix + ".bmp") ||
+            !Save8(help, dir + "/InfoLink2" + suffix + ".bmp") || !Save8(emblem, dir + "/InfoLink3" + suffix + ".bmp"))
+            return 1;
+        if (!infoart::WriteBmp24(pictures, dir + "/InfoLink1" + suffix + ".bmp")) {
+            std::fprintf(stderr, "infoart: cannot write InfoLink1%s.bmp\n", qPrintable(suffix));
+            return 1;
+        }
     }
+    const QImage shown = IndexedToRgb(background);
 
     // A preview of the window's pictures in place, for a person to look at.
     QImage preview = shown;
