@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,44 @@ void SilenceAlsa()
         return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&QuietAlsa);
+}
+
+// SDL is loaded with the first sound, not linked: the library and the thirty
+// or so sound and display libraries it needs would otherwise be mapped and
+// relocated before the main window can appear (about 45 ms here). A missing
+// library means no sound, like a missing device.
+struct SdlAudio {
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+};
+
+const SdlAudio* Sdl()
+{
+    static const std::optional<SdlAudio> api = []() -> std::optional<SdlAudio> {
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // kept open for good
+        if (!lib)
+            return std::nullopt;
+        SdlAudio a;
+        bool complete = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            complete = complete && fn != nullptr;
+        };
+        get(a.SetHint, "SDL_SetHint");
+        get(a.InitSubSystem, "SDL_InitSubSystem");
+        get(a.QuitSubSystem, "SDL_QuitSubSystem");
+        get(a.OpenAudioDevice, "SDL_OpenAudioDevice");
+        get(a.PauseAudioDevice, "SDL_PauseAudioDevice");
+        get(a.CloseAudioDevice, "SDL_CloseAudioDevice");
+        if (!complete)
+            return std::nullopt;
+        return a;
+    }();
+    return api ? &*api : nullptr;
 }
 } // namespace
 
@@ -198,11 +237,14 @@ struct Mixer::Impl {
 
     bool Open()
     {
+        const SdlAudio* sdl = Sdl();
+        if (!sdl)
+            return false;
         if (!sdlReady) {
             // SDL must leave SIGINT and SIGTERM to the program.
-            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             SilenceAlsa();
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
                 return false;
             sdlReady = true;
         }
@@ -214,7 +256,7 @@ struct Mixer::Impl {
         want.callback = &Impl::Callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+        const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 0, &want, &have,
             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (id == 0) {
             QuitSdl();
@@ -237,21 +279,21 @@ struct Mixer::Impl {
             stats.DeviceBufferFrames = have.samples;
             ++stats.DeviceOpens;
         }
-        SDL_PauseAudioDevice(id, 0);
+        sdl->PauseAudioDevice(id, 0);
         return true;
     }
 
     void QuitSdl()
     {
         if (sdlReady)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
         sdlReady = false;
     }
 
     void Close()
     {
         if (device != 0)
-            SDL_CloseAudioDevice(device);
+            Sdl()->CloseAudioDevice(device);
         device = 0;
     }
 };
