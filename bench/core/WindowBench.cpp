@@ -1,15 +1,22 @@
 // The main window's share of start-up and of a deal: building TForm1 with all
 // its artwork, its first paint, and a deal shown on the real tiles. Offscreen,
 // so these are the program's own costs without the X server's.
+//
+// Large blocks are always fresh pages here, as in a starting program: left to
+// itself, malloc would recycle the previous iteration's pages and hide the
+// cost of first touching memory, which dominates start-up on this machine.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 #include "app/TForm1.h"
 #include "platform/base/Paths.h"
@@ -25,11 +32,20 @@ QApplication& App()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     static int argc = 1;
     static char name[] = "core_window_bench";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
+    // A box raised at start-up (a missing library, say) must not hang the run:
+    // its event loop is the only one that ever turns here, and this closes it.
+    static QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    dismiss.start(100);
     return app;
 }
 
