@@ -108,7 +108,7 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-16s %8s %17s %9s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "RSS MB" "idle ticks" wakeups threads
+printf '%-16s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
 declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
@@ -117,7 +117,8 @@ for i in "${!cmds[@]}"; do
   p=$(field "$f" paint_ms | grep -v none | median)
   map_median[$i]=$m
   paint_median[$i]=$p
-  printf '%-16s %8.1f %17s %9s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+  printf '%-16s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+    "$(field "$f" cpu_ms | median)" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
     "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
@@ -130,7 +131,8 @@ if [ "${paint_median[1]:--}" != - ] && [ "${paint_median[2]:--}" != - ]; then
   awk -v p="${paint_median[2]}" -v q="${paint_median[1]}" -v name="${labels[2]}" \
     'BEGIN {printf "%s / bare Qt 6, first paint:   %.2f\n", name, p / q}'
 fi
-echo "(paint: first drawing into the window; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
+echo "(paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
+echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window)"
 
 if [ "$failed" -ne 0 ]; then

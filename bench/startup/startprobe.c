@@ -5,10 +5,11 @@
  *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
- *   map_ms=83.41 paint_ms=90.02 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
+ *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
  * and exits 0; exits 2 when no window was mapped in time (or the program
  * died first), 1 on a usage or X error. paint_ms is "none" when nothing was
- * drawn into the window before the memory reading.
+ * drawn into the window before the memory reading. cpu_ms is the CPU time the
+ * program had used when its window was mapped.
  *
  * The root window's SubstructureNotify is selected and synced before the fork,
  * so a map can't slip past unseen. Override-redirect windows (tooltips, menus,
@@ -86,6 +87,34 @@ static long long read_cpu_ticks(pid_t pid)
     if (sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
         return -1;
     return (long long)(utime + stime);
+}
+
+/* CPU time of every thread so far, in ms, from the scheduler's own account
+ * (ns resolution); unlike wall time it hardly moves when the machine is busy. */
+static double read_cpu_ms(pid_t pid)
+{
+    char dir[64];
+    snprintf(dir, sizeof dir, "/proc/%d/task", (int)pid);
+    DIR* d = opendir(dir);
+    if (!d)
+        return -1;
+    unsigned long long total = 0;
+    struct dirent* e;
+    while ((e = readdir(d)) != NULL) {
+        if (e->d_name[0] == '.')
+            continue;
+        char path[400];
+        snprintf(path, sizeof path, "%s/%s/schedstat", dir, e->d_name);
+        FILE* f = fopen(path, "r");
+        if (!f)
+            continue;
+        unsigned long long ns = 0;
+        if (fscanf(f, "%llu", &ns) == 1)
+            total += ns;
+        fclose(f);
+    }
+    closedir(d);
+    return (double)total / 1e6;
 }
 
 /* Context switches of every thread; a thread that sleeps in the kernel and is
@@ -201,7 +230,7 @@ int main(int argc, char** argv)
     int damageEvent = 0, damageError = 0;
     const int haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
 
-    double mapped = -1;
+    double mapped = -1, cpu_at_map = -1;
     Window window = None;
     int died = 0;
     while (mapped < 0 && !died) {
@@ -211,6 +240,7 @@ int main(int argc, char** argv)
             if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect) {
                 mapped = now_ms() - start;
                 window = ev.xmap.window;
+                cpu_at_map = read_cpu_ms(pid);
                 break;
             }
         }
@@ -227,7 +257,7 @@ int main(int argc, char** argv)
     }
 
     if (mapped < 0) {
-        printf("map_ms=none paint_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0\n");
+        printf("map_ms=none paint_ms=none cpu_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0\n");
         fprintf(stderr, "startprobe: %s: %s\n", command[0], died ? "ended before mapping a window" : "no window mapped in time");
         if (!died)
             stop_child(pid);
@@ -273,7 +303,8 @@ int main(int argc, char** argv)
     char paint[32] = "none";
     if (painted >= 0)
         snprintf(paint, sizeof paint, "%.2f", painted);
-    printf("map_ms=%.2f paint_ms=%s rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d\n", mapped, paint, rss,
+    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d\n", mapped, paint,
+           cpu_at_map, rss,
            ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1, sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads);
     fflush(stdout);
     if (alive)
