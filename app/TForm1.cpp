@@ -78,7 +78,7 @@ void LoadArt(PictureControl& control, const QString& name)
 
 void CopyPicture(PictureControl& to, const PictureControl& from)
 {
-    to.SetPicture(from.Picture());
+    to.CopyPictureFrom(from);
 }
 
 } // namespace

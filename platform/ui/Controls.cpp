@@ -56,6 +56,13 @@ void PictureControl::SetHiDpiPicture(const Bitmap& bitmap)
     update();
 }
 
+void PictureControl::CopyPictureFrom(const PictureControl& other)
+{
+    SetPicture(other.bitmap_);
+    if (!other.hiDpi_.Empty())
+        SetHiDpiPicture(other.hiDpi_);
+}
+
 void PictureControl::SetTransparent(bool on)
 {
     transparent_ = on;

@@ -29,6 +29,9 @@ public:
     // pixel ratio above 1; drawn in the same place.
     void SetHiDpiPicture(const Bitmap& bitmap);
     const Bitmap& Picture() const { return bitmap_; }
+    const Bitmap& HiDpiPicture() const { return hiDpi_; }
+    // Takes both renderings of another control's picture.
+    void CopyPictureFrom(const PictureControl& other);
 
     void SetTransparent(bool on);
     bool Transparent() const { return transparent_; }

@@ -58,6 +58,17 @@ def key(*keys):
         time.sleep(0.3)
 
 
+# Menu titles on the menu bar, from the window's left edge. An open menu grabs
+# the keyboard, so its access keys arrive even where focus is unsure.
+MENU_TITLES = {"Spiel": 22, "Optionen": 71, "Hilfe": 119}
+
+
+def menu(x, y, title, *keys):
+    click(x + MENU_TITLES[title], y + 8, 1)
+    time.sleep(0.3)
+    key(*keys)
+
+
 def read_board(pixel, ox, oy):
     def signature(left, top):
         return [pixel(ox + left + dx, oy + top + dy) for dy in range(8, 25, 2) for dx in range(8, 25, 2)]
@@ -97,11 +108,22 @@ def main():
             sh("xdotool", "windowfocus", "--sync", main_win)
         x, y, w, h = geometry(main_win)
         ox, oy = x, y + (h - 525)  # the client area sits under the menu bar
-        sh("xdotool", "mousemove", str(ox + 350), str(oy + 100))
-        key("alt+o", "g", "b")  # practice: no budget, no failed rounds
-        key("alt+s", "n")
-        time.sleep(0.5)
-        target, field = read_board(screenshot(shots and os.path.join(shots, "dealt.png")), ox, oy)
+        empty = screenshot()
+        empty_tile = [empty(ox + TARGET[1][0] + dx, oy + TARGET[1][1] + 16) for dx in range(4, 28)]
+        for attempt in range(5):
+            # A busy machine may lose the first events: look whether the board
+            # was dealt.
+            sh("xdotool", "windowfocus", "--sync", main_win)
+            sh("xdotool", "mousemove", str(ox + 350), str(oy + 100))
+            menu(x, y, "Optionen", "g", "b")  # practice: no budget, no failed rounds
+            menu(x, y, "Spiel", "n")
+            time.sleep(1)
+            pixel = screenshot(shots and os.path.join(shots, "dealt.png"))
+            if [pixel(ox + TARGET[1][0] + dx, oy + TARGET[1][1] + 16) for dx in range(4, 28)] != empty_tile:
+                break
+        else:
+            raise AssertionError("no game started")
+        target, field = read_board(pixel, ox, oy)
         print("target", target[1:], "field", field[1:])
 
         for _ in range(80):
@@ -124,10 +146,14 @@ def main():
         if shots:
             screenshot(os.path.join(shots, "next-round.png"))
         _, next_field = read_board(screenshot(), ox, oy)
-        sh("xdotool", "mousemove", str(ox + 350), str(oy + 100))
-        sh("xdotool", "windowfocus", "--sync", main_win)
-        key("alt+s", "b")  # "&Beenden"
-        question = window("^Best", timeout=10)
+        question = None
+        for attempt in range(5):
+            sh("xdotool", "windowfocus", "--sync", main_win)
+            sh("xdotool", "mousemove", str(ox + 350), str(oy + 100))
+            menu(x, y, "Spiel", "b")  # "&Beenden"
+            question = window("^Best", timeout=5)
+            if question:
+                break
         assert question, "no exit question"
         sh("xdotool", "windowfocus", "--sync", question)
         key("Return")  # "Programm beenden?" -> "&Ja", the default
