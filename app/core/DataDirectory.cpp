@@ -43,10 +43,11 @@ std::string ChooseDataDir(const platform::SystemQueries& system,
     }
 
     const fs::path own = system.ProgramDirectory();
-    if (system.IsWritableDirectory(own))
+    if (system.IsWritableDirectory(own) && !system.IsInstalledProgramDirectory(own))
         return WithSeparator(own);
 
-    // A system-wide install cannot write beside the program.
+    // A system-wide install cannot, and even for root must not, write beside
+    // the program.
     const fs::path user = system.UserDataDirectory();
     if (!system.DirectoryExists(user)) {
         if (!system.CreateDirectory(user))

@@ -7,8 +7,8 @@
 
 namespace chromalia {
 
-// The program's own directory when the program may write there, else the
-// per-user data directory; a file system without free space sends everything
+// The program's own directory when the program may write there and it is not
+// an installed tree, else the per-user data directory; a file system without free space sends everything
 // to the folder CL_Temp in the home directory, after telling the player once.
 // The result ends with a separator. Throws platform::EInOutError when a folder
 // cannot be created.

@@ -41,6 +41,12 @@ bool SystemQueries::IsWritableDirectory(const fs::path& dir) const
 
 fs::path SystemQueries::ProgramDirectory() const { return platform::ProgramDirectory(); }
 
+bool SystemQueries::IsInstalledProgramDirectory(const fs::path& dir) const
+{
+    std::error_code ec;
+    return fs::is_directory(dir / ".." / "share" / "chromalia", ec);
+}
+
 fs::path SystemQueries::HomeDirectory() const
 {
     if (const char* home = std::getenv("HOME"); home && *home)

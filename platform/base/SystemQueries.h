@@ -19,6 +19,9 @@ public:
     // Whether the program may create and replace files in dir.
     virtual bool IsWritableDirectory(const std::filesystem::path& dir) const;
     virtual std::filesystem::path ProgramDirectory() const;
+    // An installed program keeps its data files apart from its executable
+    // (<prefix>/share/chromalia beside <prefix>/bin).
+    virtual bool IsInstalledProgramDirectory(const std::filesystem::path& dir) const;
     virtual std::filesystem::path HomeDirectory() const;
     // $XDG_DATA_HOME/Chromalia, or ~/.local/share/Chromalia.
     virtual std::filesystem::path UserDataDirectory() const;

@@ -10,6 +10,7 @@ namespace {
 struct Queries : platform::SystemQueries {
     std::optional<std::uint64_t> freeSpace = 1000;
     bool programWritable = true;
+    bool installed = false;
     bool fallbackExists = false;
     bool canCreate = true;
     mutable std::vector<fs::path> created;
@@ -27,6 +28,7 @@ struct Queries : platform::SystemQueries {
         return canCreate;
     }
     bool IsWritableDirectory(const fs::path&) const override { return programWritable; }
+    bool IsInstalledProgramDirectory(const fs::path&) const override { return installed; }
     fs::path ProgramDirectory() const override { return "/opt/chromalia/bin"; }
     fs::path HomeDirectory() const override { return "/home/anna"; }
     // Under a folder that exists, so nothing real is created.
@@ -55,6 +57,13 @@ TEST(DataDir, UserDirectoryForAReadOnlyInstall)
     EXPECT_EQ(q.created, std::vector<fs::path>{"/home/anna/.local/share/Chromalia"});
     q.canCreate = false;
     EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+}
+
+TEST(DataDir, InstalledTreeNeverWritesBesideTheProgramEvenForRoot)
+{
+    Queries q;
+    q.installed = true;  // writable, as /usr/bin is for root
+    EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
 }
 
 TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
