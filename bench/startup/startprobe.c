@@ -33,7 +33,9 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#ifdef STARTPROBE_DAMAGE
 #include <X11/extensions/Xdamage.h>
+#endif
 
 static double now_ms(void)
 {
@@ -227,8 +229,10 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
+#ifdef STARTPROBE_DAMAGE
     int damageEvent = 0, damageError = 0;
     const int haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
+#endif
 
     double mapped = -1, cpu_at_map = -1;
     Window window = None;
@@ -268,6 +272,7 @@ int main(int argc, char** argv)
     /* The first drawing, waited for until the memory reading is due. */
     double painted = -1;
     const double settled = now_ms() + (double)settle;
+#ifdef STARTPROBE_DAMAGE
     if (haveDamage) {
         Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
         XSync(dpy, False);
@@ -288,6 +293,9 @@ int main(int argc, char** argv)
         XDamageDestroy(dpy, damage);
         XSync(dpy, False);
     }
+#else
+    (void)window;
+#endif
     const double left = settled - now_ms();
     if (left > 0)
         sleep_ms((long)left);
