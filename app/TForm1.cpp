@@ -71,6 +71,9 @@ void LoadArt(PictureControl& control, const QString& name)
 {
     const auto& module = platform::ProgramModule();
     control.SetPicture(platform::LoadBitmapResource(module, name.toStdString()));
+    // The sharper rendering costs time and memory; only dense screens get it.
+    if (qApp->devicePixelRatio() <= 1.0)
+        return;
     const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, (name + "@2X").toStdString());
     if (!hiDpi.Empty())
         control.SetHiDpiPicture(hiDpi);
