@@ -14,16 +14,21 @@ QImage ToQImage(const Bitmap& bitmap)
 {
     if (bitmap.Empty())
         return {};
-    QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32);
+    // Written premultiplied in one pass: converting afterwards would touch a
+    // second full-size image, and fresh pages are what start-up pays most for.
+    QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < bitmap.Height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const std::uint32_t* src = &bitmap.Pixels[static_cast<std::size_t>(y) * bitmap.Width];
         for (int x = 0; x < bitmap.Width; ++x) {
             const std::uint32_t p = src[x];
-            line[x] = (bitmap.Transparent && (p & 0xFFFFFFu) == (bitmap.TransparentColor & 0xFFFFFFu)) ? 0u : p;
+            if (bitmap.Transparent && (p & 0xFFFFFFu) == (bitmap.TransparentColor & 0xFFFFFFu))
+                line[x] = 0u;
+            else
+                line[x] = qAlpha(p) == 255 ? p : qPremultiply(p);
         }
     }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 PictureControl::PictureControl(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent)
@@ -50,9 +55,7 @@ void PictureControl::SetHiDpiPicture(const Bitmap& bitmap)
     hiDpi_ = bitmap;
     if (transparent_ && !hiDpi_.Empty())
         hiDpi_.MarkTransparentAuto();
-    hiDpiImage_ = ToQImage(hiDpi_);
-    if (!hiDpiImage_.isNull())
-        hiDpiImage_.setDevicePixelRatio(2.0);
+    hiDpiImage_ = {};
     update();
 }
 
@@ -73,21 +76,31 @@ void PictureControl::SetTransparent(bool on)
     Rebuild();
 }
 
+// The images for drawing are made at the first paint that needs them: a
+// hidden holder such as BKG or ibuf never pays for one, and the sharper
+// picture is converted only on a screen that shows it.
 void PictureControl::Rebuild()
 {
-    image_ = ToQImage(bitmap_);
+    image_ = {};
     update();
 }
 
 void PictureControl::paintEvent(QPaintEvent*)
 {
-    if (image_.isNull())
+    if (bitmap_.Empty())
         return;
     QPainter painter(this);
-    if (!hiDpiImage_.isNull() && devicePixelRatioF() > 1.0)
+    if (!hiDpi_.Empty() && devicePixelRatioF() > 1.0) {
+        if (hiDpiImage_.isNull()) {
+            hiDpiImage_ = ToQImage(hiDpi_);
+            hiDpiImage_.setDevicePixelRatio(2.0);
+        }
         painter.drawImage(QPointF(0, 0), hiDpiImage_);
-    else
-        painter.drawImage(QPointF(0, 0), image_);
+        return;
+    }
+    if (image_.isNull())
+        image_ = ToQImage(bitmap_);
+    painter.drawImage(QPointF(0, 0), image_);
 }
 
 void PictureControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
