@@ -67,18 +67,6 @@ constexpr int kTileSize = 32;
 const char* const kSettingsSection = "PICS";
 const char* const kSettingsKey = "LastPicture";
 
-void LoadArt(PictureControl& control, const QString& name)
-{
-    const auto& module = platform::ProgramModule();
-    control.SetPicture(platform::LoadBitmapResource(module, name.toStdString()));
-    // The sharper rendering costs time and memory; only dense screens get it.
-    if (qApp->devicePixelRatio() <= 1.0)
-        return;
-    const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, (name + "@2X").toStdString());
-    if (!hiDpi.Empty())
-        control.SetHiDpiPicture(hiDpi);
-}
-
 void CopyPicture(PictureControl& to, const PictureControl& from)
 {
     to.CopyPictureFrom(from);
@@ -108,7 +96,7 @@ void TForm1::BuildControls()
 
     Image1 = new PictureControl(client, QStringLiteral("Image1"), {0, 0, 700, 525});
     Image1->SetAutoSize(true);
-    LoadArt(*Image1, QStringLiteral("IMAGE1"));
+    platform::LoadPictureResource(*Image1, platform::ProgramModule(), "IMAGE1");
 
     const QFont small = platform::DesignFont(QStringLiteral("MS Sans Serif"), 11);
     const QFont heading = platform::DesignFont(QStringLiteral("Arial"), 16, true);
@@ -118,7 +106,7 @@ void TForm1::BuildControls()
     for (int code = 1; code <= chromalia::kColours; ++code) {
         auto* pic = new PictureControl(client, kLegend[code].control, {kLegend[code].left, kLegendTop, kTileSize, kTileSize});
         pic->SetTransparent(true);
-        LoadArt(*pic, kLegend[code].resource);
+        platform::LoadPictureResource(*pic, platform::ProgramModule(), kLegend[code].resource);
         legend_[code] = pic;
     }
 

@@ -29,22 +29,12 @@ QFont Italic(QFont font)
     return font;
 }
 
-// The picture and, where the program carries one, its double-density twin.
-void SetPictures(platform::PictureControl& control, const char* name)
-{
-    const auto& module = platform::ProgramModule();
-    control.SetPicture(platform::LoadBitmapResource(module, name));
-    const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, std::string(name) + "@2X");
-    if (!hiDpi.Empty())
-        control.SetHiDpiPicture(hiDpi);
-}
-
 platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const char* bitmap,
                                        const char* url, bool transparent)
 {
     auto* picture = new platform::LinkPicture(parent, name, geometry);
     picture->SetTransparent(transparent);
-    SetPictures(*picture, bitmap);
+    platform::LoadPictureResource(*picture, platform::ProgramModule(), bitmap);
     picture->SetUrl(QString::fromUtf8(url));
     return picture;
 }
@@ -125,7 +115,7 @@ void TForm3::BuildControls()
 {
     Image1 = new platform::PictureControl(this, "Image1", QRect(0, 0, kClientWidth, kClientHeight));
     Image1->SetAutoSize(true);
-    SetPictures(*Image1, "INFOBACKGROUND");
+    platform::LoadPictureResource(*Image1, platform::ProgramModule(), "INFOBACKGROUND");
 
     Label6 = platform::MakeLabel(this, "Label6", QStringLiteral("presented by"), QRect(344, 56, 0, 0),
                                  Italic(platform::DesignFont("Times New Roman", 16, true)), kSilver);

@@ -75,11 +75,7 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
 
     Image1 = new platform::PictureControl(this, "Image1", QRect(0, 0, kClientWidth, kClientHeight));
     Image1->SetAutoSize(true);
-    const auto& module = platform::ProgramModule();
-    Image1->SetPicture(platform::LoadBitmapResource(module, "HSBACKGROUND"));
-    const platform::Bitmap hiDpi = platform::LoadBitmapResource(module, "HSBACKGROUND@2X");
-    if (!hiDpi.Empty())
-        Image1->SetHiDpiPicture(hiDpi);
+    platform::LoadPictureResource(*Image1, platform::ProgramModule(), "HSBACKGROUND");
 
     const QFont labelFont = platform::DesignFont("Arial", 13, true);
     const QColor white(255, 255, 255);

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
 
 namespace platform {
@@ -128,6 +130,17 @@ void PictureControl::DeliverMouseUp(Qt::MouseButton button)
     if (!onMouseUp_ || !isVisible())
         return;
     Guard([&] { onMouseUp_(*this, button); });
+}
+
+void LoadPictureResource(PictureControl& control, const ResourceModule& module, const std::string& name)
+{
+    control.SetPicture(LoadBitmapResource(module, name));
+    // The sharper rendering costs time and memory; only dense screens get it.
+    if (qApp->devicePixelRatio() <= 1.0)
+        return;
+    const Bitmap hiDpi = LoadBitmapResource(module, name + "@2X");
+    if (!hiDpi.Empty())
+        control.SetHiDpiPicture(hiDpi);
 }
 
 BevelPanel::BevelPanel(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent)

@@ -2,6 +2,7 @@
 // The few controls the windows are built from: a picture, a bevelled panel and
 // a label drawn straight onto its parent.
 #include <functional>
+#include <string>
 
 #include <QImage>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include "platform/base/Bitmap.h"
 
 namespace platform {
+
+class ResourceModule;
 
 QImage ToQImage(const Bitmap& bitmap);
 
@@ -65,6 +68,10 @@ private:
     MouseUpHandler onMouseUp_;
     std::function<void()> onClick_;
 };
+
+// Loads the bitmap resource `name` into the control, with its double-density
+// twin "<name>@2X" where the module has one and the screen is dense.
+void LoadPictureResource(PictureControl& control, const ResourceModule& module, const std::string& name);
 
 // A panel with an outer raised and an inner lowered bevel and a caption.
 class BevelPanel : public QWidget {
