@@ -95,7 +95,9 @@ def main():
             src = os.path.join(os.path.dirname(exe), name)
             if os.path.isfile(src) and (name == "Chromalia" or "." in name):
                 shutil.copy2(src, work)
-        proc = subprocess.Popen([os.path.join(work, "Chromalia")], cwd=work)
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)  # a real window on this X server, not offscreen
+        proc = subprocess.Popen([os.path.join(work, "Chromalia")], cwd=work, env=env)
         main_win = window("^Chromalia V1\\.0$")
         assert main_win, "main window did not appear"
         # No window manager here: give the window the focus one would give it.
