@@ -49,7 +49,7 @@ std::vector<Case> Cases()
     auto indexed = [&](std::string name, std::uint32_t header, std::uint16_t bpp, std::uint32_t used,
                        std::function<std::uint32_t(int, int)> index) {
         const std::size_t colours = used != 0 ? used : std::size_t{1} << bpp;
-        DibSpec s{header, W, H, bpp, 0, used, 0, Colours(colours), {}, PackRows(W, H, bpp, false, index)};
+        DibLayout s{header, W, H, bpp, 0, used, 0, Colours(colours), {}, PackRows(W, H, bpp, false, index)};
         cases.push_back({name, MakeDib(s), Picture(W, H, [&](int x, int y) { return Colour(index(x, y)); })});
     };
     indexed("bpp1", 40, 1, 0, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); });

@@ -60,7 +60,7 @@ void WriteFile(const std::filesystem::path& file, const Bytes& data)
         throw std::runtime_error("cannot write " + file.string());
 }
 
-Bytes MakeDib(const DibSpec& s)
+Bytes MakeDib(const DibLayout& s)
 {
     Bytes dib(s.HeaderSize);
     PutU32(dib, 0, s.HeaderSize);

@@ -38,7 +38,7 @@ void WriteFile(const std::filesystem::path& file, const Bytes& data);
 // A DIB put together field by field. The colour table is written as given
 // (RGBQUAD, or RGBTRIPLE for the 12-byte core header); masks, when given, go
 // right after a 40-byte header or into the V2..V5 header.
-struct DibSpec {
+struct DibLayout {
     std::uint32_t HeaderSize = 40;
     std::int32_t Width = 0;
     std::int32_t Height = 0;  // negative: top-down
@@ -50,7 +50,7 @@ struct DibSpec {
     std::vector<std::uint32_t> Masks;
     Bytes Bits;
 };
-Bytes MakeDib(const DibSpec& spec);
+Bytes MakeDib(const DibLayout& layout);
 
 // The same DIB as a .bmp file (14-byte file header in front).
 Bytes BmpFile(const Bytes& dib);

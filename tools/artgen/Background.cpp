@@ -209,9 +209,9 @@ void PaintTitle(QImage& image, int scale)
             const float ny = -static_cast<float>(hDown[x] - hUp[x]) * steep;
             const float nl = std::sqrt(nx * nx + ny * ny + 1);
             const float diffuse = std::max(0.0f, (nx * lx + ny * ly + lz) / (nl * ll));
-            const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + hz) / (nl * hl)), 28.0f);
+            const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + hz) / (nl * hl)), 28.0f);
             const float k = 0.42f + 0.80f * diffuse;
-            const auto ch = [&](int c, float white) { return static_cast<int>(std::clamp(static_cast<float>(c) * k + spec * white, 0.0f, 255.0f)); };
+            const auto ch = [&](int c, float white) { return static_cast<int>(std::clamp(static_cast<float>(c) * k + specular * white, 0.0f, 255.0f)); };
             const QRgb lit = qRgb(ch(base.red(), 250), ch(base.green(), 240), ch(base.blue(), 200));
             const float a = static_cast<float>(m[x]) / 255.0f;
             const QRgb under = line[x];

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "tools/hsart/Palette.h"
+#include "tools/artkit/Palette.h"
 
 namespace {
 
@@ -505,9 +505,9 @@ int main(int argc, char** argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     for (int scale : {1, 2}) {
-        const QImage indexed = hsart::ToIndexed8(Paint(scale));
+        const QImage indexed = artkit::ToIndexed8(Paint(scale));
         const QString name = scale == 1 ? "Highscore.bmp" : "Highscore@2x.bmp";
-        if (!hsart::WriteBmp8(indexed, dir + "/" + name)) {
+        if (!artkit::WriteBmp8(indexed, dir + "/" + name)) {
             std::fprintf(stderr, "hsart: cannot write %s\n", qPrintable(name));
             return 1;
         }

@@ -21,7 +21,7 @@
 #include <numbers>
 
 #include "info/Credits.h"
-#include "tools/infoart/Palette.h"
+#include "tools/artkit/Palette.h"
 
 namespace {
 
@@ -600,7 +600,7 @@ QImage IndexedToRgb(const QImage& indexed) { return indexed.convertToFormat(QIma
 
 bool Save8(const QImage& indexed, const QString& path)
 {
-    if (infoart::WriteBmp8(indexed, path))
+    if (artkit::WriteBmp8(indexed, path))
         return true;
     std::fprintf(stderr, "infoart: cannot write %s\n", qPrintable(path));
     return false;
@@ -622,15 +622,15 @@ int main(int argc, char** argv)
     // The window's pictures, then their twins for screens of double density.
     for (const int scale : {2, 1}) {
         const QString suffix = scale == 1 ? "" : "@2x";
-        background = infoart::ToIndexed8(Background(scale));
+        background = artkit::ToIndexed8(Background(scale));
         pictures = PicturesLink(scale);
-        help = infoart::ToIndexed8(HelpLink(scale));
+        help = artkit::ToIndexed8(HelpLink(scale));
         // The emblem blends over the background as the window shows it: 256 colours.
-        emblem = infoart::ToIndexed8(EmblemLink(IndexedToRgb(background), scale), kKey);
+        emblem = artkit::ToIndexed8(EmblemLink(IndexedToRgb(background), scale), kKey);
         if (!Save8(background, dir + "/InfoBackground" + suffix + ".bmp") ||
             !Save8(help, dir + "/InfoLink2" + suffix + ".bmp") || !Save8(emblem, dir + "/InfoLink3" + suffix + ".bmp"))
             return 1;
-        if (!infoart::WriteBmp24(pictures, dir + "/InfoLink1" + suffix + ".bmp")) {
+        if (!artkit::WriteBmp24(pictures, dir + "/InfoLink1" + suffix + ".bmp")) {
             std::fprintf(stderr, "infoart: cannot write InfoLink1%s.bmp\n", qPrintable(suffix));
             return 1;
         }

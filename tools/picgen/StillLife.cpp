@@ -41,9 +41,9 @@ void Gem(Canvas& c, Point o, double r, int sides, Col tint, double turn)
             }
             const V3 n = ring == 0 ? Norm({std::cos(am) * 0.8, std::sin(am) * 0.8, 0.6}) : Norm({std::cos(am) * 0.1, std::sin(am) * 0.1, 1});
             const double diff = std::max(0.0, Dot(n, light));
-            const double spec = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), {0, 0, 1})), 20);
+            const double specular = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), {0, 0, 1})), 20);
             const double inner = 0.35 + 0.65 * ((i * 7 + ring * 3) % 5) / 4.0;  // internal reflections
-            const Col col = tint * (0.25 + 0.8 * diff * inner) + Col{1, 1, 1} * (0.9 * spec);
+            const Col col = tint * (0.25 + 0.8 * diff * inner) + Col{1, 1, 1} * (0.9 * specular);
             c.Polygon(poly, col);
             for (std::size_t k = 0; k < poly.size(); ++k)
                 c.Stroke(poly[k], poly[(k + 1) % poly.size()], 0.45, 0.45, tint * 0.35 + Col{0.3, 0.3, 0.3}, 0.6);
@@ -118,8 +118,8 @@ void Marbles(Canvas& c)
             const Sphere& s = spheres[hit];
             const V3 p = o + d * best, n = Norm(p - s.c);
             const double diff = std::max(0.0, Dot(n, light)) * shadow(p + n * 1e-3);
-            const double spec = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), d * -1)), 60);
-            Col col = s.col * (0.12 + 0.85 * diff) + Col{1, 1, 1} * spec;
+            const double specular = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), d * -1)), 60);
+            Col col = s.col * (0.12 + 0.85 * diff) + Col{1, 1, 1} * specular;
             if (depth > 0)
                 col = Mix(col, self(self, p + n * 1e-3, Reflect(d, n), depth - 1), s.mirror * (0.4 + 0.6 * std::pow(1 - std::fabs(Dot(n, d)), 2)));
             return col;

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-namespace infoart {
+namespace artkit {
 
 // Median cut over the picture's colours, then mild error diffusion.
 // Deterministic: the same picture gives the same bytes. A picture with an
@@ -17,4 +17,4 @@ bool WriteBmp8(const QImage& indexed, const QString& path);
 // Uncompressed 24-bit BMP.
 bool WriteBmp24(const QImage& picture, const QString& path);
 
-} // namespace infoart
+} // namespace artkit

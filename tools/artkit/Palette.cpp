@@ -1,4 +1,4 @@
-#include "tools/hsart/Palette.h"
+#include "tools/artkit/Palette.h"
 
 #include <QFile>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace hsart {
+namespace artkit {
 namespace {
 
 struct Box {
@@ -37,14 +37,19 @@ int ChannelOf(QRgb c, int k)
     return k == 0 ? qRed(c) : k == 1 ? qGreen(c) : qBlue(c);
 }
 
+// Pixels with alpha 0 take no part: they become the key colour.
 std::vector<QRgb> MedianCut(const QImage& img, std::size_t count)
 {
     std::vector<Box> boxes(1);
     boxes[0].Colours.reserve(static_cast<std::size_t>(img.width()) * img.height());
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        boxes[0].Colours.insert(boxes[0].Colours.end(), line, line + img.width());
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                boxes[0].Colours.push_back(line[x] | 0xFF000000u);
     }
+    if (boxes[0].Colours.empty())
+        return std::vector<QRgb>(count, qRgb(0, 0, 0));
     boxes[0].Measure();
     while (boxes.size() < count) {
         auto it = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -84,20 +89,24 @@ std::vector<QRgb> MedianCut(const QImage& img, std::size_t count)
 
 } // namespace
 
-QImage ToIndexed8(const QImage& source)
+QImage ToIndexed8(const QImage& source, QRgb key)
 {
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
-    const std::vector<QRgb> palette = MedianCut(rgb, 256);
+    // Straight (not premultiplied) alpha, only to tell keyed pixels apart.
+    const bool keyed = source.hasAlphaChannel();
+    const QImage rgb = source.convertToFormat(keyed ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    std::vector<QRgb> palette = MedianCut(rgb, keyed ? 255 : 256);
+    if (keyed)
+        palette.push_back(key | 0xFF000000u);
     QImage out(rgb.size(), QImage::Format_Indexed8);
     out.setColorTable(QList<QRgb>(palette.begin(), palette.end()));
 
     std::unordered_map<QRgb, std::uint8_t> nearest;
     auto lookup = [&](int r, int g, int b) {
-        const QRgb key = qRgb(r, g, b);
-        if (auto it = nearest.find(key); it != nearest.end())
+        const QRgb wanted = qRgb(r, g, b);
+        if (auto it = nearest.find(wanted); it != nearest.end())
             return it->second;
         int best = 0, bestD = 1 << 30;
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < (keyed ? 255 : 256); ++i) {
             const int dr = qRed(palette[i]) - r, dg = qGreen(palette[i]) - g, db = qBlue(palette[i]) - b;
             const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
             if (d < bestD) {
@@ -105,7 +114,7 @@ QImage ToIndexed8(const QImage& source)
                 best = i;
             }
         }
-        nearest.emplace(key, static_cast<std::uint8_t>(best));
+        nearest.emplace(wanted, static_cast<std::uint8_t>(best));
         return static_cast<std::uint8_t>(best);
     };
 
@@ -120,6 +129,10 @@ QImage ToIndexed8(const QImage& source)
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* dst = out.scanLine(y);
         for (int x = 0; x < w; ++x) {
+            if (keyed && qAlpha(line[x]) == 0) {
+                dst[x] = 255;
+                continue;
+            }
             const float want[3] = {qRed(line[x]) + cur[x + 1][0], qGreen(line[x]) + cur[x + 1][1],
                                    qBlue(line[x]) + cur[x + 1][2]};
             int c[3];
@@ -186,4 +199,48 @@ bool WriteBmp8(const QImage& img, const QString& path)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-} // namespace hsart
+bool WriteBmp24(const QImage& picture, const QString& path)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    const int stride = (w * 3 + 3) & ~3;
+    const std::uint32_t offset = 14 + 40;
+    const std::uint32_t size = offset + static_cast<std::uint32_t>(stride * h);
+    QByteArray bytes;
+    auto u16 = [&](std::uint32_t v) {
+        bytes.append(static_cast<char>(v & 0xFF));
+        bytes.append(static_cast<char>((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    bytes.append("BM");
+    u32(size);
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(static_cast<std::uint32_t>(w));
+    u32(static_cast<std::uint32_t>(h));  // positive: bottom-up rows
+    u16(1);
+    u16(24);
+    u32(0);  // BI_RGB
+    u32(static_cast<std::uint32_t>(stride * h));
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            bytes.append(static_cast<char>(qBlue(line[x])));
+            bytes.append(static_cast<char>(qGreen(line[x])));
+            bytes.append(static_cast<char>(qRed(line[x])));
+        }
+        bytes.append(QByteArray(stride - w * 3, '\0'));
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace artkit
