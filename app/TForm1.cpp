@@ -67,11 +67,6 @@ constexpr int kTileSize = 32;
 const char* const kSettingsSection = "PICS";
 const char* const kSettingsKey = "LastPicture";
 
-void CopyPicture(PictureControl& to, const PictureControl& from)
-{
-    to.CopyPictureFrom(from);
-}
-
 } // namespace
 
 TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
@@ -371,7 +366,7 @@ void TForm1::ShowColour(TileKind kind, int cell, int code)
     PictureControl* tile = Tile(kind, cell);
     if (!tile || code < 1 || code > chromalia::kColours)
         return;
-    CopyPicture(*tile, *legend_[code]);
+    tile->CopyPictureFrom(*legend_[code]);
 }
 
 void TForm1::ShowCounter(Counter counter, int value)
@@ -435,9 +430,9 @@ void TForm1::ExchangePictures(int a, int b)
 {
     PictureControl* t = Tile(TileKind::Field, a);
     PictureControl* s = Tile(TileKind::Field, b);
-    CopyPicture(*ibuf, *t);
-    CopyPicture(*t, *s);
-    CopyPicture(*s, *ibuf);
+    ibuf->CopyPictureFrom(*t);
+    t->CopyPictureFrom(*s);
+    s->CopyPictureFrom(*ibuf);
 }
 
 void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
