@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "tools/artkit/Noise.h"
 #include "tools/artkit/Palette.h"
 
 namespace {
@@ -28,48 +29,11 @@ constexpr int kFirstRowTop = 80, kRowPitch = 24, kRowHeight = 16;
 constexpr QRectF kOkButton(360, 360, 49, 22);
 constexpr double kPi = std::numbers::pi;
 
-// ---- noise ----------------------------------------------------------------
-
-float Hash(int x, int y, int seed)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-float Smooth(float t) { return t * t * (3 - 2 * t); }
-
-float Noise(float x, float y, int seed)
-{
-    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-    const float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
-    const float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
-    const float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
-
-float Fbm(float x, float y, int seed, int octaves)
-{
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += Noise(x, y, seed + i) * amp;
-        norm += amp;
-        x *= 2.03f;
-        y *= 2.03f;
-        amp *= 0.5f;
-    }
-    return sum / norm;
-}
-
-float Step(float a, float b, float t) { return Smooth(std::clamp((t - a) / (b - a), 0.0f, 1.0f)); }
-
-QColor Mix(QColor a, QColor b, float t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-}
+using artkit::Fbm;
+using artkit::Mix;
+using artkit::Noise;
+using artkit::Smooth;
+using artkit::Step;
 
 // ---- wood -----------------------------------------------------------------
 
