@@ -1,8 +1,15 @@
 #include "platform/resources/Library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+#include <array>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/Paths.h"
 
@@ -40,29 +47,122 @@ int LanguageRank(std::uint16_t language)
 
 } // namespace
 
-LibraryModule::LibraryModule(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::vector<PeResource> resources,
-                             std::filesystem::path path)
-    : bytes_(std::move(bytes)), size_(size), resources_(std::move(resources)), path_(std::move(path))
+// Either the whole file in memory or the open file, read where needed. Reads
+// of the directory go through one small window, since the walk asks for a few
+// bytes at a time; a resource's bytes are read once and kept.
+class LibraryModule::Source final : public ByteSource {
+public:
+    explicit Source(std::vector<std::byte> bytes) : bytes_(std::move(bytes)), size_(bytes_.size()) {}
+    Source(int fd, std::size_t size) : fd_(fd), size_(size) {}
+    ~Source() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    std::size_t Size() const override { return size_; }
+
+    bool Read(std::size_t at, std::span<std::byte> out) const override
+    {
+        if (at > size_ || out.size() > size_ - at)
+            return false;
+        if (fd_ < 0) {
+            std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
+            return true;
+        }
+        const std::lock_guard lock(mutex_);
+        if (out.size() > kWindow / 2)
+            return ReadFile(at, out);
+        if (at < windowAt_ || at + out.size() > windowAt_ + windowLength_) {
+            // Aligned down, a window of this size holds any field that starts in its first half.
+            windowAt_ = at / (kWindow / 2) * (kWindow / 2);
+            windowLength_ = std::min(kWindow, size_ - windowAt_);
+            if (!ReadFile(windowAt_, std::span(window_).first(windowLength_))) {
+                windowLength_ = 0;
+                return false;
+            }
+        }
+        std::copy_n(window_.begin() + static_cast<std::ptrdiff_t>(at - windowAt_), out.size(), out.begin());
+        return true;
+    }
+
+    // The bytes of [at, at + length) for as long as the source lives.
+    std::optional<std::span<const std::byte>> Range(std::size_t at, std::size_t length) const
+    {
+        if (at > size_ || length > size_ - at)
+            return std::nullopt;
+        if (fd_ < 0)
+            return std::span<const std::byte>(bytes_).subspan(at, length);
+        const std::lock_guard lock(mutex_);
+        auto& kept = loaded_[{at, length}];
+        if (!kept) {
+            auto bytes = std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(length, 1));
+            if (!ReadFile(at, std::span(bytes.get(), length))) {
+                loaded_.erase({at, length});
+                return std::nullopt;
+            }
+            kept = std::move(bytes);
+        }
+        return std::span<const std::byte>(kept.get(), length);
+    }
+
+private:
+    static constexpr std::size_t kWindow = 8192;
+
+    // The file may have been cut short since it was opened: a short read fails.
+    bool ReadFile(std::size_t at, std::span<std::byte> out) const
+    {
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    std::vector<std::byte> bytes_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::array<std::byte, kWindow> window_{};
+    mutable std::size_t windowAt_ = 0;
+    mutable std::size_t windowLength_ = 0;
+    mutable std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<std::byte[]>> loaded_;
+};
+
+LibraryModule::LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path)
+    : source_(std::move(source)), resources_(std::move(resources)), path_(std::move(path))
 {
 }
 
-std::unique_ptr<LibraryModule> LibraryModule::Adopt(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::filesystem::path path)
+LibraryModule::~LibraryModule() = default;
+
+std::unique_ptr<LibraryModule> LibraryModule::Adopt(std::unique_ptr<Source> source, std::filesystem::path path)
 {
-    if (size > kMaxFileSize)
+    if (source->Size() > kMaxFileSize)
         return nullptr;
-    std::optional<std::vector<PeResource>> resources = ReadPeResources(std::span<const std::byte>(bytes.get(), size));
+    std::optional<std::vector<PeResource>> resources = ReadPeResources(*source);
     if (!resources)
         return nullptr;
-    return std::unique_ptr<LibraryModule>(new LibraryModule(std::move(bytes), size, std::move(*resources), std::move(path)));
+    return std::unique_ptr<LibraryModule>(new LibraryModule(std::move(source), std::move(*resources), std::move(path)));
 }
 
 std::unique_ptr<LibraryModule> LibraryModule::FromBytes(std::span<const std::byte> bytes, std::filesystem::path path)
 {
     if (bytes.size() > kMaxFileSize)
         return nullptr;
-    auto copy = std::make_unique_for_overwrite<std::byte[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), copy.get());
-    return Adopt(std::move(copy), bytes.size(), std::move(path));
+    return Adopt(std::make_unique<Source>(std::vector<std::byte>(bytes.begin(), bytes.end())), std::move(path));
+}
+
+std::span<const std::byte> LibraryModule::Data(const PeResource& r) const
+{
+    return source_->Range(r.Offset, r.Size).value_or(std::span<const std::byte>());
 }
 
 std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type, const ResId& name) const
@@ -78,24 +178,21 @@ std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type,
     }
     if (best == nullptr)
         return std::nullopt;
-    return Bytes().subspan(best->Offset, best->Size);
+    return source_->Range(best->Offset, best->Size);
 }
 
 std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    // Non-blocking, so that a named pipe of that name cannot hold us up.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return nullptr;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > LibraryModule::kMaxFileSize)
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > LibraryModule::kMaxFileSize) {
+        ::close(fd);
         return nullptr;
-    // Read in full once; nothing is zeroed first, the read fills every byte.
-    const auto length = static_cast<std::size_t>(size);
-    auto bytes = std::make_unique_for_overwrite<std::byte[]>(length);
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length)))
-        return nullptr;
-    return LibraryModule::Adopt(std::move(bytes), length, file);
+    }
+    return LibraryModule::Adopt(std::make_unique<LibraryModule::Source>(fd, static_cast<std::size_t>(info.st_size)), file);
 }
 
 std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName)

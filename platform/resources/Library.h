@@ -13,8 +13,11 @@
 
 namespace platform {
 
-// A loaded library. It holds the file's bytes, read once; destroying it
-// releases the library (FreeLibrary), and the spans Find returned with it.
+// A loaded library. A library loaded from a file keeps the file open and
+// reads only its directory at first, then each resource on first use: a
+// picture library holds several megabytes of which a caller wants one
+// picture. Destroying it releases the library (FreeLibrary), and the spans
+// Find returned with it.
 class LibraryModule final : public ResourceModule {
 public:
     // Larger files are refused rather than read.
@@ -23,25 +26,26 @@ public:
     // nullptr when the bytes are not a PE resource DLL. The bytes are copied.
     static std::unique_ptr<LibraryModule> FromBytes(std::span<const std::byte> bytes, std::filesystem::path path = {});
 
+    ~LibraryModule() override;
+
     using ResourceModule::Find;
     // Names and string types ignore case; "#123" names the number 123. Of
     // several languages German comes first, then neutral, then the first
-    // one stored.
+    // one stored. Nothing, too, when the file can no longer be read.
     std::optional<std::span<const std::byte>> Find(const ResId& type, const ResId& name) const override;
 
     const std::filesystem::path& Path() const { return path_; }
     std::span<const PeResource> Resources() const { return resources_; }
-    // The bytes of one of Resources().
-    std::span<const std::byte> Data(const PeResource& r) const { return Bytes().subspan(r.Offset, r.Size); }
+    // The bytes of one of Resources(); empty when they cannot be read.
+    std::span<const std::byte> Data(const PeResource& r) const;
 
 private:
+    class Source;
     friend std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file);
-    static std::unique_ptr<LibraryModule> Adopt(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::filesystem::path path);
-    LibraryModule(std::unique_ptr<std::byte[]> bytes, std::size_t size, std::vector<PeResource> resources, std::filesystem::path path);
-    std::span<const std::byte> Bytes() const { return {bytes_.get(), size_}; }
+    LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path);
+    static std::unique_ptr<LibraryModule> Adopt(std::unique_ptr<Source> source, std::filesystem::path path);
 
-    std::unique_ptr<std::byte[]> bytes_;
-    std::size_t size_ = 0;
+    std::unique_ptr<Source> source_;
     std::vector<PeResource> resources_;
     std::filesystem::path path_;
 };

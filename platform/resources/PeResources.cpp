@@ -8,15 +8,53 @@ namespace {
 
 constexpr std::uint32_t kHighBit = 0x80000000u;
 
-std::uint16_t U16(std::span<const std::byte> d, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned>(d[at]) | (static_cast<unsigned>(d[at + 1]) << 8));
-}
-std::uint32_t U32(std::span<const std::byte> d, std::size_t at)
-{
-    return static_cast<std::uint32_t>(U16(d, at)) | (static_cast<std::uint32_t>(U16(d, at + 2)) << 16);
-}
-bool Fits(std::span<const std::byte> d, std::size_t at, std::size_t len) { return at <= d.size() && len <= d.size() - at; }
+class SpanSource final : public ByteSource {
+public:
+    explicit SpanSource(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    std::size_t Size() const override { return bytes_.size(); }
+    bool Read(std::size_t at, std::span<std::byte> out) const override
+    {
+        if (at > bytes_.size() || out.size() > bytes_.size() - at)
+            return false;
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
+        return true;
+    }
+
+private:
+    std::span<const std::byte> bytes_;
+};
+
+// A window [Base, Base + Size) of the file, read field by field. A field that
+// cannot be read reads as zero and marks the view as failed; the callers
+// check Fits first, so that only happens when the file changes under us.
+class View {
+public:
+    View(const ByteSource& file, std::size_t base, std::size_t size) : file_(&file), base_(base), size_(size) {}
+
+    std::size_t Size() const { return size_; }
+    bool Fits(std::size_t at, std::size_t len) const { return at <= size_ && len <= size_ - at; }
+    std::uint16_t U16(std::size_t at) const
+    {
+        std::byte b[2]{};
+        if (!Fits(at, 2) || !file_->Read(base_ + at, b))
+            return 0;
+        return static_cast<std::uint16_t>(static_cast<unsigned>(b[0]) | (static_cast<unsigned>(b[1]) << 8));
+    }
+    std::uint32_t U32(std::size_t at) const
+    {
+        std::byte b[4]{};
+        if (!Fits(at, 4) || !file_->Read(base_ + at, b))
+            return 0;
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
+    View Sub(std::size_t at, std::size_t size) const { return View(*file_, base_ + at, size); }
+
+private:
+    const ByteSource* file_;
+    std::size_t base_;
+    std::size_t size_;
+};
 
 struct Section {
     std::uint32_t VirtualAddress;
@@ -61,23 +99,23 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 
 class Walker {
 public:
-    Walker(std::span<const std::byte> rsrc, const std::vector<Section>& sections) : rsrc_(rsrc), sections_(sections) {}
+    Walker(View rsrc, const std::vector<Section>& sections) : rsrc_(rsrc), sections_(sections) {}
 
     // Three levels: type, name, language. Deeper nesting does not exist in a
     // resource directory, so a loop ends here at the latest; the work budget
     // bounds directories that point back at themselves.
     void Directory(std::uint32_t at, int level, const ResId& type, const ResId& name)
     {
-        if (!Fits(rsrc_, at, 16))
+        if (!rsrc_.Fits(at, 16))
             return;
-        const std::size_t count = std::size_t{U16(rsrc_, at + 12)} + U16(rsrc_, at + 14);
+        const std::size_t count = std::size_t{rsrc_.U16(at + 12)} + rsrc_.U16(at + 14);
         for (std::size_t i = 0; i < count && work_ < kPeMaxWalkWork; ++i) {
             ++work_;
             const std::size_t entry = at + 16 + 8 * i;
-            if (!Fits(rsrc_, entry, 8))
+            if (!rsrc_.Fits(entry, 8))
                 return;
-            const std::uint32_t id = U32(rsrc_, entry);
-            const std::uint32_t target = U32(rsrc_, entry + 4);
+            const std::uint32_t id = rsrc_.U32(entry);
+            const std::uint32_t target = rsrc_.U32(entry + 4);
             const bool subdirectory = (target & kHighBit) != 0;
             std::optional<ResId> key = Key(id, level < 2);
             if (!key || subdirectory != (level < 2))
@@ -101,17 +139,17 @@ private:
         if (!namesAllowed)
             return std::nullopt;
         const std::size_t at = id & ~kHighBit;
-        if (!Fits(rsrc_, at, 2))
+        if (!rsrc_.Fits(at, 2))
             return std::nullopt;
-        const std::size_t length = U16(rsrc_, at);
-        if (length == 0 || !Fits(rsrc_, at + 2, 2 * length) || length > kPeMaxWalkWork - work_)
+        const std::size_t length = rsrc_.U16(at);
+        if (length == 0 || !rsrc_.Fits(at + 2, 2 * length) || length > kPeMaxWalkWork - work_)
             return std::nullopt;
         work_ += length;
         std::string text;
         for (std::size_t i = 0; i < length; ++i) {
-            std::uint32_t unit = U16(rsrc_, at + 2 + 2 * i);
+            std::uint32_t unit = rsrc_.U16(at + 2 + 2 * i);
             if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < length) {
-                const std::uint32_t low = U16(rsrc_, at + 4 + 2 * i);
+                const std::uint32_t low = rsrc_.U16(at + 4 + 2 * i);
                 if (low >= 0xDC00 && low < 0xE000) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     ++i;
@@ -126,35 +164,36 @@ private:
 
     void Leaf(std::uint32_t at, const ResId& type, const ResId& name, std::uint16_t language)
     {
-        if (!Fits(rsrc_, at, 16))
+        if (!rsrc_.Fits(at, 16))
             return;
-        const std::uint32_t rva = U32(rsrc_, at);
-        const std::uint32_t size = U32(rsrc_, at + 4);
+        const std::uint32_t rva = rsrc_.U32(at);
+        const std::uint32_t size = rsrc_.U32(at + 4);
         const std::optional<std::size_t> offset = MapRva(sections_, rva, size);
         if (!offset)
             return;
         Found.push_back(PeResource{type, name, language, *offset, size});
     }
 
-    std::span<const std::byte> rsrc_;
+    View rsrc_;
     const std::vector<Section>& sections_;
     std::size_t work_ = 0;
 };
 
 } // namespace
 
-std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte> file)
+std::optional<std::vector<PeResource>> ReadPeResources(const ByteSource& source)
 {
-    if (!Fits(file, 0, 64) || file[0] != std::byte{'M'} || file[1] != std::byte{'Z'})
+    const View file(source, 0, source.Size());
+    if (!file.Fits(0, 64) || file.U16(0) != 0x5A4D)
         return std::nullopt;
-    const std::size_t pe = U32(file, 0x3C);
-    if (!Fits(file, pe, 24) || U32(file, pe) != 0x00004550u)  // "PE\0\0"
+    const std::size_t pe = file.U32(0x3C);
+    if (!file.Fits(pe, 24) || file.U32(pe) != 0x00004550u)  // "PE\0\0"
         return std::nullopt;
     const std::size_t coff = pe + 4;
-    const std::uint16_t machine = U16(file, coff);
-    const std::uint16_t sectionCount = U16(file, coff + 2);
-    const std::size_t optionalSize = U16(file, coff + 16);
-    const std::uint16_t characteristics = U16(file, coff + 18);
+    const std::uint16_t machine = file.U16(coff);
+    const std::uint16_t sectionCount = file.U16(coff + 2);
+    const std::size_t optionalSize = file.U16(coff + 16);
+    const std::uint16_t characteristics = file.U16(coff + 18);
     constexpr std::uint16_t kExecutable = 0x0002;
     constexpr std::uint16_t kDll = 0x2000;
     if (machine != 0x014C || (characteristics & (kExecutable | kDll)) != (kExecutable | kDll))
@@ -163,26 +202,26 @@ std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte
         return std::nullopt;
 
     const std::size_t optional = coff + 20;
-    if (optionalSize < 96 || !Fits(file, optional, optionalSize) || U16(file, optional) != 0x010B)  // PE32
+    if (optionalSize < 96 || !file.Fits(optional, optionalSize) || file.U16(optional) != 0x010B)  // PE32
         return std::nullopt;
-    const std::uint32_t directoryCount = U32(file, optional + 92);
+    const std::uint32_t directoryCount = file.U32(optional + 92);
     std::uint32_t rsrcRva = 0;
     std::uint32_t rsrcSize = 0;
     if (directoryCount > 2 && 96 + 3 * 8 <= optionalSize) {
-        rsrcRva = U32(file, optional + 96 + 16);
-        rsrcSize = U32(file, optional + 96 + 20);
+        rsrcRva = file.U32(optional + 96 + 16);
+        rsrcSize = file.U32(optional + 96 + 20);
     }
 
     const std::size_t table = optional + optionalSize;
-    if (!Fits(file, table, std::size_t{sectionCount} * 40))
+    if (!file.Fits(table, std::size_t{sectionCount} * 40))
         return std::nullopt;
     std::vector<Section> sections;
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t s = table + 40 * i;
-        Section section{U32(file, s + 12), U32(file, s + 8), U32(file, s + 20), U32(file, s + 16)};
+        Section section{file.U32(s + 12), file.U32(s + 8), file.U32(s + 20), file.U32(s + 16)};
         if (section.RawSize == 0)
             section.RawOffset = 0;
-        else if (!Fits(file, section.RawOffset, section.RawSize))
+        else if (!file.Fits(section.RawOffset, section.RawSize))
             return std::nullopt;  // the loader refuses images cut short
         sections.push_back(section);
     }
@@ -191,18 +230,23 @@ std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte
     if (rsrcRva == 0 || rsrcSize == 0)
         return found;  // a library without resources: valid, only empty
     // The directory's own offsets may reach to the end of its section.
-    std::optional<std::span<const std::byte>> rsrc;
+    std::optional<View> rsrc;
     for (const Section& s : sections) {
         if (rsrcRva >= s.VirtualAddress && rsrcRva - s.VirtualAddress < s.RawSize) {
-            rsrc = file.subspan(s.RawOffset + (rsrcRva - s.VirtualAddress), s.RawSize - (rsrcRva - s.VirtualAddress));
+            rsrc = file.Sub(s.RawOffset + (rsrcRva - s.VirtualAddress), s.RawSize - (rsrcRva - s.VirtualAddress));
             break;
         }
     }
-    if (!rsrc || rsrc->size() < 16)
+    if (!rsrc || rsrc->Size() < 16)
         return std::nullopt;
     Walker walker(*rsrc, sections);
     walker.Directory(0, 0, {}, {});
     return std::move(walker.Found);
+}
+
+std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte> file)
+{
+    return ReadPeResources(SpanSource(file));
 }
 
 } // namespace platform

@@ -23,9 +23,20 @@ struct PeResource {
 inline constexpr int kPeMaxSections = 96;
 inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18;  // entries plus name characters
 
+// Where the walk reads its bytes from: the whole file in memory, or the file
+// itself, a few bytes at a time.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t Size() const = 0;
+    // Fills out from offset at; false when the range lies outside or cannot be read.
+    virtual bool Read(std::size_t at, std::span<std::byte> out) const = 0;
+};
+
 // Every resource (type, name, language) of a PE32 i386 DLL, in directory
 // order; nullopt when the bytes are not such a file. Damaged directory
 // entries are left out, the rest stays usable.
+std::optional<std::vector<PeResource>> ReadPeResources(const ByteSource& file);
 std::optional<std::vector<PeResource>> ReadPeResources(std::span<const std::byte> file);
 
 } // namespace platform
