@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "pictures/core/ThumbFit.h"
+#include "platform/ui/Controls.h"
 
 namespace pictures {
 namespace {
@@ -41,6 +42,8 @@ QImage DrawableSource(const platform::Bitmap& bitmap)
 {
     if (bitmap.Empty())
         return {};
+    if (QImage shared = platform::OpaqueImage(bitmap); !shared.isNull())
+        return shared;
     QImage image(bitmap.Width, bitmap.Height, bitmap.Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const std::uint32_t key = bitmap.TransparentColor & 0xFFFFFFu;
     for (int y = 0; y < bitmap.Height; ++y) {

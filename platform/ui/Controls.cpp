@@ -12,12 +12,42 @@
 
 namespace platform {
 
+namespace {
+
+void ReleaseStorage(void* holder) { delete static_cast<std::shared_ptr<const PixelBuffer::Storage>*>(holder); }
+
+bool Opaque(const Bitmap& bitmap)
+{
+    if (bitmap.Transparent)
+        return false;
+    return std::all_of(bitmap.Pixels.begin(), bitmap.Pixels.end(), [](std::uint32_t p) { return qAlpha(p) == 255; });
+}
+
+bool Complete(const Bitmap& bitmap)
+{
+    return !bitmap.Empty() && bitmap.Pixels.size() >= static_cast<std::size_t>(bitmap.Width) * bitmap.Height;
+}
+
+} // namespace
+
+QImage OpaqueImage(const Bitmap& bitmap)
+{
+    // The pixels already are 0xFFRRGGBB, what the image format wants.
+    if (!Complete(bitmap) || !Opaque(bitmap))
+        return {};
+    auto* holder = new std::shared_ptr<const PixelBuffer::Storage>(bitmap.Pixels.Shared());
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width, bitmap.Height,
+                  static_cast<qsizetype>(bitmap.Width) * 4, QImage::Format_RGB32, ReleaseStorage, holder);
+}
+
 QImage ToQImage(const Bitmap& bitmap)
 {
-    if (bitmap.Empty())
+    if (!Complete(bitmap))
         return {};
+    if (QImage image = OpaqueImage(bitmap); !image.isNull())
+        return image;
     // Written premultiplied in one pass: converting afterwards would touch a
-    // second full-size image, and fresh pages are what start-up pays most for.
+    // second full-size image.
     QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < bitmap.Height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

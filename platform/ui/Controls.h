@@ -14,9 +14,14 @@ namespace platform {
 
 class ResourceModule;
 
+// The bitmap ready to draw: transparent pixels cleared, premultiplied.
 QImage ToQImage(const Bitmap& bitmap);
+// An opaque bitmap's own pixels as an image, shared rather than copied (a
+// large picture then costs no second copy); a null image for a bitmap that
+// is marked transparent or has pixels that are not fully opaque.
+QImage OpaqueImage(const Bitmap& bitmap);
 
-// Holds a copy of a bitmap and draws it at its own size. Transparent drawing
+// Holds a copy of a bitmap (sharing its pixels) and draws it at its own size. Transparent drawing
 // leaves out the pixels of the bitmap's transparent colour (the bottom-left
 // pixel's colour, picked when the picture is assigned).
 class PictureControl : public QWidget {

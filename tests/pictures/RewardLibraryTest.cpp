@@ -122,7 +122,7 @@ TEST(BuiltPictures, AreThirtyDistinctPicturesInSixLibraries)
         EXPECT_LE(picture->Height, 600);
         square600 |= picture->Width == 600 && picture->Height == 600;
         small |= picture->Width < 249 && picture->Height < 249;
-        EXPECT_TRUE(seen.insert(picture->Pixels).second) << "same as an earlier picture";
+        EXPECT_TRUE(seen.insert({picture->Pixels.begin(), picture->Pixels.end()}).second) << "same as an earlier picture";
         const std::uint32_t key = picture->BottomLeft();
         const auto same = std::count(picture->Pixels.begin(), picture->Pixels.end(), key);
         if ((key & 0xFFFFFFu) != 0) {
