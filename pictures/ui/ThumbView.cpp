@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "pictures/core/ThumbFit.h"
-#include "platform/ui/Controls.h"
+#include "pictures/core/ThumbScale.h"
 
 namespace pictures {
 namespace {
@@ -38,26 +38,15 @@ void DrawEdge(QImage& surface, int left, int top, int right, int bottom, EdgeKin
     }
 }
 
-QImage DrawableSource(const platform::Bitmap& bitmap)
+// The picture at the size it is drawn: shrunk by area averaging, transparent
+// pixels left empty and premultiplied, so that they fade into the background.
+QImage DrawnPicture(const platform::Bitmap& bitmap, int width, int height)
 {
-    if (bitmap.Empty())
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() ||
+        !ShrinkPremultiplied(bitmap, width, height, reinterpret_cast<std::uint32_t*>(image.bits()),
+                             static_cast<std::size_t>(image.bytesPerLine() / 4)))
         return {};
-    if (QImage shared = platform::OpaqueImage(bitmap); !shared.isNull())
-        return shared;
-    QImage image(bitmap.Width, bitmap.Height, bitmap.Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const std::uint32_t key = bitmap.TransparentColor & 0xFFFFFFu;
-    for (int y = 0; y < bitmap.Height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint32_t* src = &bitmap.Pixels[static_cast<std::size_t>(y) * bitmap.Width];
-        for (int x = 0; x < bitmap.Width; ++x) {
-            const std::uint32_t rgb = src[x] & 0xFFFFFFu;
-            line[x] = bitmap.Transparent && rgb == key ? 0u : 0xFF000000u | rgb;
-        }
-    }
-    // Smooth scaling blends neighbours; premultiplied, the left-out pixels
-    // then fade into the background instead of bleeding their colour.
-    if (bitmap.Transparent)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;
 }
 
@@ -77,7 +66,7 @@ void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filena
     if (!filename.isEmpty())
         filename_ = filename;
     thumbBitmap_ = bitmap;
-    source_ = DrawableSource(thumbBitmap_);
+    drawn_ = {};
     Render();
     surfaceCurrent_ = true;
     repaint();
@@ -114,12 +103,10 @@ void TThumbView::Render()
         if (W > 2 && H > 2)
             p.fillRect(1, 1, W - 2, H - 2, backColor_);
         const ThumbPlacement fit = FitThumb(thumbBitmap_.Width, thumbBitmap_.Height, W, H);
-        if (!source_.isNull() && fit.Width > 0 && fit.Height > 0) {
-            if (fit.Width == source_.width() && fit.Height == source_.height())
-                p.drawImage(fit.Left, fit.Top, source_);
-            else
-                p.drawImage(fit.Left, fit.Top,
-                            source_.scaled(fit.Width, fit.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (!thumbBitmap_.Empty() && fit.Width > 0 && fit.Height > 0) {
+            if (drawn_.size() != QSize(fit.Width, fit.Height))
+                drawn_ = DrawnPicture(thumbBitmap_, fit.Width, fit.Height);
+            p.drawImage(fit.Left, fit.Top, drawn_);
         }
     }
     if (bevel_)

@@ -60,8 +60,8 @@ private:
     bool mouseInside_ = false;
     QString filename_;
     platform::Bitmap thumbBitmap_;
-    // ThumbBitmap ready to draw: transparent pixels cleared, premultiplied.
-    QImage source_;
+    // ThumbBitmap as last drawn, at the size it was drawn.
+    QImage drawn_;
     QImage surface_;
     // The surface already holds what the next paint event has to show.
     bool surfaceCurrent_ = false;
