@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/PageMemory.h"
+
 namespace platform {
 
 // Pixel storage shared between copies until one of them writes. Pictures are
@@ -16,10 +18,11 @@ namespace platform {
 class PixelBuffer {
 public:
     using value_type = std::uint32_t;
-    using Storage = std::vector<std::uint32_t>;
+    using Storage = std::vector<std::uint32_t, BlockAllocator<std::uint32_t>>;
 
     PixelBuffer() = default;
     PixelBuffer(Storage pixels) : shared_(std::make_shared<Storage>(std::move(pixels))) {}
+    PixelBuffer(const std::vector<std::uint32_t>& pixels) : PixelBuffer(Storage(pixels.begin(), pixels.end())) {}
     PixelBuffer(std::initializer_list<std::uint32_t> pixels) : PixelBuffer(Storage(pixels)) {}
 
     std::size_t size() const { return shared_ ? shared_->size() : 0; }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/PageMemory.h"
 #include "platform/base/Paths.h"
 
 namespace platform {
@@ -98,7 +99,7 @@ public:
         const std::lock_guard lock(mutex_);
         auto& kept = loaded_[{at, length}];
         if (!kept) {
-            auto bytes = std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(length, 1));
+            Block bytes(static_cast<std::byte*>(AllocateBlock(length)), BlockDeleter{length});
             if (!ReadFile(at, std::span(bytes.get(), length))) {
                 loaded_.erase({at, length});
                 return std::nullopt;
@@ -110,6 +111,11 @@ public:
 
 private:
     static constexpr std::size_t kWindow = 8192;
+    struct BlockDeleter {
+        std::size_t Size = 0;
+        void operator()(std::byte* p) const noexcept { FreeBlock(p, Size); }
+    };
+    using Block = std::unique_ptr<std::byte[], BlockDeleter>;
 
     // The file may have been cut short since it was opened: a short read fails.
     bool ReadFile(std::size_t at, std::span<std::byte> out) const
@@ -133,7 +139,7 @@ private:
     mutable std::array<std::byte, kWindow> window_{};
     mutable std::size_t windowAt_ = 0;
     mutable std::size_t windowLength_ = 0;
-    mutable std::map<std::pair<std::size_t, std::size_t>, std::unique_ptr<std::byte[]>> loaded_;
+    mutable std::map<std::pair<std::size_t, std::size_t>, Block> loaded_;
 };
 
 LibraryModule::LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path)
