@@ -19,6 +19,7 @@
 #include "media/Sieg.h"
 #include "media/SoundEffects.h"
 #include "pictures/Vollbild.h"
+#include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
@@ -68,6 +69,23 @@ const char* const kSettingsSection = "PICS";
 const char* const kSettingsKey = "LastPicture";
 
 } // namespace
+
+void TForm1::PrepareArtwork(const platform::SystemQueries& system)
+{
+    std::vector<std::string> names{"IMAGE1"};
+    for (int code = 1; code <= chromalia::kColours; ++code)
+        names.emplace_back(kLegend[code].resource);
+    platform::PrefetchProgramBitmaps(std::move(names));
+    // Only where the settings file can be found without a word to the player;
+    // FormCreate decides for real, reports what fails and loads anew should
+    // the number differ.
+    try {
+        if (const std::optional<std::string> dir = chromalia::PeekDataDir(system))
+            pictures::PrefetchRewardPicture(
+                platform::IniFile(*dir + "Chromalia.ini").ReadInteger(kSettingsSection, kSettingsKey, 1));
+    } catch (...) {
+    }
+}
 
 TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
     : QMainWindow(parent), system_(system), game_(*this, random_)

@@ -27,6 +27,11 @@ class TForm1 : public QMainWindow, public chromalia::GameView {
     Q_OBJECT
 public:
     explicit TForm1(const platform::SystemQueries& system, QWidget* parent = nullptr);
+    // Starts decoding the artwork the window shows first (background, gems and
+    // the reward picture of the thumbnail) on a worker thread. Called before
+    // the application object exists, it overlaps the application's start-up;
+    // the window takes the results as it builds itself. Shows nothing.
+    static void PrepareArtwork(const platform::SystemQueries& system);
     ~TForm1() override;
 
     // The screen was too small: the program ends without showing a window.

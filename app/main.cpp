@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // The second core decodes the artwork while the first starts Qt.
+    TForm1::PrepareArtwork(platform::DefaultSystemQueries());
     QApplication app(argc, argv);
     // Captions stay exactly as the windows set them; the desktop entry names
     // the program in the task bar.

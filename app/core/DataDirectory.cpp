@@ -25,17 +25,23 @@ std::string WithSeparator(const fs::path& dir)
 
 } // namespace
 
-std::string ChooseDataDir(const platform::SystemQueries& system,
-                          const std::function<void(const std::string&)>& inform)
+namespace {
+
+// With inform null, a dry run: nothing when the choice would tell the player
+// something or create a folder.
+std::optional<std::string> Choose(const platform::SystemQueries& system,
+                                  const std::function<void(const std::string&)>* inform)
 {
     const auto freeSpace = system.FreeSpaceOfWorkingDirectory();
     if (freeSpace && *freeSpace == 0) {
         const fs::path home = system.HomeDirectory();
         const fs::path fallback = home / "CL_Temp";
         if (!system.DirectoryExists(fallback)) {
-            inform("Es wird nun in " + WithSeparator(home) +
-                   " ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für das Spiel benötigt "
-                   "werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden.");
+            if (inform == nullptr)
+                return std::nullopt;
+            (*inform)("Es wird nun in " + WithSeparator(home) +
+                      " ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für das Spiel benötigt "
+                      "werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden.");
             if (!system.CreateDirectory(fallback))
                 CannotCreate(fallback, errno ? errno : EACCES);
         }
@@ -50,10 +56,22 @@ std::string ChooseDataDir(const platform::SystemQueries& system,
     // the program.
     const fs::path user = system.UserDataDirectory();
     if (!system.DirectoryExists(user)) {
+        if (inform == nullptr)
+            return std::nullopt;
         if (!system.CreateDirectory(user))
             CannotCreate(user, errno ? errno : EACCES);
     }
     return WithSeparator(user);
 }
+
+} // namespace
+
+std::string ChooseDataDir(const platform::SystemQueries& system,
+                          const std::function<void(const std::string&)>& inform)
+{
+    return *Choose(system, &inform);
+}
+
+std::optional<std::string> PeekDataDir(const platform::SystemQueries& system) { return Choose(system, nullptr); }
 
 } // namespace chromalia

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program keeps its settings and highscore files.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/base/SystemQueries.h"
@@ -14,5 +15,10 @@ namespace chromalia {
 // cannot be created.
 std::string ChooseDataDir(const platform::SystemQueries& system,
                           const std::function<void(const std::string&)>& inform);
+
+// The directory ChooseDataDir would choose, where it can tell without telling
+// the player anything or creating a folder; nothing otherwise. For reading
+// ahead at start-up.
+std::optional<std::string> PeekDataDir(const platform::SystemQueries& system);
 
 } // namespace chromalia

@@ -24,4 +24,9 @@ std::optional<std::string> RewardLibraryName(int n);
 // exactly as stored, without any transparency mark.
 std::optional<platform::Bitmap> LoadRewardPicture(int n);
 
+// Starts loading picture n on a worker thread; the next LoadRewardPicture(n)
+// takes the result instead of loading it again. For the picture the
+// thumbnail shows at start-up.
+void PrefetchRewardPicture(int n);
+
 } // namespace pictures

@@ -1,10 +1,14 @@
 #include "pictures/core/RewardLibrary.h"
 
+#include <future>
+#include <mutex>
+
 #include "platform/resources/Library.h"
 
 namespace pictures {
+namespace {
 
-std::optional<platform::Bitmap> LoadRewardPicture(int n)
+std::optional<platform::Bitmap> Load(int n)
 {
     const std::optional<std::string> libraryName = RewardLibraryName(n);
     if (!libraryName)
@@ -15,6 +19,42 @@ std::optional<platform::Bitmap> LoadRewardPicture(int n)
     if (!library)
         return std::nullopt;
     return platform::LoadBitmapResource(*library, RewardResourceName(n));
+}
+
+struct Prefetched {
+    int Number = 0;
+    std::future<std::optional<platform::Bitmap>> Result;  // waited for on destruction
+};
+
+std::mutex prefetchMutex;
+
+Prefetched& PrefetchState()
+{
+    static Prefetched state;
+    return state;
+}
+
+} // namespace
+
+std::optional<platform::Bitmap> LoadRewardPicture(int n)
+{
+    {
+        const std::lock_guard lock(prefetchMutex);
+        Prefetched& state = PrefetchState();
+        if (state.Result.valid() && state.Number == n)
+            return state.Result.get();
+    }
+    return Load(n);
+}
+
+void PrefetchRewardPicture(int n)
+{
+    const std::lock_guard lock(prefetchMutex);
+    Prefetched& state = PrefetchState();
+    if (state.Result.valid())
+        return;
+    state.Number = n;
+    state.Result = std::async(std::launch::async, [n] { return Load(n); });
 }
 
 } // namespace pictures

@@ -1,9 +1,21 @@
 #include "platform/resources/EmbeddedModule.h"
 
+#include <future>
+#include <mutex>
+#include <utility>
+
+#include "platform/resources/Dib.h"
 #include "platform/resources/ResourceModule.h"
 
 namespace platform {
 namespace {
+
+// Bitmaps decoded ahead by PrefetchProgramBitmaps, each handed over once.
+struct Prefetched {
+    std::vector<std::string> Names;
+    std::future<std::vector<Bitmap>> Results;  // waited for on destruction
+    std::vector<std::optional<Bitmap>> Taken;  // once Results has arrived
+};
 
 class EmbeddedModule final : public ResourceModule {
 public:
@@ -21,14 +33,56 @@ public:
         }
         return std::nullopt;
     }
+
+    std::optional<Bitmap> TakeDecoded(std::string_view name) const override
+    {
+        const std::lock_guard lock(mutex_);
+        const ResId wanted = ResId::Str(name);
+        for (std::size_t i = 0; i < prefetched_.Names.size(); ++i) {
+            if (!SameResId(ResId::Str(prefetched_.Names[i]), wanted))
+                continue;
+            if (prefetched_.Results.valid()) {
+                std::vector<Bitmap> results = prefetched_.Results.get();
+                prefetched_.Taken.assign(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+            }
+            if (i < prefetched_.Taken.size())
+                if (std::optional<Bitmap> result = std::exchange(prefetched_.Taken[i], std::nullopt))
+                    return result;
+        }
+        return std::nullopt;
+    }
+
+    void Prefetch(std::vector<std::string> names)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!prefetched_.Names.empty())
+            return;  // one round, at start-up
+        prefetched_.Names = names;
+        prefetched_.Results = std::async(std::launch::async, [this, names = std::move(names)] {
+            std::vector<Bitmap> results;
+            for (const std::string& name : names) {
+                const auto data = Find(rt::Bitmap, name);
+                results.push_back(data ? DecodeDib(*data).value_or(Bitmap{}) : Bitmap{});
+            }
+            return results;
+        });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable Prefetched prefetched_;  // last member: gone first, waiting for the worker
 };
+
+EmbeddedModule& Module()
+{
+    static EmbeddedModule module;
+    return module;
+}
 
 } // namespace
 
-const ResourceModule& ProgramModule()
-{
-    static const EmbeddedModule module;
-    return module;
-}
+const ResourceModule& ProgramModule() { return Module(); }
+
+void PrefetchProgramBitmaps(std::vector<std::string> names) { Module().Prefetch(std::move(names)); }
 
 } // namespace platform

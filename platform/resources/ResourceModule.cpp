@@ -1,5 +1,7 @@
 #include "platform/resources/ResourceModule.h"
 
+#include <utility>
+
 #include "platform/resources/Dib.h"
 
 namespace platform {
@@ -24,6 +26,8 @@ bool SameResId(const ResId& a, const ResId& b)
 
 Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name)
 {
+    if (std::optional<Bitmap> ready = module.TakeDecoded(name))
+        return std::move(*ready);
     const auto data = module.Find(rt::Bitmap, name);
     if (!data)
         return {};

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Bitmap.h"
 
@@ -46,6 +47,10 @@ public:
     {
         return Find(type, ResId::Str(name));
     }
+
+    // A bitmap resource decoded ahead of time, handed over once; nothing when
+    // there is none.
+    virtual std::optional<Bitmap> TakeDecoded(std::string_view /*name*/) const { return std::nullopt; }
 };
 
 // The executable's own resources (files under resources/ and generated art).
@@ -54,5 +59,11 @@ const ResourceModule& ProgramModule();
 // A bitmap resource decoded from its DIB; an empty bitmap when the module has
 // no such resource or its data cannot be decoded.
 Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name);
+
+// Starts decoding these bitmap resources of the program's own module on a
+// worker thread, so that a window's artwork decodes on another core while the
+// application starts up. The next LoadBitmapResource of each of them takes the
+// result, waiting for it if need be; later loads decode again as usual.
+void PrefetchProgramBitmaps(std::vector<std::string> names);
 
 } // namespace platform

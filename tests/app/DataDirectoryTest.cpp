@@ -13,6 +13,7 @@ struct Queries : platform::SystemQueries {
     bool installed = false;
     bool fallbackExists = false;
     bool canCreate = true;
+    bool userDirExists = false;
     mutable std::vector<fs::path> created;
 
     std::optional<std::uint64_t> FreeSpaceOfWorkingDirectory() const override { return freeSpace; }
@@ -20,7 +21,7 @@ struct Queries : platform::SystemQueries {
     {
         if (dir == "/home/anna/CL_Temp")
             return fallbackExists;
-        return dir != "/home/anna/.local/share/Chromalia";
+        return dir != "/home/anna/.local/share/Chromalia" || userDirExists;
     }
     bool CreateDirectory(const fs::path& dir) const override
     {
@@ -92,4 +93,34 @@ TEST(DataDir, FallbackThatCannotBeCreatedRaises)
     q.freeSpace = 0;
     q.canCreate = false;
     EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+}
+
+TEST(DataDir, PeekingAgreesWithTheChoiceWhereItNeedsNoWordAndNoFolder)
+{
+    struct Case {
+        const char* What;
+        std::optional<std::uint64_t> FreeSpace;
+        bool ProgramWritable, FallbackExists, UserDirExists;
+        std::optional<std::string> Peeked;
+    };
+    const Case cases[] = {
+        {"beside the program", 1000, true, false, false, "/opt/chromalia/bin/"},
+        {"user folder there", 1000, false, false, true, "/home/anna/.local/share/Chromalia/"},
+        {"user folder to create", 1000, false, false, false, std::nullopt},
+        {"full disk, fallback there", 0, true, true, false, "/home/anna/CL_Temp/"},
+        {"full disk, fallback to announce", 0, true, false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Queries q;
+        q.freeSpace = c.FreeSpace;
+        q.programWritable = c.ProgramWritable;
+        q.fallbackExists = c.FallbackExists;
+        q.userDirExists = c.UserDirExists;
+        EXPECT_EQ(chromalia::PeekDataDir(q), c.Peeked);
+        EXPECT_TRUE(q.created.empty());
+        if (c.Peeked) {
+            EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) { FAIL() << "told the player"; }), *c.Peeked);
+        }
+    }
 }

@@ -14,6 +14,9 @@
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
+#include "pictures/core/RewardLibrary.h"
+#include "pictures/ui/ThumbView.h"
+#include "platform/resources/ResourceModule.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/Controls.h"
@@ -140,6 +143,27 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
     EXPECT_EQ(st.SelectedTile, -1);
     EXPECT_FALSE(st.GameRunning);
     EXPECT_TRUE(form.findChild<PictureControl*>("s1")->Picture().Empty());
+}
+
+TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
+    TForm1::PrepareArtwork(system);
+    TForm1 form(system);
+    // The window took them, once; these decode anew.
+    EXPECT_FALSE(platform::ProgramModule().TakeDecoded("IMAGE1").has_value());
+    const platform::Bitmap background = platform::LoadBitmapResource(platform::ProgramModule(), "IMAGE1");
+    const platform::Bitmap aqua = platform::LoadBitmapResource(platform::ProgramModule(), "AQUA");
+    const std::optional<platform::Bitmap> seven = pictures::LoadRewardPicture(7);
+    ASSERT_FALSE(background.Empty());
+    ASSERT_TRUE(seven.has_value());
+    EXPECT_EQ(form.findChild<PictureControl*>("Image1")->Picture().Pixels, background.Pixels);
+    EXPECT_EQ(form.findChild<PictureControl*>("iaqua")->Picture().Pixels, aqua.Pixels);
+    EXPECT_EQ(form.findChild<PictureControl*>("BKG")->Picture().Pixels, seven->Pixels);
+    EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, seven->Pixels);
+    EXPECT_TRUE(script.seen.empty());
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
