@@ -18,6 +18,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixCore.h"
+#include "platform/audio/OutputProbe.h"
 
 namespace platform::audio {
 
@@ -98,6 +99,7 @@ struct Mixer::Impl {
     std::optional<Clock::time_point> idleSince;
     SDL_AudioDeviceID device = 0;  // touched by the worker only
     bool sdlReady = false;         // worker only
+    bool sdlLoaded = false;        // worker only
 
     // Media clock: the buffer mixed at the last callback is heard one buffer
     // later, so between callbacks the clock runs from where the previous
@@ -237,9 +239,14 @@ struct Mixer::Impl {
 
     bool Open()
     {
+        // Where nothing could play a sound the library is not even loaded;
+        // the next attempt looks again, so a card plugged in later is found.
+        if (!sdlLoaded && !AudioOutputMayExist(SystemProbeContext()))
+            return false;
         const SdlAudio* sdl = Sdl();
         if (!sdl)
             return false;
+        sdlLoaded = true;
         if (!sdlReady) {
             // SDL must leave SIGINT and SIGTERM to the program.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
