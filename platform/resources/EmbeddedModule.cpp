@@ -4,6 +4,9 @@
 #include <mutex>
 #include <utility>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "platform/resources/Dib.h"
 #include "platform/resources/ResourceModule.h"
 
@@ -32,6 +35,19 @@ public:
                                                   static_cast<std::size_t>(r.End - r.Begin));
         }
         return std::nullopt;
+    }
+
+    // The encoded pictures are read once at most per window, but would stay
+    // resident for good: the pages lying wholly inside are handed back, and
+    // the file behind them brings them back should they be read again.
+    void Decoded(std::span<const std::byte> bytes) const override
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t first = (begin + page - 1) / page * page;
+        const std::uintptr_t last = (begin + bytes.size()) / page * page;
+        if (page > 0 && last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
     }
 
     std::optional<Bitmap> TakeDecoded(std::string_view name) const override
@@ -63,6 +79,8 @@ public:
             for (const std::string& name : names) {
                 const auto data = Find(rt::Bitmap, name);
                 results.push_back(data ? DecodeDib(*data).value_or(Bitmap{}) : Bitmap{});
+                if (data)
+                    Decoded(*data);
             }
             return results;
         });

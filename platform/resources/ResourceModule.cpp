@@ -31,7 +31,9 @@ Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name)
     const auto data = module.Find(rt::Bitmap, name);
     if (!data)
         return {};
-    return DecodeDib(*data).value_or(Bitmap{});
+    Bitmap bitmap = DecodeDib(*data).value_or(Bitmap{});
+    module.Decoded(*data);
+    return bitmap;
 }
 
 } // namespace platform

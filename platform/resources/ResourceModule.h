@@ -48,6 +48,10 @@ public:
         return Find(type, ResId::Str(name));
     }
 
+    // The caller has decoded what it needs from these bytes of Find's; the
+    // module may drop them from memory until they are wanted again.
+    virtual void Decoded(std::span<const std::byte> /*bytes*/) const {}
+
     // A bitmap resource decoded ahead of time, handed over once; nothing when
     // there is none.
     virtual std::optional<Bitmap> TakeDecoded(std::string_view /*name*/) const { return std::nullopt; }
