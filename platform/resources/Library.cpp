@@ -97,16 +97,19 @@ public:
         if (fd_ < 0)
             return std::span<const std::byte>(bytes_).subspan(at, length);
         const std::lock_guard lock(mutex_);
-        auto& kept = loaded_[{at, length}];
-        if (!kept) {
-            Block bytes(static_cast<std::byte*>(AllocateBlock(length)), BlockDeleter{length});
-            if (!ReadFile(at, std::span(bytes.get(), length))) {
-                loaded_.erase({at, length});
-                return std::nullopt;
-            }
-            kept = std::move(bytes);
-        }
-        return std::span<const std::byte>(kept.get(), length);
+        if (const auto it = loaded_.find({at, length}); it != loaded_.end())
+            return std::span<const std::byte>(it->second.get(), length);
+        // Resources whose ranges overlap must not make reading them all cost
+        // more than the whole file would.
+        if (length > size_ - keptBytes_)
+            return std::nullopt;
+        Block bytes(static_cast<std::byte*>(AllocateBlock(length)), BlockDeleter{length});
+        if (!ReadFile(at, std::span(bytes.get(), length)))
+            return std::nullopt;
+        keptBytes_ += length;
+        const std::byte* data = bytes.get();
+        loaded_.emplace(std::pair{at, length}, std::move(bytes));
+        return std::span<const std::byte>(data, length);
     }
 
 private:
@@ -140,6 +143,7 @@ private:
     mutable std::size_t windowAt_ = 0;
     mutable std::size_t windowLength_ = 0;
     mutable std::map<std::pair<std::size_t, std::size_t>, Block> loaded_;
+    mutable std::size_t keptBytes_ = 0;
 };
 
 LibraryModule::LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path)

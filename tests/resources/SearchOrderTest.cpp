@@ -2,6 +2,8 @@
 // data directory, any case of the name, never the current directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/Paths.h"
 #include "platform/resources/Library.h"
 #include "tests/resources/Fixtures.h"
@@ -129,6 +131,32 @@ TEST_F(SearchOrder, ReleasingKeepsTheDecodedBitmap)
     }  // FreeLibrary
     ASSERT_EQ(bmp.Pixels.size(), 1u);
     EXPECT_EQ(bmp.At(0, 0), 0xFF010203u);
+}
+
+} // namespace
+
+namespace {
+
+// A loaded library reads each resource when it is first asked for: what the
+// file held by then is what it gives, and a file cut short since loading
+// gives nothing rather than stale or missing bytes.
+TEST_F(SearchOrder, ResourcesAreReadFromTheFileOnFirstUse)
+{
+    const Bytes big(300 * 1024, std::byte{0x5A});  // one of the large, separately mapped blocks
+    WriteFile(program_ / "Img001.dll", Library({Res("WAVE", "TAG", FromText("early")), Res("WAVE", "BIG", big)}));
+    const auto lib = platform::LoadLibrary("Img001.dll");
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(TagOf(lib), "early");
+    const auto first = lib->Find(platform::rt::Wave, "big");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(std::equal(first->begin(), first->end(), big.begin(), big.end()));
+    EXPECT_EQ(lib->Find(platform::rt::Wave, "BIG")->data(), first->data());  // read once, kept
+
+    const auto again = platform::LoadLibrary("Img001.dll");
+    ASSERT_TRUE(again);
+    fs::resize_file(program_ / "Img001.dll", 512);
+    EXPECT_FALSE(again->Find(platform::rt::Wave, "BIG"));
+    EXPECT_EQ(TagOf(lib), "early");  // read before the cut
 }
 
 } // namespace
