@@ -23,10 +23,6 @@ std::string WithSeparator(const fs::path& dir)
     throw platform::EInOutError(code, "Der Ordner " + dir.string() + " kann nicht angelegt werden");
 }
 
-} // namespace
-
-namespace {
-
 // With inform null, a dry run: nothing when the choice would tell the player
 // something or create a folder.
 std::optional<std::string> Choose(const platform::SystemQueries& system,
