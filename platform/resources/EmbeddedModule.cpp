@@ -1,7 +1,11 @@
 #include "platform/resources/EmbeddedModule.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include <sys/mman.h>
@@ -19,6 +23,29 @@ struct Prefetched {
     std::future<std::vector<Bitmap>> Results;  // waited for on destruction
     std::vector<std::optional<Bitmap>> Taken;  // once Results has arrived
 };
+
+// Whether [first, last) lies in one read-only mapping of a file. Dropping
+// pages is only harmless there: anywhere else they would come back as zeros.
+bool ReadOnlyFromFile(std::uintptr_t first, std::uintptr_t last)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device;
+        unsigned long long inode = 0;
+        if (!(fields >> range >> perms >> offset >> device >> inode))
+            continue;
+        const std::size_t dash = range.find('-');
+        if (dash == std::string::npos)
+            continue;
+        const auto start = static_cast<std::uintptr_t>(std::strtoull(range.substr(0, dash).c_str(), nullptr, 16));
+        const auto end = static_cast<std::uintptr_t>(std::strtoull(range.substr(dash + 1).c_str(), nullptr, 16));
+        if (first >= start && first < end)
+            return last <= end && inode != 0 && perms.size() >= 2 && perms[1] == '-';
+    }
+    return false;
+}
 
 class EmbeddedModule final : public ResourceModule {
 public:
@@ -39,14 +66,14 @@ public:
 
     // The encoded pictures are read once at most per window, but would stay
     // resident for good: the pages lying wholly inside are handed back, and
-    // the file behind them brings them back should they be read again.
+    // the executable's file brings them back should they be read again.
     void Decoded(std::span<const std::byte> bytes) const override
     {
         const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
         const std::uintptr_t first = (begin + page - 1) / page * page;
         const std::uintptr_t last = (begin + bytes.size()) / page * page;
-        if (page > 0 && last > first)
+        if (page > 0 && last > first && ReadOnlyFromFile(first, last))
             ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
     }
 
