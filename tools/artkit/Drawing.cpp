@@ -1,0 +1,113 @@
+#include "tools/artkit/Drawing.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <cmath>
+#include <numbers>
+
+namespace artkit {
+namespace {
+constexpr double kPi = std::numbers::pi;
+} // namespace
+
+const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
+                               {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+
+QLinearGradient GoldAcross(QPointF from, QPointF to)
+{
+    QLinearGradient g(from, to);
+    g.setColorAt(0.00, QColor(92, 55, 10));
+    g.setColorAt(0.15, QColor(196, 146, 48));
+    g.setColorAt(0.33, QColor(255, 238, 165));
+    g.setColorAt(0.50, QColor(236, 192, 84));
+    g.setColorAt(0.72, QColor(172, 112, 26));
+    g.setColorAt(0.90, QColor(118, 70, 12));
+    g.setColorAt(1.00, QColor(66, 38, 6));
+    return g;
+}
+
+void Shadow(QPainter& p, const QPainterPath& shape, QPointF offset, double blur, int alpha)
+{
+    // A soft shadow from a few widening strokes; cheap and deterministic.
+    p.save();
+    p.translate(offset);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 4; i >= 1; --i) {
+        p.setPen(QPen(QColor(0, 0, 0, alpha / 5), blur * i / 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(shape);
+    }
+    p.fillPath(shape, QColor(0, 0, 0, alpha));
+    p.restore();
+}
+
+void Sparkle(QPainter& p, QPointF at, double size)
+{
+    QRadialGradient glow(at, size * 0.7);
+    glow.setColorAt(0, QColor(255, 255, 240, 220));
+    glow.setColorAt(0.3, QColor(255, 250, 210, 110));
+    glow.setColorAt(1, QColor(255, 240, 180, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(at, size * 0.7, size * 0.7);
+    p.setBrush(QColor(255, 255, 245, 235));
+    const double w = size * 0.08;
+    p.drawPolygon(QPolygonF{at + QPointF(0, -size), at + QPointF(w, 0), at + QPointF(0, size), at + QPointF(-w, 0)});
+    p.drawPolygon(QPolygonF{at + QPointF(-size, 0), at + QPointF(0, w), at + QPointF(size, 0), at + QPointF(0, -w)});
+}
+
+void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint)
+{
+    QPainterPath bezel;
+    bezel.addEllipse(c, radius + 3, radius + 3);
+    Shadow(p, bezel, {1.2, 2}, 2, 120);
+    p.fillPath(bezel, GoldAcross(c - QPointF(radius, radius), c + QPointF(radius, radius)));
+    p.setPen(QPen(QColor(70, 40, 6), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, radius + 3, radius + 3);
+
+    QRadialGradient body(c - QPointF(radius * 0.3, radius * 0.35), radius * 1.3);
+    body.setColorAt(0, colour.lighter(160));
+    body.setColorAt(0.55, colour);
+    body.setColorAt(1, colour.darker(260));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawEllipse(c, radius, radius);
+
+    constexpr int n = 8;
+    const double table = radius * 0.5;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = -kPi / 2 + 2 * kPi * i / n, a1 = a0 + 2 * kPi / n, am = (a0 + a1) / 2;
+        const QPointF t0 = c + QPointF(std::cos(a0), std::sin(a0)) * table;
+        const QPointF t1 = c + QPointF(std::cos(a1), std::sin(a1)) * table;
+        const QPointF rim = c + QPointF(std::cos(am), std::sin(am)) * radius;
+        const QPointF r0 = c + QPointF(std::cos(a0), std::sin(a0)) * radius;
+        // Facets facing the light (top left) are bright, the others deep.
+        const double facing = std::cos(am - (-3 * kPi / 4));
+        const QColor star = facing > 0 ? colour.lighter(125 + static_cast<int>(45 * facing))
+                                       : colour.darker(130 + static_cast<int>(-60 * facing));
+        p.setBrush(star);
+        p.drawPolygon(QPolygonF{t0, t1, rim});
+        QColor girdle = facing > 0 ? colour.lighter(110 + static_cast<int>(25 * facing)) : colour.darker(170);
+        girdle.setAlpha(170);
+        p.setBrush(girdle);
+        p.drawPolygon(QPolygonF{t0, rim, r0});
+    }
+    QPolygonF top;
+    for (int i = 0; i < n; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / n;
+        top << c + QPointF(std::cos(a), std::sin(a)) * table;
+    }
+    QLinearGradient tableFill(c - QPointF(table, table), c + QPointF(table, table));
+    tableFill.setColorAt(0, colour.lighter(170));
+    tableFill.setColorAt(1, colour.darker(115));
+    p.setBrush(tableFill);
+    p.drawPolygon(top);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(top);
+    if (glint)
+        Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
+}
+
+} // namespace artkit
