@@ -175,9 +175,11 @@ touch "$tmp/stamp"
 
 export T_PREFIX=$prefix T_BINDIR=$bindir T_DESKTOP=$desktop T_HOME=$tmp/home T_DATA=$tmp/home/data \
   T_RUN=$tmp/run T_USER=$user T_GROUP=$group
+# -noreset: otherwise the server starts over when the probe above, its only
+# client, disconnects, and the game may knock while it does.
 for attempt in 1 2; do
   code=0
-  xvfb-run -a -n $((200 + ($$ + attempt * 97) % 500)) -s "-screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
+  xvfb-run -a -n $((200 + ($$ + attempt * 97) % 500)) -s "-noreset -screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
     code=$?
   [ $code -eq 3 ] || break
 done
