@@ -68,6 +68,12 @@ constexpr int kTileSize = 32;
 const char* const kSettingsSection = "PICS";
 const char* const kSettingsKey = "LastPicture";
 
+// PictureNumber as the settings file keeps it; 1 when it keeps none.
+int ReadLastPicture(const std::string& settingsPath)
+{
+    return platform::IniFile(settingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
+}
+
 } // namespace
 
 void TForm1::PrepareArtwork(const platform::SystemQueries& system)
@@ -80,9 +86,8 @@ void TForm1::PrepareArtwork(const platform::SystemQueries& system)
     // FormCreate decides for real, reports what fails and loads anew should
     // the number differ.
     try {
-        if (const std::optional<std::string> dir = chromalia::PeekDataDir(system))
-            pictures::PrefetchRewardPicture(
-                platform::IniFile(*dir + "Chromalia.ini").ReadInteger(kSettingsSection, kSettingsKey, 1));
+        if (const std::optional<chromalia::DataFiles> files = chromalia::PeekDataFiles(system))
+            pictures::PrefetchRewardPicture(ReadLastPicture(files->SettingsPath));
     } catch (...) {
     }
 }
@@ -254,19 +259,18 @@ void TForm1::FormCreate()
     chromalia::GameState& st = game_.State();
     bool initialised = false;
     try {
-        st.DataDir = chromalia::ChooseDataDir(system_, [](const std::string& text) {
+        chromalia::DataFiles files = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
             platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information,
                                  platform::MsgButtons::Ok);
         });
-        if (st.DataDir.empty() || st.DataDir.back() != '/')
-            st.DataDir += '/';
-        st.HighscorePath = st.DataDir + "Highscore.cmz";
-        st.SettingsPath = st.DataDir + "Chromalia.ini";
+        st.DataDir = std::move(files.DataDir);
+        st.HighscorePath = std::move(files.HighscorePath);
+        st.SettingsPath = std::move(files.SettingsPath);
 
         if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(st.HighscorePath);
 
-        st.PictureNumber = platform::IniFile(st.SettingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
+        st.PictureNumber = ReadLastPicture(st.SettingsPath);
         game_.InitialValues();
         initialised = true;
         ShowTitts();

@@ -62,12 +62,24 @@ std::optional<std::string> Choose(const platform::SystemQueries& system,
 
 } // namespace
 
-std::string ChooseDataDir(const platform::SystemQueries& system,
-                          const std::function<void(const std::string&)>& inform)
+DataFiles DataFilesIn(std::string dir)
 {
-    return *Choose(system, &inform);
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return {dir, dir + kHighscoreFileName, dir + kSettingsFileName};
 }
 
-std::optional<std::string> PeekDataDir(const platform::SystemQueries& system) { return Choose(system, nullptr); }
+DataFiles ChooseDataFiles(const platform::SystemQueries& system,
+                          const std::function<void(const std::string&)>& inform)
+{
+    return DataFilesIn(*Choose(system, &inform));
+}
+
+std::optional<DataFiles> PeekDataFiles(const platform::SystemQueries& system)
+{
+    if (std::optional<std::string> dir = Choose(system, nullptr))
+        return DataFilesIn(std::move(*dir));
+    return std::nullopt;
+}
 
 } // namespace chromalia

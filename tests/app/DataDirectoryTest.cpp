@@ -36,16 +36,31 @@ struct Queries : platform::SystemQueries {
     fs::path UserDataDirectory() const override { return "/home/anna/.local/share/Chromalia"; }
 };
 
+std::string ChosenDir(const Queries& q, const std::function<void(const std::string&)>& inform)
+{
+    return chromalia::ChooseDataFiles(q, inform).DataDir;
+}
+
 } // namespace
+
+TEST(DataDir, BothFilesLieInTheDataDirectory)
+{
+    const chromalia::DataFiles expected{"/srv/game/", "/srv/game/Highscore.cmz", "/srv/game/Chromalia.ini"};
+    EXPECT_EQ(chromalia::DataFilesIn("/srv/game"), expected);
+    EXPECT_EQ(chromalia::DataFilesIn("/srv/game/"), expected);
+    Queries q;
+    EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) {}),
+              chromalia::DataFilesIn("/opt/chromalia/bin"));
+}
 
 TEST(DataDir, ProgramDirectoryWhenWritableOrQueryFails)
 {
     Queries q;
     std::vector<std::string> notices;
     auto inform = [&](const std::string& t) { notices.push_back(t); };
-    EXPECT_EQ(chromalia::ChooseDataDir(q, inform), "/opt/chromalia/bin/");
+    EXPECT_EQ(ChosenDir(q, inform), "/opt/chromalia/bin/");
     q.freeSpace.reset();
-    EXPECT_EQ(chromalia::ChooseDataDir(q, inform), "/opt/chromalia/bin/");
+    EXPECT_EQ(ChosenDir(q, inform), "/opt/chromalia/bin/");
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(q.created.empty());
 }
@@ -54,17 +69,17 @@ TEST(DataDir, UserDirectoryForAReadOnlyInstall)
 {
     Queries q;
     q.programWritable = false;
-    EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
+    EXPECT_EQ(ChosenDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
     EXPECT_EQ(q.created, std::vector<fs::path>{"/home/anna/.local/share/Chromalia"});
     q.canCreate = false;
-    EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+    EXPECT_THROW(chromalia::ChooseDataFiles(q, [](const std::string&) {}), platform::EInOutError);
 }
 
 TEST(DataDir, InstalledTreeNeverWritesBesideTheProgramEvenForRoot)
 {
     Queries q;
     q.installed = true;  // writable, as /usr/bin is for root
-    EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
+    EXPECT_EQ(ChosenDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
 }
 
 TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
@@ -72,7 +87,7 @@ TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
     Queries q;
     q.freeSpace = 0;
     std::vector<std::string> notices;
-    EXPECT_EQ(chromalia::ChooseDataDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    EXPECT_EQ(ChosenDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Es wird nun in /home/anna/ ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, "
                           "die für das Spiel benötigt werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht "
@@ -82,7 +97,7 @@ TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
     q.fallbackExists = true;
     q.created.clear();
     notices.clear();
-    EXPECT_EQ(chromalia::ChooseDataDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    EXPECT_EQ(ChosenDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(q.created.empty());
 }
@@ -92,7 +107,7 @@ TEST(DataDir, FallbackThatCannotBeCreatedRaises)
     Queries q;
     q.freeSpace = 0;
     q.canCreate = false;
-    EXPECT_THROW(chromalia::ChooseDataDir(q, [](const std::string&) {}), platform::EInOutError);
+    EXPECT_THROW(chromalia::ChooseDataFiles(q, [](const std::string&) {}), platform::EInOutError);
 }
 
 TEST(DataDir, PeekingAgreesWithTheChoiceWhereItNeedsNoWordAndNoFolder)
@@ -117,10 +132,12 @@ TEST(DataDir, PeekingAgreesWithTheChoiceWhereItNeedsNoWordAndNoFolder)
         q.programWritable = c.ProgramWritable;
         q.fallbackExists = c.FallbackExists;
         q.userDirExists = c.UserDirExists;
-        EXPECT_EQ(chromalia::PeekDataDir(q), c.Peeked);
+        const std::optional<chromalia::DataFiles> peeked = chromalia::PeekDataFiles(q);
+        EXPECT_EQ(peeked.has_value(), c.Peeked.has_value());
         EXPECT_TRUE(q.created.empty());
-        if (c.Peeked) {
-            EXPECT_EQ(chromalia::ChooseDataDir(q, [](const std::string&) { FAIL() << "told the player"; }), *c.Peeked);
+        if (peeked && c.Peeked) {
+            EXPECT_EQ(peeked->DataDir, *c.Peeked);
+            EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) { FAIL() << "told the player"; }), *peeked);
         }
     }
 }
