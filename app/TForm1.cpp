@@ -344,7 +344,7 @@ void TForm1::Highscoreanzeigen1Click()
 
 void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
 
-void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, BKG->Picture(), SoundOn()); }
+void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, SoundOn()); }
 
 void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
 
@@ -364,8 +364,6 @@ void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
 }
 
 void TForm1::Timer1Timer() { game_.Timer1Timer(); }
-
-bool TForm1::PracticeMode() const { return ben1->isChecked(); }
 
 void TForm1::MarkDifficulty(int tag)
 {
@@ -388,7 +386,26 @@ void TForm1::ShowColour(TileKind kind, int cell, int code)
     PictureControl* tile = Tile(kind, cell);
     if (!tile || code < 1 || code > chromalia::kColours)
         return;
+    // Redrawn after every move and blink: a tile already showing this gem
+    // keeps it untouched.
+    if (tile->Picture().Pixels.SharesWith(legend_[code]->Picture().Pixels))
+        return;
     tile->CopyPictureFrom(*legend_[code]);
+}
+
+// The one place where the board becomes pictures.
+void TForm1::UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui)
+{
+    for (int cell = 1; cell <= chromalia::kCells; ++cell) {
+        ShowColour(TileKind::Target, cell, state.TargetColors[cell]);
+        ShowColour(TileKind::Field, cell, state.FieldColors[cell]);
+        s_[cell]->setVisible(chromalia::FieldTileShown(state, ui, cell));
+    }
+    // The timer blinks a selection and sleeps without one.
+    if (!state.TileSelected)
+        Timer1->stop();
+    else if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void TForm1::ShowCounter(Counter counter, int value)
@@ -428,38 +445,13 @@ void TForm1::PlayLibrarySound(const char* name)
     media::PlayLibrarySound(name, SoundOn(), [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
 }
 
-void TForm1::SetBlinkTimer(bool running)
-{
-    if (running)
-        Timer1->start();
-    else
-        Timer1->stop();
-}
-
-bool TForm1::TileVisible(int cell) const
-{
-    const PictureControl* tile = Tile(TileKind::Field, cell);
-    return tile && tile->isVisibleTo(tile->parentWidget());
-}
-
-void TForm1::SetTileVisible(int cell, bool visible)
-{
-    if (PictureControl* tile = Tile(TileKind::Field, cell))
-        tile->setVisible(visible);
-}
-
-void TForm1::ExchangePictures(int a, int b)
-{
-    PictureControl* t = Tile(TileKind::Field, a);
-    PictureControl* s = Tile(TileKind::Field, b);
-    ibuf->CopyPictureFrom(*t);
-    t->CopyPictureFrom(*s);
-    s->CopyPictureFrom(*ibuf);
-}
-
 void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
 
-void TForm1::ShowTitts() { pictures::ShowRewardPicture(game_.State().PictureNumber, *BKG, *ThumbView1); }
+void TForm1::ShowTitts()
+{
+    pictures::ShowRewardPicture(game_.State().PictureNumber, reward_, *ThumbView1);
+    BKG->SetPicture(reward_);
+}
 
 void TForm1::InsertHighscore(int points, const std::string& highscorePath)
 {

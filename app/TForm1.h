@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "app/core/Game.h"
+#include "platform/base/Bitmap.h"
 
 class QAction;
 class QActionGroup;
@@ -53,20 +54,22 @@ public:
     void s1MouseUp(platform::PictureControl& sender, Qt::MouseButton button);
     void Timer1Timer();
 
+    // Shows a colour on a tile: the legend picture of a valid code; any
+    // other code leaves the tile as it was.
+    void ShowColour(chromalia::TileKind kind, int cell, int code);
+    // The current reward picture, with the transparency mark the thumbnail
+    // draws by; the full-size window shows it opaque.
+    const platform::Bitmap& RewardPicture() const { return reward_; }
+
     // chromalia::GameView
-    bool PracticeMode() const override;
     void MarkDifficulty(int tag) override;
-    void ShowColour(chromalia::TileKind kind, int cell, int code) override;
+    void UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui) override;
     void ShowCounter(chromalia::Counter counter, int value) override;
     bool Ask(chromalia::QuestionKind kind, const std::string& text) override;
     void Inform(const std::string& text) override;
     void ResetCursor() override;
     void playwave(std::string_view name) override;
     void StopSound() override;
-    void SetBlinkTimer(bool running) override;
-    bool TileVisible(int cell) const override;
-    void SetTileVisible(int cell, bool visible) override;
-    void ExchangePictures(int a, int b) override;
     void ShowVictoryScreen() override;
     void ShowTitts() override;
     void InsertHighscore(int points, const std::string& highscorePath) override;
@@ -90,11 +93,14 @@ private:
     chromalia::Game game_;
     bool terminated_ = false;
     QString helpFile_;
+    platform::Bitmap reward_;
 
     platform::PictureControl* Image1 = nullptr;
     std::array<platform::PictureControl*, chromalia::kCells + 1> v_{};
     std::array<platform::PictureControl*, chromalia::kCells + 1> s_{};
     std::array<platform::PictureControl*, chromalia::kColours + 1> legend_{};
+    // Hidden holders kept by name: the board and the reward picture are
+    // values now, drawn from where they live.
     platform::PictureControl* ibuf = nullptr;
     platform::PictureControl* BKG = nullptr;
     pictures::TThumbView* ThumbView1 = nullptr;

@@ -56,7 +56,7 @@ private:
 };
 
 // ThumbView1Click: makes the window with a copy of picture (the main window's
-// BKG), shows it modally and destroys it.
+// current reward picture), shows it modally and destroys it.
 void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, bool soundOn);
 
 } // namespace pictures

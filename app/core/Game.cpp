@@ -27,26 +27,16 @@ void Game::InitialValues()
     state_.TileSelected = false;
 }
 
-void Game::ShowColour(TileKind kind, int cell, int code)
-{
-    if (code < 1 || code > kColours)
-        return;
-    view_.ShowColour(kind, cell, code);
-}
-
 void Game::SetPuzzle()
 {
-    state_.MovesLeft = view_.PracticeMode() ? 0 : state_.MovesPerRound;
+    state_.MovesLeft = state_.PracticeMode() ? 0 : state_.MovesPerRound;
     view_.ShowCounter(Counter::Moves, state_.MovesLeft);
     for (int cell = 1; cell <= kCells; ++cell) {
         state_.TargetColors[cell] = random_.Uniform(1, kColours);
         state_.FieldColors[cell] = random_.Uniform(1, kColours);
     }
-    for (int cell = 1; cell <= kCells; ++cell)
-        ShowColour(TileKind::Target, cell, state_.TargetColors[cell]);
-    for (int cell = 1; cell <= kCells; ++cell)
-        ShowColour(TileKind::Field, cell, state_.FieldColors[cell]);
     state_.SwapTurn = true;
+    view_.UpdateBoard(state_, ui_);
 }
 
 int Game::Sortiert() const
@@ -68,11 +58,10 @@ void Game::Neu()
     view_.ShowCounter(Counter::Points, state_.Points);
     state_.MovesLeft = state_.MovesPerRound;
     view_.ShowCounter(Counter::Moves, state_.MovesLeft);
-    view_.SetBlinkTimer(false);
-    if (state_.TileSelected && state_.SelectedTile >= 1 && state_.SelectedTile <= kCells)
-        view_.SetTileVisible(state_.SelectedTile, true);
+    // The selection ends and its tile shows again; SetPuzzle draws the board.
     state_.TileSelected = false;
     state_.SelectedTile = -1;
+    ui_.BlinkHidden = false;
     view_.ResetCursor();
     SetPuzzle();
 }
@@ -91,85 +80,42 @@ void Game::ChooseDifficulty(int tag)
     }
 }
 
-void Game::CountMove()
+void Game::MouseUp(int cell, MouseButton button) { Execute(Interpret(state_, ui_, cell, button)); }
+
+void Game::Execute(const Move& move)
 {
-    if (view_.PracticeMode())
-        return;
-    --state_.MovesLeft;
-    view_.ShowCounter(Counter::Moves, state_.MovesLeft);
-}
-
-void Game::MouseUp(int cell, MouseButton button)
-{
-    if (!state_.GameRunning || button == MouseButton::Middle || cell < 1 || cell > kCells)
-        return;
-    const bool left = button == MouseButton::Left;
-
-    if (state_.SwapTurn && !state_.TileSelected) {
-        if (!left) {
-            view_.playwave("Fehler");
-            return;
-        }
-        view_.playwave("Select");
-        state_.SelectedTile = cell;
-        state_.TileSelected = true;
-        view_.SetBlinkTimer(true);
-        view_.SetTileVisible(cell, false);
-        return;
+    switch (move.kind) {
+    case Move::Kind::None: return;
+    case Move::Kind::Wrong: view_.playwave("Fehler"); return;
+    case Move::Kind::Select: view_.playwave("Select"); break;
+    case Move::Kind::Cancel: view_.playwave("Undo"); break;
+    case Move::Kind::Swap: view_.playwave("Change"); break;
+    case Move::Kind::Recolour: view_.playwave("Colors"); break;
     }
-
-    if (state_.SwapTurn && state_.TileSelected) {
-        const int selected = state_.SelectedTile;
-        if (!left) {
-            view_.playwave("Fehler");
-            return;
-        }
-        if (cell == selected) {
-            view_.playwave("Undo");
-            state_.SelectedTile = -1;
-            state_.TileSelected = false;
-            view_.SetBlinkTimer(false);
-            view_.SetTileVisible(cell, true);
-            return;
-        }
-        view_.playwave("Change");
-        std::swap(state_.FieldColors[cell], state_.FieldColors[selected]);
-        view_.ExchangePictures(cell, selected);
-        view_.SetBlinkTimer(false);
-        view_.SetTileVisible(selected, true);
-        CountMove();
-        state_.TileSelected = false;
-        state_.SwapTurn = false;
-        state_.SelectedTile = -1;
-        Status();
+    ApplyMove(state_, move);
+    // A new selection starts in the hidden phase; the blinking ends with it.
+    ui_.BlinkHidden = state_.TileSelected;
+    view_.UpdateBoard(state_, ui_);
+    if (move.kind != Move::Kind::Swap && move.kind != Move::Kind::Recolour)
         return;
-    }
-
-    // A recolour is due.
-    if (left) {
-        view_.playwave("Fehler");
-        return;
-    }
-    view_.playwave("Colors");
-    state_.FieldColors[cell] = NextColour(state_.FieldColors[cell]);
-    ShowColour(TileKind::Field, cell, state_.FieldColors[cell]);
-    state_.SwapTurn = true;
-    CountMove();
+    if (!state_.PracticeMode())
+        view_.ShowCounter(Counter::Moves, state_.MovesLeft);
     Status();
 }
 
 void Game::Timer1Timer()
 {
-    const int cell = state_.SelectedTile;
-    if (cell >= 1 && cell <= kCells)
-        view_.SetTileVisible(cell, !view_.TileVisible(cell));
+    if (state_.SelectedTile < 1 || state_.SelectedTile > kCells)
+        return;
+    ui_.BlinkHidden = !ui_.BlinkHidden;
+    view_.UpdateBoard(state_, ui_);
 }
 
 void Game::Status()
 {
     if (Sortiert() == kCells)
         Gewonnen();
-    else if (state_.MovesLeft == 0 && !view_.PracticeMode())
+    else if (state_.MovesLeft == 0 && !state_.PracticeMode())
         Vergeigt();
 }
 
@@ -177,7 +123,7 @@ void Game::Gewonnen()
 {
     view_.StopSound();
     view_.ShowVictoryScreen();
-    if (!view_.PracticeMode()) {
+    if (!state_.PracticeMode()) {
         const Scoring s = ScoringFor(state_.MovesPerRound);
         state_.Points += s.SolvedBase;
         state_.Points += state_.MovesLeft * s.PerMoveLeft;

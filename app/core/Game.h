@@ -1,27 +1,29 @@
 #pragma once
 // The rules of Chromalia: dealing, moves, round outcomes and scoring. The
 // window implements GameView; everything it shows or asks goes through it, so
-// a whole game can be played without a window.
+// a whole game can be played without a window. The rules never ask the window
+// what it shows: the state is theirs, the window draws it.
 #include <string>
 #include <string_view>
 
 #include "app/core/GameState.h"
+#include "app/core/Moves.h"
 #include "app/core/Random.h"
 
 namespace chromalia {
 
 enum class Counter { Points, Lives, Moves };
-enum class MouseButton { Left, Right, Middle };
 enum class QuestionKind { Warning, Confirmation };
 
 class GameView {
 public:
     virtual ~GameView() = default;
-    // Practice is the mark on the practice item of the difficulty menu.
-    virtual bool PracticeMode() const = 0;
+    // Shows the difficulty of this tag as the marked menu item.
     virtual void MarkDifficulty(int tag) = 0;
-    // Copies the legend picture of a valid code onto the tile.
-    virtual void ShowColour(TileKind kind, int cell, int code) = 0;
+    // Draws both boards from the state: every tile the legend picture of its
+    // cell's colour, every field tile shown or hidden by the blinking, the
+    // blink timer running while a tile is selected.
+    virtual void UpdateBoard(const GameState& state, const UiState& ui) = 0;
     virtual void ShowCounter(Counter counter, int value) = 0;
     // A Yes/No box; only Yes gives true.
     virtual bool Ask(QuestionKind kind, const std::string& text) = 0;
@@ -30,11 +32,6 @@ public:
 
     virtual void playwave(std::string_view name) = 0;
     virtual void StopSound() = 0;
-    virtual void SetBlinkTimer(bool running) = 0;
-    virtual bool TileVisible(int cell) const = 0;
-    virtual void SetTileVisible(int cell, bool visible) = 0;
-    // Swaps the pictures of field tiles a and b through the hidden buffer.
-    virtual void ExchangePictures(int a, int b) = 0;
 
     virtual void ShowVictoryScreen() = 0;
     virtual void ShowTitts() = 0;
@@ -49,8 +46,6 @@ struct Scoring {
 // Points by move budget; any unknown budget scores nothing.
 Scoring ScoringFor(int movesPerRound);
 
-inline int NextColour(int code) { return code + 1 == 8 ? 1 : code + 1; }
-
 // Picture number after a solved round: only 31 wraps, so a number from an
 // edited settings file counts on like any other.
 inline int NextPictureNumber(int n) { return n + 1 == 31 ? 1 : n + 1; }
@@ -61,20 +56,25 @@ public:
 
     GameState& State() { return state_; }
     const GameState& State() const { return state_; }
+    const UiState& Ui() const { return ui_; }
 
     // Initial values of the start-up sequence (after the picture number is read).
     void InitialValues();
 
     void SetPuzzle();
     int Sortiert() const;
-    void ShowColour(TileKind kind, int cell, int code);
 
     // Menu commands.
     void Neu();
     void ChooseDifficulty(int tag);
 
-    // Input.
+    // Input: a mouse-button release on field cell `cell`, interpreted and
+    // carried out.
     void MouseUp(int cell, MouseButton button);
+    // Carries out a move: its sound first, then the board, its picture and
+    // the move count, and for a completed swap or recolour Status last.
+    void Execute(const Move& move);
+    // The blink timer's tick: the selected tile changes its blink phase.
     void Timer1Timer();
 
     // Round outcomes, run as the last step of every completed move.
@@ -83,11 +83,10 @@ public:
     void Vergeigt();
 
 private:
-    void CountMove();
-
     GameView& view_;
     Random& random_;
     GameState state_{};
+    UiState ui_{};
 };
 
 } // namespace chromalia

@@ -16,6 +16,9 @@ enum ColourCode : int { Aqua = 1, Blau, Gelb, Grau, Gruen, Rot, Violett };
 // Move budgets; the tag of the practice item has no budget.
 inline constexpr int kPracticeTag = -1;
 
+// The rules' data. The selection of a swap is part of it: the next move
+// depends on it.
+
 struct GameState {
     // Index = cell 1..9; element 0 unused.
     std::array<std::int32_t, kCells + 1> TargetColors{};
@@ -33,6 +36,17 @@ struct GameState {
     std::string DataDir;
     std::string HighscorePath;
     std::string SettingsPath;
+
+    // Practice is the difficulty without a budget: no counting, no points,
+    // no failed rounds. The menu mark only shows it.
+    bool PracticeMode() const { return MovesPerRound == kPracticeTag; }
+};
+
+// Interaction state that is no rule: which phase of its blinking the selected
+// tile is in. The window draws from it and never stores it.
+struct UiState {
+    // The selected field tile is in the hidden half of its blinking.
+    bool BlinkHidden = false;
 };
 
 // Field tiles are "s1".."s9", target tiles "v1".."v9".

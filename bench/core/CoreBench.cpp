@@ -7,24 +7,22 @@
 namespace {
 
 using chromalia::Counter;
-using chromalia::TileKind;
 
 // A view that only counts what it is asked, so the figures are the rules'.
 struct CountingView : chromalia::GameView {
     long calls = 0;
-    bool PracticeMode() const override { return false; }
     void MarkDifficulty(int) override {}
-    void ShowColour(TileKind, int, int code) override { calls += code; }
+    void UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui) override
+    {
+        for (int cell = 1; cell <= chromalia::kCells; ++cell)
+            calls += state.FieldColors[cell] + (chromalia::FieldTileShown(state, ui, cell) ? 1 : 0);
+    }
     void ShowCounter(Counter, int value) override { calls += value; }
     bool Ask(chromalia::QuestionKind, const std::string&) override { return true; }
     void Inform(const std::string&) override { ++calls; }
     void ResetCursor() override {}
     void playwave(std::string_view) override { ++calls; }
     void StopSound() override {}
-    void SetBlinkTimer(bool) override {}
-    bool TileVisible(int) const override { return true; }
-    void SetTileVisible(int, bool) override {}
-    void ExchangePictures(int a, int b) override { calls += a ^ b; }
     void ShowVictoryScreen() override {}
     void ShowTitts() override {}
     void InsertHighscore(int, const std::string&) override {}

@@ -54,21 +54,20 @@ void BM_LoadRewardPicture(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// ShowTitts end to end: library, decode, full-size picture, thumbnail copy and
-// its paint.
+// ShowTitts end to end: library, decode, the current picture, thumbnail copy
+// and its paint.
 void BM_ShowRewardPicture(benchmark::State& state)
 {
     if (!UseBuiltLibraries(state))
         return;
     App();
     QWidget window;
-    platform::PictureControl bkg(&window, "BKG", QRect(376, 5, 32, 32));
-    bkg.SetTransparent(true);
+    platform::Bitmap current;
     pictures::TThumbView thumb(&window);
     thumb.resize(249, 249);
     thumb.SetBevel(false);
     for (auto _ : state)
-        pictures::ShowRewardPicture(1, bkg, thumb);
+        pictures::ShowRewardPicture(1, current, thumb);
 }
 BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -5,15 +5,17 @@
 
 namespace pictures {
 
-void ShowRewardPicture(int n, platform::PictureControl& bkg, TThumbView& thumb)
+void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
 {
-    const std::optional<platform::Bitmap> picture = LoadRewardPicture(n);
+    std::optional<platform::Bitmap> picture = LoadRewardPicture(n);
     if (!picture) {
         platform::ShowMessage(QStringLiteral("Fehler beim Laden der DLL"));
         return;
     }
-    bkg.SetPicture(*picture);
-    thumb.SetBitmap(bkg.Picture(), QString());
+    if (!picture->Empty())
+        picture->MarkTransparentAuto();
+    current = std::move(*picture);
+    thumb.SetBitmap(current, QString());
 }
 
 } // namespace pictures

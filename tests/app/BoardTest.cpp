@@ -80,8 +80,8 @@ TEST(SetPuzzle, ShowsEveryTileAndStartsWithASwap)
 TEST(SetPuzzle, PracticeModeShowsNoBudget)
 {
     Fixture f;
-    f.view.practice = true;
     f.game.State().MovesPerRound = -1;
+    ASSERT_TRUE(f.game.State().PracticeMode());
     f.game.SetPuzzle();
     EXPECT_EQ(f.game.State().MovesLeft, 0);
     EXPECT_EQ(f.view.moves, 0);
@@ -97,16 +97,6 @@ TEST(Sortiert, CountsMatchingCells)
         st.FieldColors[cell] = cell <= 4 ? st.TargetColors[cell] : (st.TargetColors[cell] % 7) + 1;
     }
     EXPECT_EQ(f.game.Sortiert(), 4);
-}
-
-TEST(ShowColour, IgnoresCodesOutsideTheLegend)
-{
-    Fixture f;
-    f.game.ShowColour(chromalia::TileKind::Field, 1, 0);
-    f.game.ShowColour(chromalia::TileKind::Field, 1, 8);
-    EXPECT_TRUE(f.view.tiles.empty());
-    f.game.ShowColour(chromalia::TileKind::Field, 1, 7);
-    EXPECT_EQ(f.view.tiles["s1"], 7);
 }
 
 TEST(Neu, AsksOnlyWhileAGameRuns)
@@ -136,10 +126,11 @@ TEST(Neu, EndsABlinkingSelection)
     f.game.Neu();
     f.game.MouseUp(3, chromalia::MouseButton::Left);
     ASSERT_TRUE(f.view.timerRunning);
-    ASSERT_FALSE(f.view.TileVisible(3));
+    ASSERT_FALSE(f.view.Shown(3));
     f.game.Neu();
     EXPECT_FALSE(f.view.timerRunning);
-    EXPECT_TRUE(f.view.TileVisible(3));
+    EXPECT_TRUE(f.view.Shown(3));
+    EXPECT_FALSE(f.game.Ui().BlinkHidden);
     EXPECT_FALSE(f.game.State().TileSelected);
     EXPECT_EQ(f.game.State().SelectedTile, -1);
 }
@@ -153,6 +144,11 @@ TEST(Difficulty, IdleChangesOnlyMarkAndBudget)
     EXPECT_EQ(f.game.State().MovesPerRound, 20);
     EXPECT_FALSE(f.game.State().GameRunning);
     EXPECT_EQ(f.view.moves, 0);  // the counter keeps its old value until New
+    EXPECT_FALSE(f.game.State().PracticeMode());
+
+    f.game.ChooseDifficulty(chromalia::kPracticeTag);
+    EXPECT_TRUE(f.game.State().PracticeMode());
+    EXPECT_EQ(f.view.markedTag, chromalia::kPracticeTag);
 }
 
 TEST(Difficulty, WhilePlayingAsksThenRestartsWithTheNewBudget)

@@ -1,5 +1,6 @@
 #pragma once
-// A window stand-in that records what the rules asked of it.
+// A window stand-in that records what the rules asked of it and what it was
+// told to draw.
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -8,34 +9,42 @@
 #include "app/core/Game.h"
 
 struct FakeView : chromalia::GameView {
-    bool practice = false;
     int markedTag = 40;
-    std::map<std::string, int> tiles;  // tile name -> colour code shown
+    std::map<std::string, int> tiles;  // tile name -> colour code drawn
+    std::map<int, bool> visible;       // field cell -> shown, as last drawn
+    bool timerRunning = false;
+    int redraws = 0;
     int points = 0, lives = 0, moves = 0;
     std::vector<std::string> questions;
     std::vector<std::string> infos;
     bool answerYes = true;
     std::vector<std::string> sounds;
-    bool timerRunning = false;
-    std::map<int, bool> visible;
-    std::vector<std::string> log;  // outcome calls in order
+    std::vector<std::string> log;    // outcome calls in order
+    std::vector<std::string> trace;  // sounds, redraws, counters and outcomes in order
     int highscoreOffers = 0;
     int highscorePoints = -1;
     bool highscoreThrows = false;
 
-    bool PracticeMode() const override { return practice; }
-    void MarkDifficulty(int tag) override
+    void MarkDifficulty(int tag) override { markedTag = tag; }
+    // Draws as the window does: a code outside the legend leaves a tile as it was.
+    void UpdateBoard(const chromalia::GameState& st, const chromalia::UiState& ui) override
     {
-        markedTag = tag;
-        practice = tag == chromalia::kPracticeTag;
-    }
-    void ShowColour(chromalia::TileKind kind, int cell, int code) override
-    {
-        tiles[chromalia::TileName(kind, cell)] = code;
+        ++redraws;
+        trace.push_back("UpdateBoard");
+        for (int cell = 1; cell <= chromalia::kCells; ++cell) {
+            for (const auto kind : {chromalia::TileKind::Target, chromalia::TileKind::Field}) {
+                const int code = kind == chromalia::TileKind::Target ? st.TargetColors[cell] : st.FieldColors[cell];
+                if (code >= 1 && code <= chromalia::kColours)
+                    tiles[chromalia::TileName(kind, cell)] = code;
+            }
+            visible[cell] = chromalia::FieldTileShown(st, ui, cell);
+        }
+        timerRunning = st.TileSelected;
     }
     void ShowCounter(chromalia::Counter c, int value) override
     {
         (c == chromalia::Counter::Points ? points : c == chromalia::Counter::Lives ? lives : moves) = value;
+        trace.push_back("ShowCounter");
     }
     bool Ask(chromalia::QuestionKind, const std::string& text) override
     {
@@ -44,27 +53,30 @@ struct FakeView : chromalia::GameView {
     }
     void Inform(const std::string& text) override { infos.push_back(text); }
     void ResetCursor() override {}
-    void playwave(std::string_view name) override { sounds.emplace_back(name); }
-    void StopSound() override { log.push_back("StopSound"); }
-    void SetBlinkTimer(bool running) override { timerRunning = running; }
-    bool TileVisible(int cell) const override
+    void playwave(std::string_view name) override
     {
-        const auto it = visible.find(cell);
-        return it == visible.end() || it->second;
+        sounds.emplace_back(name);
+        trace.push_back("playwave " + std::string(name));
     }
-    void SetTileVisible(int cell, bool v) override { visible[cell] = v; }
-    void ExchangePictures(int a, int b) override
-    {
-        std::swap(tiles[chromalia::TileName(chromalia::TileKind::Field, a)],
-                  tiles[chromalia::TileName(chromalia::TileKind::Field, b)]);
-    }
-    void ShowVictoryScreen() override { log.push_back("Victory"); }
-    void ShowTitts() override { log.push_back("ShowTitts"); }
+    void StopSound() override { Outcome("StopSound"); }
+    void ShowVictoryScreen() override { Outcome("Victory"); }
+    void ShowTitts() override { Outcome("ShowTitts"); }
     void InsertHighscore(int pts, const std::string&) override
     {
         ++highscoreOffers;
         highscorePoints = pts;
         if (highscoreThrows)
             throw std::runtime_error("E/A-Fehler");
+    }
+
+    void Outcome(const std::string& what)
+    {
+        log.push_back(what);
+        trace.push_back(what);
+    }
+    bool Shown(int cell) const
+    {
+        const auto it = visible.find(cell);
+        return it == visible.end() || it->second;
     }
 };

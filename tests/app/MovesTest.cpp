@@ -41,8 +41,10 @@ enum class Phase { SwapExpected, Selected3, RecolourExpected };
 
 void Enter(Fixture& f, Phase phase)
 {
-    if (phase == Phase::Selected3)
+    if (phase == Phase::Selected3) {
         f.Click(3, MouseButton::Left);
+        f.game.Timer1Timer();  // in its shown phase, so it can be clicked again
+    }
     if (phase == Phase::RecolourExpected) {
         f.Click(1, MouseButton::Left);
         f.Click(2, MouseButton::Left);
@@ -104,30 +106,65 @@ TEST(Moves, SelectionBlinksAndSwapExchangesColoursAndPictures)
 {
     Fixture f;
     f.st.FieldColors[4] = 6;
-    f.view.tiles["s4"] = 6;
-    f.view.tiles["s7"] = 2;
     f.Click(4, MouseButton::Left);
     EXPECT_TRUE(f.view.timerRunning);
-    EXPECT_FALSE(f.view.TileVisible(4));
+    EXPECT_FALSE(f.view.Shown(4));
     f.game.Timer1Timer();
-    EXPECT_TRUE(f.view.TileVisible(4));
+    EXPECT_TRUE(f.view.Shown(4));
     f.game.Timer1Timer();
-    EXPECT_FALSE(f.view.TileVisible(4));
+    EXPECT_FALSE(f.view.Shown(4));
 
     f.Click(7, MouseButton::Left);
     EXPECT_FALSE(f.view.timerRunning);
-    EXPECT_TRUE(f.view.TileVisible(4));
+    EXPECT_TRUE(f.view.Shown(4));
     EXPECT_EQ(f.st.FieldColors[7], 6);
     EXPECT_EQ(f.st.FieldColors[4], 2);
     EXPECT_EQ(f.view.tiles["s7"], 6);
     EXPECT_EQ(f.view.tiles["s4"], 2);
 }
 
+// The hidden half of the blinking: the tile is not there to be clicked.
+TEST(Moves, HiddenSelectedTileTakesNoClick)
+{
+    Fixture f;
+    f.Click(3, MouseButton::Left);
+    ASSERT_FALSE(f.view.Shown(3));
+    f.view.sounds.clear();
+    f.Click(3, MouseButton::Left);
+    EXPECT_TRUE(f.view.sounds.empty());
+    EXPECT_TRUE(f.st.TileSelected);
+
+    f.game.Timer1Timer();  // shown again: now it cancels
+    f.Click(3, MouseButton::Left);
+    EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Undo"});
+    EXPECT_FALSE(f.st.TileSelected);
+    EXPECT_TRUE(f.view.Shown(3));
+}
+
 TEST(Moves, TimerWithoutSelectionTouchesNothing)
 {
     Fixture f;
+    const int redraws = f.view.redraws;
     f.game.Timer1Timer();
-    EXPECT_TRUE(f.view.visible.empty());
+    EXPECT_EQ(f.view.redraws, redraws);
+    EXPECT_FALSE(f.game.Ui().BlinkHidden);
+}
+
+// Sound first, then the board and the counter, the evaluation last.
+TEST(Moves, EffectsComeInTheirOrder)
+{
+    Fixture f;
+    f.Click(1, MouseButton::Left);
+    f.view.trace.clear();
+    f.Click(2, MouseButton::Left);
+    EXPECT_EQ(f.view.trace, (std::vector<std::string>{"playwave Change", "UpdateBoard", "ShowCounter"}));
+
+    f.OneRecolourFromSolved(6);
+    f.view.trace.clear();
+    f.Click(6, MouseButton::Right);
+    ASSERT_GE(f.view.trace.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(f.view.trace.begin(), f.view.trace.begin() + 5),
+              (std::vector<std::string>{"playwave Colors", "UpdateBoard", "ShowCounter", "StopSound", "Victory"}));
 }
 
 TEST(Moves, RecolourCyclesVioletToAqua)
@@ -166,6 +203,77 @@ TEST(Moves, PracticeNeverCountsNorFails)
     EXPECT_EQ(f.view.moves, 0);
     EXPECT_EQ(f.st.Lives, 5);
     EXPECT_TRUE(f.view.infos.empty());
+}
+
+// Interpreting and applying, without a game or a view.
+TEST(ApplyMove, ChangesTheBoardAndCountsOnlyCompletedMoves)
+{
+    using Kind = chromalia::Move::Kind;
+    chromalia::GameState st;
+    st.GameRunning = true;
+    st.SwapTurn = true;
+    st.SelectedTile = -1;
+    st.MovesPerRound = 40;
+    st.MovesLeft = 10;
+    st.FieldColors = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2};
+
+    const chromalia::Move select = chromalia::InterpretMove(st, 2, MouseButton::Left);
+    EXPECT_EQ(select, (chromalia::Move{Kind::Select, 2}));
+    chromalia::ApplyMove(st, select);
+    EXPECT_TRUE(st.TileSelected);
+    EXPECT_EQ(st.SelectedTile, 2);
+    EXPECT_EQ(st.MovesLeft, 10);
+
+    const chromalia::Move swap = chromalia::InterpretMove(st, 7, MouseButton::Left);
+    EXPECT_EQ(swap, (chromalia::Move{Kind::Swap, 7, 2}));
+    chromalia::ApplyMove(st, swap);
+    EXPECT_EQ(st.FieldColors[2], 7);
+    EXPECT_EQ(st.FieldColors[7], 2);
+    EXPECT_FALSE(st.TileSelected);
+    EXPECT_EQ(st.SelectedTile, -1);
+    EXPECT_FALSE(st.SwapTurn);
+    EXPECT_EQ(st.MovesLeft, 9);
+
+    EXPECT_EQ(chromalia::InterpretMove(st, 2, MouseButton::Left), (chromalia::Move{Kind::Wrong, 2}));
+    const chromalia::Move recolour = chromalia::InterpretMove(st, 2, MouseButton::Right);
+    EXPECT_EQ(recolour, (chromalia::Move{Kind::Recolour, 2}));
+    chromalia::ApplyMove(st, recolour);
+    EXPECT_EQ(st.FieldColors[2], 1);  // violet wraps to aqua
+    EXPECT_TRUE(st.SwapTurn);
+    EXPECT_EQ(st.MovesLeft, 8);
+
+    const auto colours = st.FieldColors;
+    for (const chromalia::Move& nothing :
+         {chromalia::Move{}, chromalia::Move{Kind::Wrong, 3}, chromalia::Move{Kind::Recolour, 10},
+          chromalia::Move{Kind::Swap, 1, -1}})
+        chromalia::ApplyMove(st, nothing);
+    EXPECT_EQ(st.FieldColors, colours);
+    EXPECT_EQ(st.MovesLeft, 8);
+
+    st.MovesPerRound = chromalia::kPracticeTag;
+    chromalia::ApplyMove(st, recolour);
+    EXPECT_EQ(st.MovesLeft, 8);
+}
+
+// The move that is due, as a key on the focused tile will ask for it: never
+// refused, and the selected tile cancels even in the hidden blink phase.
+TEST(Interpret, TheDueButtonIsNeverRefused)
+{
+    Fixture f;
+    for (Phase phase : {Phase::SwapExpected, Phase::Selected3, Phase::RecolourExpected}) {
+        Fixture g;
+        Enter(g, phase);
+        for (int cell = 1; cell <= 9; ++cell)
+            EXPECT_NE(chromalia::InterpretMove(g.st, cell, chromalia::DueButton(g.st)).kind,
+                      chromalia::Move::Kind::Wrong)
+                << cell;
+    }
+    f.Click(3, MouseButton::Left);
+    ASSERT_TRUE(f.game.Ui().BlinkHidden);
+    EXPECT_EQ(chromalia::Interpret(f.st, f.game.Ui(), 3, MouseButton::Left).kind, chromalia::Move::Kind::None);
+    f.game.Execute(chromalia::InterpretMove(f.st, 3, chromalia::DueButton(f.st)));
+    EXPECT_FALSE(f.st.TileSelected);
+    EXPECT_EQ(f.view.sounds.back(), "Undo");
 }
 
 struct ScoreCase {

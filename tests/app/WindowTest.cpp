@@ -14,6 +14,7 @@
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
+#include "pictures/Vollbild.h"
 #include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/resources/ResourceModule.h"
@@ -161,7 +162,7 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     ASSERT_TRUE(seven.has_value());
     EXPECT_EQ(form.findChild<PictureControl*>("Image1")->Picture().Pixels, background.Pixels);
     EXPECT_EQ(form.findChild<PictureControl*>("iaqua")->Picture().Pixels, aqua.Pixels);
-    EXPECT_EQ(form.findChild<PictureControl*>("BKG")->Picture().Pixels, seven->Pixels);
+    EXPECT_EQ(form.RewardPicture().Pixels, seven->Pixels);
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, seven->Pixels);
     EXPECT_TRUE(script.seen.empty());
 }
@@ -291,6 +292,12 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 
 namespace {
 
+const PictureControl& Legend(TForm1& form, int code)
+{
+    static const char* const names[] = {"", "iaqua", "iblau", "igelb", "igrau", "igruen", "irot", "iviolett"};
+    return *form.findChild<PictureControl*>(names[code]);
+}
+
 QPoint Centre(TForm1& form, const char* tile)
 {
     auto* w = form.findChild<QWidget*>(tile);
@@ -332,6 +339,12 @@ TEST(MainWindow, FieldClicksReachTheRules)
     Release(form, "s1", Qt::LeftButton);
     EXPECT_TRUE(st.TileSelected);
 
+    // Each tick shows the blink phase.
+    form.Timer1Timer();
+    EXPECT_TRUE(form.findChild<QWidget*>("s1")->isVisible());
+    form.Timer1Timer();
+    EXPECT_FALSE(form.findChild<QWidget*>("s1")->isVisible());
+
     // A right click while a swap is due changes nothing.
     Press(form, "s5", Qt::RightButton);
     Release(form, "s5", Qt::RightButton);
@@ -344,6 +357,10 @@ TEST(MainWindow, FieldClicksReachTheRules)
     EXPECT_EQ(st.FieldColors[1], c5);
     EXPECT_EQ(st.FieldColors[5], c1);
     EXPECT_TRUE(form.findChild<QWidget*>("s1")->isVisible());
+    EXPECT_FALSE(form.findChild<QTimer*>("Timer1")->isActive());
+    // The pictures follow the colours.
+    EXPECT_EQ(form.findChild<PictureControl*>("s1")->Picture().Pixels, Legend(form, c5).Picture().Pixels);
+    EXPECT_EQ(form.findChild<PictureControl*>("s5")->Picture().Pixels, Legend(form, c1).Picture().Pixels);
     EXPECT_FALSE(st.SwapTurn);
     EXPECT_EQ(Counter(form, "pzuege"), "39");
 }
@@ -363,4 +380,54 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     EXPECT_FALSE(form.Terminated());
     Item(form, "Neu1")->trigger();
     EXPECT_EQ(Counter(form, "pzuege"), "40");
+}
+
+TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    const auto& tile = *form.findChild<PictureControl*>("v3");
+    form.ShowColour(chromalia::TileKind::Target, 3, 0);
+    form.ShowColour(chromalia::TileKind::Target, 3, 8);
+    EXPECT_TRUE(tile.Picture().Empty());
+    form.ShowColour(chromalia::TileKind::Target, 3, 7);
+    EXPECT_EQ(tile.Picture().Pixels, Legend(form, 7).Picture().Pixels);
+    form.ShowColour(chromalia::TileKind::Target, 3, 8);
+    EXPECT_EQ(tile.Picture().Pixels, Legend(form, 7).Picture().Pixels);
+}
+
+TEST(MainWindow, PracticeIsTheGamesAndTheMenuMarkShowsIt)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    Item(form, "ben1")->trigger();
+    EXPECT_TRUE(form.Game().State().PracticeMode());
+    Item(form, "Neu1")->trigger();
+    EXPECT_EQ(Counter(form, "pzuege"), "0");
+    script.answers = {platform::ModalResult::No};
+    Item(form, "Mittel1")->trigger();  // declined: the game and its mark stay practice
+    EXPECT_TRUE(form.Game().State().PracticeMode());
+    EXPECT_TRUE(Item(form, "ben1")->isChecked());
+}
+
+TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=4\n";
+    TForm1 form(system);
+    ASSERT_FALSE(form.RewardPicture().Empty());
+    EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, form.RewardPicture().Pixels);
+    bool shown = false;
+    script.onWindow = [&](const platform::ModalRequest& r) {
+        auto* full = qobject_cast<pictures::TForm5*>(r.Dialog);
+        ASSERT_NE(full, nullptr);
+        shown = full->Image1->Picture().Pixels == form.RewardPicture().Pixels;
+        r.Dialog->close();
+    };
+    Item(form, "Soundeffekte1")->setChecked(false);  // no "Foto" in a test
+    form.ThumbView1Click();
+    EXPECT_TRUE(shown);
 }

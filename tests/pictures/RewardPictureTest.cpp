@@ -1,4 +1,4 @@
-// ShowTitts as the main window runs it: the full-size picture and the
+// ShowTitts as the main window runs it: the current reward picture and the
 // thumbnail, and the plain box when a library cannot be loaded.
 #include <gtest/gtest.h>
 
@@ -15,11 +15,8 @@ using pictures::ShowRewardPicture;
 
 class ShowTitts : public ::testing::Test {
 protected:
-    ShowTitts() : bkg(&window, "BKG", QRect(376, 5, 32, 32)), thumb(&window)
+    ShowTitts() : thumb(&window)
     {
-        bkg.SetTransparent(true);
-        bkg.SetAutoSize(true);
-        bkg.hide();
         thumb.setObjectName("ThumbView1");
         thumb.setGeometry(225, 188, 249, 249);
         thumb.SetBevel(false);
@@ -39,31 +36,31 @@ protected:
     testpics::LibraryFolder folder;
     ModalScript script;
     QWidget window;
-    platform::PictureControl bkg;
+    platform::Bitmap current;
     pictures::TThumbView thumb;
 };
 
 TEST_F(ShowTitts, MissingLibraryKeepsThePreviousPicture)
 {
     ASSERT_TRUE(folder.CopyBuilt("Img002.dll"));
-    ShowRewardPicture(10, bkg, thumb);
+    ShowRewardPicture(10, current, thumb);
     ExpectMessages(0);
-    const platform::Bitmap ten = bkg.Picture();
+    const platform::Bitmap ten = current;
     ASSERT_FALSE(ten.Empty());
     EXPECT_EQ(ten.Pixels, pictures::LoadRewardPicture(10)->Pixels);
-    EXPECT_EQ(bkg.size(), QSize(ten.Width, ten.Height));
-    // The mark made by the transparent picture travels with the copy.
+    EXPECT_TRUE(ten.Transparent);
+    // The mark travels with the thumbnail's copy.
     EXPECT_TRUE(thumb.ThumbBitmap().Transparent);
     EXPECT_EQ(thumb.ThumbBitmap().TransparentColor, ten.BottomLeft());
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     const QImage shown = thumb.Surface();
 
-    ShowRewardPicture(11, bkg, thumb);  // Img003.dll is not there
+    ShowRewardPicture(11, current, thumb);  // Img003.dll is not there
     ExpectMessages(1);
-    EXPECT_EQ(bkg.Picture().Pixels, ten.Pixels);
+    EXPECT_EQ(current.Pixels, ten.Pixels);
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     EXPECT_EQ(thumb.Surface(), shown);
-    ShowRewardPicture(11, bkg, thumb);  // and again, for as long as it lasts
+    ShowRewardPicture(11, current, thumb);  // and again, for as long as it lasts
     ExpectMessages(2);
 }
 
@@ -72,9 +69,9 @@ TEST_F(ShowTitts, NumbersWithoutLibraryLeaveTheThumbnailBlack)
     for (int lib = 1; lib <= 6; ++lib)
         folder.CopyBuilt("Img00" + std::to_string(lib) + ".dll");
     for (int n : {0, 31, -3})
-        ShowRewardPicture(n, bkg, thumb);
+        ShowRewardPicture(n, current, thumb);
     ExpectMessages(3);
-    EXPECT_TRUE(bkg.Picture().Empty());
+    EXPECT_TRUE(current.Empty());
     EXPECT_TRUE(thumb.ThumbBitmap().Empty());
     thumb.Paint();  // the window's first paint
     EXPECT_EQ(thumb.Surface().pixel(124, 124) | 0xFF000000u, 0xFF000000u);
@@ -85,13 +82,13 @@ TEST_F(ShowTitts, LibraryWithoutTheBitmapEmptiesBothSilently)
     platform::Bitmap two = testpics::Solid(300, 200, 0x3366FF);
     two.Pixels[static_cast<std::size_t>(199) * 300] = 0xFF000000u;  // bottom-left black: drawn opaque
     testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA002", testpics::Dib24(two)}});
-    ShowRewardPicture(2, bkg, thumb);
+    ShowRewardPicture(2, current, thumb);
     ASSERT_FALSE(thumb.ThumbBitmap().Empty());
     EXPECT_NE(thumb.Surface().pixel(124, 124) | 0xFF000000u, 0xFF000000u);
 
-    ShowRewardPicture(1, bkg, thumb);
+    ShowRewardPicture(1, current, thumb);
     ExpectMessages(0);
-    EXPECT_TRUE(bkg.Picture().Empty());
+    EXPECT_TRUE(current.Empty());
     EXPECT_TRUE(thumb.ThumbBitmap().Empty());
     EXPECT_EQ(thumb.Surface().pixel(124, 124) | 0xFF000000u, 0xFF000000u);
 }
@@ -100,12 +97,12 @@ TEST_F(ShowTitts, AfterPictureThirtyComesPictureOne)
 {
     ASSERT_TRUE(folder.CopyBuilt("Img006.dll"));
     ASSERT_TRUE(folder.CopyBuilt("Img001.dll"));
-    ShowRewardPicture(30, bkg, thumb);
-    const platform::Bitmap thirty = bkg.Picture();
-    ShowRewardPicture(1, bkg, thumb);
+    ShowRewardPicture(30, current, thumb);
+    const platform::Bitmap thirty = current;
+    ShowRewardPicture(1, current, thumb);
     ExpectMessages(0);
-    EXPECT_FALSE(bkg.Picture().Empty());
-    EXPECT_NE(bkg.Picture().Pixels, thirty.Pixels);
+    EXPECT_FALSE(current.Empty());
+    EXPECT_NE(current.Pixels, thirty.Pixels);
 }
 
 } // namespace

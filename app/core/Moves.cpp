@@ -1,0 +1,75 @@
+#include "app/core/Moves.h"
+
+#include <utility>
+
+namespace chromalia {
+namespace {
+
+bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
+
+} // namespace
+
+MouseButton DueButton(const GameState& state) { return state.SwapTurn ? MouseButton::Left : MouseButton::Right; }
+
+Move InterpretMove(const GameState& state, int cell, MouseButton button)
+{
+    if (!state.GameRunning || button == MouseButton::Middle || !IsCell(cell))
+        return {};
+    const bool left = button == MouseButton::Left;
+    if (!state.SwapTurn)
+        return left ? Move{Move::Kind::Wrong, cell} : Move{Move::Kind::Recolour, cell};
+    if (!left)
+        return {Move::Kind::Wrong, cell};
+    if (!state.TileSelected)
+        return {Move::Kind::Select, cell};
+    if (cell == state.SelectedTile)
+        return {Move::Kind::Cancel, cell};
+    return {Move::Kind::Swap, cell, state.SelectedTile};
+}
+
+Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton button)
+{
+    // A hidden tile is not there to be clicked: the click reaches the
+    // background and does nothing.
+    if (!FieldTileShown(state, ui, cell))
+        return {};
+    return InterpretMove(state, cell, button);
+}
+
+void ApplyMove(GameState& state, const Move& move)
+{
+    if (!IsCell(move.cell) || (move.kind == Move::Kind::Swap && !IsCell(move.other)))
+        return;
+    switch (move.kind) {
+    case Move::Kind::None:
+    case Move::Kind::Wrong:
+        return;
+    case Move::Kind::Select:
+        state.SelectedTile = move.cell;
+        state.TileSelected = true;
+        return;
+    case Move::Kind::Cancel:
+        state.SelectedTile = -1;
+        state.TileSelected = false;
+        return;
+    case Move::Kind::Swap:
+        std::swap(state.FieldColors[move.cell], state.FieldColors[move.other]);
+        state.TileSelected = false;
+        state.SwapTurn = false;
+        state.SelectedTile = -1;
+        break;
+    case Move::Kind::Recolour:
+        state.FieldColors[move.cell] = NextColour(state.FieldColors[move.cell]);
+        state.SwapTurn = true;
+        break;
+    }
+    if (!state.PracticeMode())
+        --state.MovesLeft;
+}
+
+bool FieldTileShown(const GameState& state, const UiState& ui, int cell)
+{
+    return !(ui.BlinkHidden && state.TileSelected && cell == state.SelectedTile);
+}
+
+} // namespace chromalia

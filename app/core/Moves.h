@@ -1,0 +1,50 @@
+#pragma once
+// Input becomes a move, and a move changes the board: the two steps are kept
+// apart, so any input (a click, a key) takes the same road to the rules and
+// applying a move can be tried without a window.
+#include "app/core/GameState.h"
+
+namespace chromalia {
+
+enum class MouseButton { Left, Right, Middle };
+
+struct Move {
+    enum class Kind {
+        None,      // the input means nothing now: no sound, no change
+        Select,    // first tile of a swap
+        Cancel,    // the selected tile again: the selection ends
+        Swap,      // second tile of a swap
+        Recolour,  // next colour on one tile
+        Wrong,     // the other kind of move is due: refused with a sound
+    };
+    Kind kind = Kind::None;
+    int cell = 0;   // the tile acted on
+    int other = 0;  // Swap: the selected tile
+
+    friend bool operator==(const Move&, const Move&) = default;
+};
+
+inline int NextColour(int code) { return code + 1 == 8 ? 1 : code + 1; }
+
+// The button whose move is due: left while a swap is due (select, swap or
+// cancel), right while a recolour is.
+MouseButton DueButton(const GameState& state);
+
+// What pressing `button` on field cell `cell` asks for, by the turn and the
+// selection alone. Nothing while no game runs, for the middle button, or for
+// a cell outside 1..9.
+Move InterpretMove(const GameState& state, int cell, MouseButton button);
+
+// A click on a field tile. As InterpretMove, except that the selected tile
+// takes no click while the blinking hides it.
+Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton button);
+
+// Applies a move to the board: colours, turn, selection and the move count
+// (not in practice). None and Wrong change nothing.
+void ApplyMove(GameState& state, const Move& move);
+
+// Whether field tile `cell` shows now: only the selected tile, in the hidden
+// half of its blinking, does not. Target tiles always show.
+bool FieldTileShown(const GameState& state, const UiState& ui, int cell);
+
+} // namespace chromalia
