@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev
   libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   python3 fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev
+  xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev openbox imagemagick
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
 )
 

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -111,6 +112,9 @@ void TForm1::BuildControls()
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(700, 525);
     setCentralWidget(client);
+    // The window sizes itself to its content: neither the player nor the
+    // window manager may stretch it around the picture.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Image1 = new PictureControl(client, QStringLiteral("Image1"), {0, 0, 700, 525});
     Image1->SetAutoSize(true);

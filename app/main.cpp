@@ -1,12 +1,12 @@
 // Chromalia: a colour-matching puzzle.
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTranslator>
 
 #include "app/TForm1.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 int main(int argc, char** argv)
 {
@@ -27,11 +27,7 @@ int main(int argc, char** argv)
     if (form.Terminated())
         return 0;
     form.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = form.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form.move(frame.topLeft());
-    }
+    platform::CentreOnScreen(form);
     form.show();
     // Without a window manager nothing would activate the window, and the
     // first activation is what brings up the info window.

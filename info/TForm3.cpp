@@ -1,10 +1,8 @@
 #include "info/TForm3.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <string>
 
 #include "info/Credits.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LinkControls.h"
+#include "platform/ui/Screen.h"
 
 namespace info {
 namespace {
@@ -101,8 +100,7 @@ TForm3::TForm3(QWidget* parent, bool soundOn) : QDialog(parent), soundOn_(soundO
     platform::Guard([this] { FormCreate(); });
     BuildControls();
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    platform::CentreOnScreen(*this);
 }
 
 void TForm3::FormCreate()

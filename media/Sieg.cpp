@@ -1,5 +1,7 @@
 #include "media/Sieg.h"
 
+#include <chrono>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +14,11 @@
 #include "platform/ui/Dialogs.h"
 
 using platform::BevelPanel;
+
+namespace {
+// How long a victory screen that cannot play stays up by itself.
+constexpr std::chrono::milliseconds kUnplayableShownFor{2000};
+} // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -48,7 +55,17 @@ void TForm2::showEvent(QShowEvent* event)
         return;
     activated_ = true;
     // After the window is up, the way an activation message follows showing.
-    QTimer::singleShot(0, this, [this] { platform::Guard([this] { FormActivate(); }); });
+    QTimer::singleShot(0, this, [this] {
+        platform::Guard([this] { FormActivate(); });
+        // No end of playback will come to close a screen without video (its
+        // error box, if any, has been seen by now): a player must never be
+        // left facing a black box.
+        if (Stuck())
+            QTimer::singleShot(kUnplayableShownFor, this, [this] {
+                if (Stuck())
+                    close();
+            });
+    });
 }
 
 void TForm2::hideEvent(QHideEvent* event)

@@ -24,7 +24,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // Only while no video plays (it could not be opened or started): a click
-    // or Escape closes the window, so a broken video never holds the game up.
+    // or Escape closes the window at once; it closes by itself shortly after
+    // anyway, so a broken video never holds the game up.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

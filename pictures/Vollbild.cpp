@@ -1,15 +1,14 @@
 #include "pictures/Vollbild.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "media/SoundEffects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Screen.h"
 
 namespace pictures {
 
@@ -76,8 +75,7 @@ TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn) :
     Image1 = new CentredPicture(this, "Image1", QRect(0, 0, kFullSizeArea, kFullSizeArea));
     Image1->SetOnClick([this] { Image1Click(); });
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(kFullSizeArea / 2, kFullSizeArea / 2));
+    platform::CentreOnScreen(*this);
 
     // An error here leaves the rest undone; the window is shown all the same.
     platform::Guard([&] { FormCreate(picture); });

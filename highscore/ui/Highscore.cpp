@@ -1,10 +1,8 @@
 #include "highscore/ui/Highscore.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 
 #include "highscore/core/HighscoreFile.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Screen.h"
 
 namespace highscore {
 namespace {
@@ -99,8 +98,7 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
     SpeedButton1->setPalette(pal);
     connect(SpeedButton1, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    platform::CentreOnScreen(*this);
 
     // An error here (the file unreadable) shows its box and leaves the rows
     // as designed; the window opens all the same.

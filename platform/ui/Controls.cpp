@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QWindow>
 
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
@@ -135,24 +137,62 @@ void PictureControl::paintEvent(QPaintEvent*)
     painter.drawImage(QPointF(0, 0), image_);
 }
 
+// The window system hands a release to the control that took the press, which
+// may be any control of the window (a panel, the thumbnail, the background).
+// Right and middle releases belong to the picture control under the pointer
+// instead; watched at the windows, every such release is seen exactly once and
+// before any control has it.
+class ReleaseRouting : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<ReleaseRouting> routing;
+        if (routing || !qApp)
+            return;
+        routing = new ReleaseRouting(qApp);
+        qApp->installEventFilter(routing);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !watched->isWindowType())
+            return false;
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        const Qt::MouseButton button = mouse->button();
+        if (button != Qt::RightButton && button != Qt::MiddleButton)
+            return false;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != watched)
+                continue;
+            QWidget* under = top->childAt(top->mapFromGlobal(mouse->globalPosition().toPoint()));
+            if (auto* target = qobject_cast<PictureControl*>(under))
+                target->DeliverMouseUp(button);
+            break;
+        }
+        return false;  // the pressing control still gets its release
+    }
+
+private:
+    using QObject::QObject;
+};
+
+void PictureControl::SetOnMouseUp(MouseUpHandler handler)
+{
+    onMouseUp_ = std::move(handler);
+    ReleaseRouting::Install();
+}
+
 void PictureControl::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void PictureControl::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const Qt::MouseButton button = event->button();
-    if (button == Qt::LeftButton) {
-        DeliverMouseUp(button);
-        if (rect().contains(event->position().toPoint()) && onClick_)
-            Guard(onClick_);
-        return;
-    }
-    // The window system grabs the pointer for the pressing control; right and
-    // middle releases belong to whatever lies under the pointer instead.
-    QWidget* top = window();
-    QWidget* under = top->childAt(top->mapFromGlobal(event->globalPosition().toPoint()));
-    if (auto* target = qobject_cast<PictureControl*>(under))
-        target->DeliverMouseUp(button);
+    if (event->button() != Qt::LeftButton)
+        return;  // ReleaseRouting has delivered it where it belongs
+    DeliverMouseUp(Qt::LeftButton);
+    if (rect().contains(event->position().toPoint()) && onClick_)
+        Guard(onClick_);
 }
 
 void PictureControl::DeliverMouseUp(Qt::MouseButton button)

@@ -13,6 +13,7 @@
 namespace platform {
 
 class ResourceModule;
+class ReleaseRouting;
 
 // The bitmap ready to draw: transparent pixels cleared, premultiplied.
 QImage ToQImage(const Bitmap& bitmap);
@@ -50,8 +51,9 @@ public:
 
     // A left release goes to the control on which the button was pressed,
     // wherever it is released; right and middle releases go to the control
-    // under the pointer. A hidden control takes no clicks.
-    void SetOnMouseUp(MouseUpHandler handler) { onMouseUp_ = std::move(handler); }
+    // under the pointer, whichever control of its window took the press. A
+    // hidden control takes no clicks.
+    void SetOnMouseUp(MouseUpHandler handler);
     void SetOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
 
 protected:
@@ -60,6 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend class ReleaseRouting;
     void Rebuild();
     void DeliverMouseUp(Qt::MouseButton button);
 

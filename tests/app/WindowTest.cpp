@@ -365,6 +365,51 @@ TEST(MainWindow, FieldClicksReachTheRules)
     EXPECT_EQ(Counter(form, "pzuege"), "39");
 }
 
+TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ShowQuietly(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Item(form, "Neu1")->trigger();
+    auto& st = form.Game().State();
+    // Cell 9 is never touched, so no recolour below can end the round.
+    st.TargetColors[9] = st.FieldColors[9] % chromalia::kColours + 1;
+
+    // Counter panel, thumbnail, background, a label over it, a legend gem and
+    // the menu bar: none of them is a field tile.
+    const struct {
+        const char* name;
+        QPoint at;  // in the control; null: its centre
+    } origins[] = {{"pzuege", {}},   {"ThumbView1", {}}, {"Image1", {350, 100}},
+                   {"Label4", {}},   {"iaqua", {}},      {"MainMenu1", {}}};
+    for (const auto& origin : origins) {
+        SCOPED_TRACE(origin.name);
+        Press(form, "s1", Qt::LeftButton);
+        Release(form, "s1", Qt::LeftButton);
+        Press(form, "s2", Qt::LeftButton);
+        Release(form, "s2", Qt::LeftButton);
+        ASSERT_FALSE(st.SwapTurn);
+        const int before = st.FieldColors[5];
+        auto* from = form.findChild<QWidget*>(origin.name);
+        ASSERT_NE(from, nullptr);
+        const QPoint at = origin.at.isNull() ? from->rect().center() : origin.at;
+        ASSERT_EQ(form.childAt(from->mapTo(&form, at)), from->testAttribute(Qt::WA_TransparentForMouseEvents)
+                                                            ? form.findChild<QWidget*>("Image1")
+                                                            : from);
+        QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, from->mapTo(&form, at));
+        Release(form, "s5", Qt::RightButton);
+        EXPECT_EQ(st.FieldColors[5], before % chromalia::kColours + 1);
+        EXPECT_TRUE(st.SwapTurn);
+        if (!st.SwapTurn) {  // keep the turns in step for the next origin
+            Press(form, "s5", Qt::RightButton);
+            Release(form, "s5", Qt::RightButton);
+        }
+    }
+    EXPECT_EQ(Counter(form, "pzuege"), "28");
+}
+
 TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
 {
     struct NoDataDir : TempSystem {

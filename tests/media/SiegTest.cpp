@@ -1,5 +1,8 @@
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <functional>
+
 #include "media/Sieg.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -82,5 +85,67 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
 }
+
+// Whatever keeps the video from playing, the screen shows the error and then
+// goes by itself: no player is left in front of a black box.
+struct Unplayable {
+    const char* name;
+    std::function<void(MemoryModule& module, const fs::path& tmp)> arrange;
+    QString error;  // empty: any text
+};
+
+void PrintTo(const Unplayable& u, std::ostream* os) { *os << u.name; }
+
+class SiegUnplayable : public Sieg, public ::testing::WithParamInterface<Unplayable> {};
+
+TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
+{
+    MemoryModule module;
+    GetParam().arrange(module, tmp_);
+    UseModule(module);
+    QStringList texts;
+    bool shownAfterTheBox = false;
+    bool closedByItself = false;
+    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+        if (request.Kind == platform::ModalRequest::Box) {
+            texts << request.Text;
+            return platform::ModalResult::Ok;
+        }
+        QWidget* form = request.Dialog;
+        SpinUntil([&] { return !texts.isEmpty(); }, std::chrono::seconds(5));
+        // A moment to see it, not a flash.
+        SpinUntil([] { return false; }, std::chrono::milliseconds(200));
+        shownAfterTheBox = form->isVisible();
+        closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
+        return platform::ModalResult::None;
+    });
+    ShowVictoryScreen(nullptr);
+    ASSERT_EQ(texts.size(), 1);
+    if (!GetParam().error.isEmpty()) {
+        EXPECT_EQ(texts[0], GetParam().error);
+    }
+    EXPECT_TRUE(shownAfterTheBox);
+    EXPECT_TRUE(closedByItself);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sieg, SiegUnplayable,
+    ::testing::Values(
+        Unplayable{"NoVideoResource", [](MemoryModule&, const fs::path&) {}, "Cant't open media resource."},
+        Unplayable{"DamagedClip",
+                   [](MemoryModule& module, const fs::path&) {
+                       std::vector<std::byte> clip = ShortClip();
+                       clip.resize(clip.size() / 8);
+                       std::fill(clip.begin() + 12, clip.end(), std::byte{0x5A});
+                       module.Add("AVIVIDEO", "VICTORY", std::move(clip));
+                   },
+                   {}},
+        Unplayable{"TemporaryFolderCannotTakeTheClip",
+                   [](MemoryModule& module, const fs::path& tmp) {
+                       module.Add("AVIVIDEO", "VICTORY", ShortClip());
+                       ::setenv("TMPDIR", (tmp / "missing" / "folder").c_str(), 1);
+                   },
+                   "Cant't open media resource."}),
+    [](const ::testing::TestParamInfo<Unplayable>& info) { return std::string(info.param.name); });
 
 } // namespace

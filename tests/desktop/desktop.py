@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The real program under a real window manager: openbox on the X server this
+runs in (xvfb-run starts one). Real pointer and key events only.
+
+Usage: desktop.py centred|fixed|release <executable> [screenshot folder]
+
+  centred  the main, info, highscore and full-size picture windows sit with
+           their outer frame, title bar included, in the middle of the screen
+  fixed    the main window keeps its 700 x 525 client area: the window manager
+           can neither resize nor maximise it, but can still minimise it
+  release  a right button pressed on any control of the main window and
+           released over a field tile recolours that tile
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+FIELD = [None, (593, 172), (564, 225), (617, 225), (540, 277), (592, 277), (645, 277), (564, 330), (617, 330), (592, 382)]
+CLIENT = (700, 525)
+
+
+def sh(*args, check=True):
+    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
+
+
+def wait_for(what, condition, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(what)
+
+
+def window(name, timeout=20):
+    def found():
+        out = sh("xdotool", "search", "--onlyvisible", "--name", name, check=False)
+        return out.splitlines()[0] if out else None
+    return wait_for("no window " + name, found, timeout)
+
+
+def gone(win):
+    return not sh("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split().count(win)
+
+
+def client_rect(win):
+    """Position on the screen and size of the client area (xdotool's position
+    is off by the frame under a reparenting window manager; xwininfo's is not)."""
+    info = sh("xwininfo", "-id", win)
+    value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+
+def frame_extents(win):
+    """left, right, top, bottom as the window manager gives them."""
+    out = sh("xprop", "-id", win, "_NET_FRAME_EXTENTS", check=False)
+    m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+    assert m, "the window manager gives no frame extents: " + out
+    return tuple(int(v) for v in m.groups())
+
+
+def outer_rect(win):
+    x, y, w, h = client_rect(win)
+    left, right, top, bottom = frame_extents(win)
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def screen_size():
+    m = re.search(r"dimensions:\s+(\d+)x(\d+)", sh("xdpyinfo"))
+    return int(m.group(1)), int(m.group(2))
+
+
+def screenshot(path=None):
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    if path:
+        with open(path + ".ppm", "wb") as f:
+            f.write(ppm)
+        subprocess.run(["convert", path + ".ppm", path], check=False)
+        os.remove(path + ".ppm")
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not ppm[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(ppm[start:pos])
+    width = int(fields[1])
+    data = ppm[pos + 1:]
+    return lambda x, y: data[(y * width + x) * 3:(y * width + x) * 3 + 3]
+
+
+def click(x, y, button=1):
+    sh("xdotool", "mousemove", str(x), str(y), "click", str(button))
+    time.sleep(0.3)
+
+
+def client_click(win, x, y, button=1):
+    cx, cy, _, _ = client_rect(win)
+    click(cx + x, cy + y, button)
+
+
+class Desktop:
+    """openbox, then the game from a private copy of its folder (it keeps its
+    files beside itself)."""
+
+    def __init__(self, exe):
+        self.work = tempfile.mkdtemp(prefix="chromalia-desktop-")
+        self.procs = []
+        self.env = dict(os.environ, HOME=self.work, XDG_CONFIG_HOME=os.path.join(self.work, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.work, ".local", "share"), SDL_AUDIODRIVER="dummy")
+        self.env.pop("QT_QPA_PLATFORM", None)  # a real window on this X server
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for("openbox did not start",
+                 lambda: "window id" in sh("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+        game = os.path.join(self.work, "game")
+        os.mkdir(game)
+        folder = os.path.dirname(os.path.abspath(exe))
+        for name in os.listdir(folder):
+            src = os.path.join(folder, name)
+            if os.path.isfile(src) and (name == os.path.basename(exe) or "." in name):
+                shutil.copy2(src, game)
+        self.procs.append(subprocess.Popen([os.path.join(game, os.path.basename(exe))], cwd=game, env=self.env))
+        self.main = window("^Chromalia V1\\.0$")
+
+    def close_info(self):
+        """The info window comes at the first activation; "Schließen" ends it."""
+        info = window("^Programminfo$")
+        time.sleep(0.5)
+        client_click(info, 456 + 92, 312 + 24)
+        wait_for("the info window did not close", lambda: gone(info), 10)
+        return info
+
+    def menu(self, title_x, *keys):
+        """Opens a menu of the main window by its title and picks by access keys."""
+        x, y, _, h = client_rect(self.main)
+        menubar = h - CLIENT[1]
+        click(x + title_x, y + menubar // 2)
+        for k in keys:
+            sh("xdotool", "key", k)
+            time.sleep(0.3)
+
+    def client_origin(self):
+        """The top left of the 700 x 525 picture below the menu bar."""
+        x, y, _, h = client_rect(self.main)
+        return x, y + h - CLIENT[1]
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def centred(desk, shots):
+    screen = screen_size()
+    off = []
+
+    def check_centred(name, win):
+        x, y, w, h = outer_rect(win)
+        want = ((screen[0] - w) // 2, (screen[1] - h) // 2)
+        print(f"{name}: frame at {x},{y} size {w}x{h}, centred would be {want[0]},{want[1]}")
+        if abs(x - want[0]) > 1 or abs(y - want[1]) > 1:
+            off.append(name)
+
+    info = window("^Programminfo$")
+    time.sleep(1)
+    check_centred("info window", info)
+    desk.close_info()
+    time.sleep(0.5)
+    check_centred("main window", desk.main)
+    if shots:
+        screenshot(os.path.join(shots, "main-centred.png"))
+
+    desk.menu(22, "h")  # "&Spiel" > "&Highscore anzeigen"
+    scores = window("^Highscore$", 10)
+    time.sleep(1)
+    check_centred("highscore window", scores)
+    if shots:
+        screenshot(os.path.join(shots, "highscore-centred.png"))
+    client_click(scores, 360 + 24, 360 + 11)  # "OK"
+    wait_for("the highscore window did not close", lambda: gone(scores), 10)
+
+    ox, oy = desk.client_origin()
+    click(ox + 225 + 124, oy + 188 + 124)  # the thumbnail
+    full = window("^Vollbild", 10)
+    time.sleep(1)
+    check_centred("full-size picture window", full)
+    client_click(full, 300, 300)
+    wait_for("the full-size picture window did not close", lambda: gone(full), 10)
+    assert not off, "not centred: " + ", ".join(off)
+
+
+def fixed(desk, shots):
+    desk.close_info()
+    time.sleep(0.5)
+    _, _, width, height = client_rect(desk.main)
+    assert width == CLIENT[0] and height > CLIENT[1], f"client area {width}x{height}"
+    actions = sh("xprop", "-id", desk.main, "_NET_WM_ALLOWED_ACTIONS")
+    print(actions)
+    assert "_NET_WM_ACTION_MINIMIZE" in actions, "the window can no longer be minimised"
+
+    # A double click on the title bar maximises a window under openbox; an
+    # Alt+right drag resizes it; so does the window's own resize request.
+    x, y, w, h = outer_rect(desk.main)
+    _, _, top, _ = frame_extents(desk.main)
+    sh("xdotool", "mousemove", str(x + w // 2), str(y + top // 2), "click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(1)
+    cx, cy, _, _ = client_rect(desk.main)
+    sh("xdotool", "mousemove", str(cx + 350), str(cy + 100), "keydown", "alt", "mousedown", "3")
+    time.sleep(0.2)
+    sh("xdotool", "mousemove", str(cx + 550), str(cy + 300))
+    time.sleep(0.2)
+    sh("xdotool", "mouseup", "3", "keyup", "alt")
+    time.sleep(0.5)
+    sh("xdotool", "windowsize", desk.main, "900", "700")
+    time.sleep(1)
+    if shots:
+        screenshot(os.path.join(shots, "after-maximise.png"))
+    state = sh("xprop", "-id", desk.main, "_NET_WM_STATE", check=False)
+    size = client_rect(desk.main)[2:]
+    print("after maximise and resize:", size, state)
+    assert size == (width, height), f"the client area became {size[0]}x{size[1]}"
+    assert "MAXIMIZED" not in state, state
+
+    sh("xdotool", "windowminimize", desk.main)
+    wait_for("the window manager could not minimise the window",
+             lambda: "Iconic" in sh("xprop", "-id", desk.main, "WM_STATE", check=False), 5)
+
+
+def release(desk, shots):
+    desk.close_info()
+    ox, oy = desk.client_origin()
+    tile = lambda cell: (ox + FIELD[cell][0] + 16, oy + FIELD[cell][1] + 16)
+
+    def gem(pixel, cell):
+        left, top = ox + FIELD[cell][0], oy + FIELD[cell][1]
+        return [pixel(left + dx, top + dy) for dy in range(4, 28, 2) for dx in range(4, 28, 2)]
+
+    empty = gem(screenshot(), 5)
+    for _ in range(5):
+        # A busy machine may lose the first events: look whether the board was dealt.
+        desk.menu(22, "n")  # "&Spiel" > "&Neu"
+        time.sleep(1)
+        if gem(screenshot(shots and os.path.join(shots, "dealt.png")), 5) != empty:
+            break
+    else:
+        raise AssertionError("no game started")
+
+    # Press on a counter panel, the thumbnail, the background, a legend gem
+    # and the menu bar; release over field tile 5.
+    menubar_y = client_rect(desk.main)[1] + (client_rect(desk.main)[3] - CLIENT[1]) // 2
+    origins = {
+        "counter panel": (ox + 584 + 52, oy + 480 + 18),
+        "thumbnail": (ox + 225 + 124, oy + 188 + 124),
+        "background": (ox + 350, oy + 100),
+        "legend gem": (ox + 232 + 16, oy + 153 + 16),
+        "menu bar": (ox + 500, menubar_y),
+    }
+    failed = []
+    for name, (px, py) in origins.items():
+        # A swap first (tiles 1 and 2), so that a recolour is due.
+        click(*tile(1))
+        click(*tile(2))
+        time.sleep(0.3)
+        before = gem(screenshot(), 5)
+        sh("xdotool", "mousemove", str(px), str(py), "mousedown", "3")
+        time.sleep(0.2)
+        sh("xdotool", "mousemove", *map(str, tile(5)))
+        time.sleep(0.2)
+        sh("xdotool", "mouseup", "3")
+        time.sleep(0.5)
+        after = gem(screenshot(shots and os.path.join(shots, f"release-{name.replace(' ', '-')}.png")), 5)
+        recoloured = after != before
+        print(f"right press on the {name}, release over tile 5:", "recoloured" if recoloured else "nothing")
+        if not recoloured:
+            failed.append(name)
+            click(*tile(5), button=3)  # the recolour that was due, to keep the turns in step
+    assert not failed, "right release over a field tile ignored after a press on: " + ", ".join(failed)
+
+
+def main():
+    mode, exe = sys.argv[1], sys.argv[2]
+    shots = sys.argv[3] if len(sys.argv) > 3 else None
+    desk = Desktop(exe)
+    try:
+        {"centred": centred, "fixed": fixed, "release": release}[mode](desk, shots)
+        print(mode, "ok")
+    finally:
+        desk.close()
+
+
+if __name__ == "__main__":
+    main()
