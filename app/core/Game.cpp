@@ -82,6 +82,21 @@ void Game::ChooseDifficulty(int tag)
 
 void Game::MouseUp(int cell, MouseButton button) { Execute(Interpret(state_, ui_, cell, button)); }
 
+void Game::KeyPress(const KeyInput& key)
+{
+    const KeyAction action = InterpretKey(state_, ui_.FocusCell, key);
+    if (!action.used)
+        return;
+    const bool moved = !ui_.FocusShown || action.focus != ui_.FocusCell;
+    ui_.FocusShown = true;
+    ui_.FocusCell = action.focus;
+    if (moved || ui_.HintCell != 0) {
+        ui_.HintCell = 0;
+        view_.UpdateBoard(state_, ui_);
+    }
+    Execute(action.move);
+}
+
 void Game::Execute(const Move& move)
 {
     switch (move.kind) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/core/GameState.h"
+#include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
 
@@ -71,6 +72,9 @@ public:
     // Input: a mouse-button release on field cell `cell`, interpreted and
     // carried out.
     void MouseUp(int cell, MouseButton button);
+    // Input: a key for the field. It moves the focus, shows it, and may ask
+    // for a move, carried out as a click's.
+    void KeyPress(const KeyInput& key);
     // Carries out a move: its sound first, then the board, its picture and
     // the move count, and for a completed swap or recolour Status last.
     void Execute(const Move& move);

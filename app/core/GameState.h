@@ -43,10 +43,17 @@ struct GameState {
 };
 
 // Interaction state that is no rule: which phase of its blinking the selected
-// tile is in. The window draws from it and never stores it.
+// tile is in, where the keyboard focus is and which tile a hint points at.
+// The window draws from it and never stores it.
 struct UiState {
     // The selected field tile is in the hidden half of its blinking.
     bool BlinkHidden = false;
+    // The field cell keys act on. Its ring shows from the first key on, so a
+    // mouse player never sees it.
+    int FocusCell = 5;
+    bool FocusShown = false;
+    // The cell a hint marks for a moment; 0 for none.
+    int HintCell = 0;
 };
 
 // Field tiles are "s1".."s9", target tiles "v1".."v9".
