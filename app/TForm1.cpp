@@ -2,14 +2,18 @@
 
 #include <filesystem>
 
+#include <QAccessible>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
+#include "app/FieldMarks.h"
 #include "app/core/DataDirectory.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
@@ -64,6 +68,13 @@ constexpr std::array<Legend, chromalia::kColours + 1> kLegend{{{"", "", 0},
                                                                 {"irot", "ROT", 403},
                                                                 {"iviolett", "VIOLETT", 437}}};
 
+// Colour names by code, for the screen reader.
+constexpr std::array<const char*, chromalia::kColours + 1> kColourNames{
+    {"", "Aqua", "Blau", "Gelb", "Grau", "Grün", "Rot", "Violett"}};
+
+// How long a hint marks its tile.
+constexpr int kHintMarkMs = 1500;
+
 constexpr int kLegendTop = 153;
 constexpr int kTileSize = 32;
 const char* const kSettingsSection = "PICS";
@@ -101,6 +112,8 @@ TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
     setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 11));
     BuildControls();
     BuildMenu();
+    // Named for the screen reader from the start: empty sockets until the deal.
+    UpdateAccessibleBoard(game_.State(), game_.Ui());
     platform::Guard([this] { FormCreate(); });
 }
 
@@ -136,6 +149,7 @@ void TForm1::BuildControls()
         auto* target = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Target, cell)),
                                           {kTargetTiles[cell].left, kTargetTiles[cell].top, kTileSize, kTileSize});
         target->SetTransparent(true);
+        app_ui::MarkAccessibleTile(*target, app_ui::TileRole::Target);
         v_[cell] = target;
 
         auto* field = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Field, cell)),
@@ -143,8 +157,13 @@ void TForm1::BuildControls()
         field->SetTransparent(true);
         field->SetTag(cell);
         field->SetOnMouseUp([this](PictureControl& sender, Qt::MouseButton button) { s1MouseUp(sender, button); });
+        app_ui::MarkAccessibleTile(*field, app_ui::TileRole::Field);
         s_[cell] = field;
     }
+    // Over the field and its gaps, where the ring and the hint's arrowheads go.
+    marks_ = new app_ui::FieldMarks(client);
+    marks_->setGeometry(520, 152, 180, 282);
+    marks_->raise();
 
     ThumbView1 = new pictures::TThumbView(client);
     ThumbView1->setObjectName(QStringLiteral("ThumbView1"));
@@ -178,6 +197,8 @@ void TForm1::BuildControls()
     ppunkte = makePanel("ppunkte", 72);
     pleben = makePanel("pleben", 312);
     pzuege = makePanel("pzuege", 584);
+    for (const Counter c : {Counter::Points, Counter::Lives, Counter::Moves})
+        ShowCounter(c, 0);
 
     // Ticks only matter while a tile is selected, so the timer sleeps until
     // then and an idle game wakes nothing.
@@ -185,6 +206,11 @@ void TForm1::BuildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(350);
     connect(Timer1, &QTimer::timeout, this, platform::Guarded([this] { Timer1Timer(); }));
+
+    hintTimer_ = new QTimer(this);
+    hintTimer_->setSingleShot(true);
+    hintTimer_->setInterval(kHintMarkMs);
+    connect(hintTimer_, &QTimer::timeout, this, platform::Guarded([this] { game_.ClearHint(); }));
 
     const platform::Bitmap icon = platform::LoadBitmapResource(platform::ProgramModule(), "MAINICON");
     if (!icon.Empty())
@@ -204,12 +230,19 @@ void TForm1::BuildMenu()
 
     QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
     spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
-    connect(item(spiel, "Neu1", QStringLiteral("&Neu")), &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
+    QAction* neu = item(spiel, "Neu1", QStringLiteral("&Neu"));
+    neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(neu, &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
+    Tipp1 = item(spiel, "Tipp1", QStringLiteral("&Tipp"));
+    Tipp1->setShortcut(Qt::Key_H);
+    Tipp1->setEnabled(false);
+    connect(Tipp1, &QAction::triggered, this, platform::Guarded([this] { Tipp1Click(); }));
     connect(item(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen")), &QAction::triggered, this,
             platform::Guarded([this] { Highscoreanzeigen1Click(); }));
     separator(spiel, "N1");
-    connect(item(spiel, "Beenden1", QStringLiteral("&Beenden")), &QAction::triggered, this,
-            platform::Guarded([this] { Beenden1Click(); }));
+    QAction* beenden = item(spiel, "Beenden1", QStringLiteral("&Beenden"));
+    beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(beenden, &QAction::triggered, this, platform::Guarded([this] { Beenden1Click(); }));
 
     QMenu* optionen = bar->addMenu(QStringLiteral("&Optionen"));
     optionen->menuAction()->setObjectName(QStringLiteral("Optionen1"));
@@ -297,6 +330,47 @@ bool TForm1::event(QEvent* event)
     return handled;
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    bool used = false;
+    platform::Guard([&] { used = FieldKey(*event); });
+    if (used)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+bool TForm1::FieldKey(const QKeyEvent& event)
+{
+    using Kind = chromalia::KeyInput::Kind;
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    chromalia::KeyInput key;
+    switch (event.key()) {
+    case Qt::Key_Left: key.kind = Kind::Left; break;
+    case Qt::Key_Right: key.kind = Kind::Right; break;
+    case Qt::Key_Up: key.kind = Kind::Up; break;
+    case Qt::Key_Down: key.kind = Kind::Down; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key.kind = Kind::Activate; break;
+    case Qt::Key_Escape: key.kind = Kind::Escape; break;
+    default:
+        if (event.key() >= Qt::Key_1 && event.key() <= Qt::Key_9) {
+            key.kind = Kind::Digit;
+            key.digit = event.key() - Qt::Key_0;
+        }
+        break;
+    }
+    if (key.kind == Kind::Other)
+        return false;
+    // A held key moves the focus on, but never repeats a move.
+    if (event.isAutoRepeat() && (key.kind == Kind::Activate || key.kind == Kind::Escape))
+        return true;
+    game_.KeyPress(key);
+    return true;
+}
+
 void TForm1::FormActivate()
 {
     chromalia::GameState& st = game_.State();
@@ -340,6 +414,8 @@ void TForm1::Leicht1Click(QAction* item)
 }
 
 void TForm1::Beenden1Click() { close(); }
+
+void TForm1::Tipp1Click() { game_.ShowHint(); }
 
 void TForm1::Highscoreanzeigen1Click()
 {
@@ -410,12 +486,62 @@ void TForm1::UpdateBoard(const chromalia::GameState& state, const chromalia::UiS
         Timer1->stop();
     else if (!Timer1->isActive())
         Timer1->start();
+
+    const bool focusShown = ui.FocusShown && ui.FocusCell >= 1 && ui.FocusCell <= chromalia::kCells;
+    const bool hintShown = ui.HintCell >= 1 && ui.HintCell <= chromalia::kCells;
+    marks_->SetMarks(focusShown ? s_[ui.FocusCell]->geometry() : QRect(),
+                     hintShown ? s_[ui.HintCell]->geometry() : QRect());
+    // Each hint keeps its mark for the same moment.
+    if (!hintShown)
+        hintTimer_->stop();
+    else if (!hintTimer_->isActive())
+        hintTimer_->start();
+    Tipp1->setEnabled(state.GameRunning && state.PracticeMode());
+    UpdateAccessibleBoard(state, ui);
+}
+
+void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui)
+{
+    // Only what changed is set: every change is an event the reader may speak,
+    // and the blink timer redraws several times a second.
+    auto setName = [](QWidget* widget, const QString& name) {
+        if (widget->accessibleName() != name)
+            widget->setAccessibleName(name);
+    };
+    auto colour = [](int code) {
+        return code >= 1 && code <= chromalia::kColours ? QString::fromUtf8(kColourNames[code]) : QStringLiteral("leer");
+    };
+    const QString due = !state.GameRunning ? QString()
+                        : state.SwapTurn   ? QStringLiteral("Tauschen ist an der Reihe")
+                                           : QStringLiteral("Umfärben ist an der Reihe");
+    for (int cell = 1; cell <= chromalia::kCells; ++cell) {
+        setName(v_[cell], QStringLiteral("Aufgabe %1: %2").arg(cell).arg(colour(state.TargetColors[cell])));
+        QString name = QStringLiteral("Spielfeld %1: %2").arg(cell).arg(colour(state.FieldColors[cell]));
+        if (state.TileSelected && state.SelectedTile == cell)
+            name += QStringLiteral(", ausgewählt");
+        if (ui.HintCell == cell)
+            name += QStringLiteral(", Tipp");
+        setName(s_[cell], name);
+        if (s_[cell]->accessibleDescription() != due)
+            s_[cell]->setAccessibleDescription(due);
+    }
+    const bool focusShown = ui.FocusShown && ui.FocusCell >= 1 && ui.FocusCell <= chromalia::kCells;
+    for (int cell = 1; cell <= chromalia::kCells; ++cell)
+        if (!focusShown || cell != ui.FocusCell)
+            app_ui::SetAccessibleFocus(*s_[cell], false);
+    if (focusShown)
+        app_ui::SetAccessibleFocus(*s_[ui.FocusCell], true);
 }
 
 void TForm1::ShowCounter(Counter counter, int value)
 {
     platform::BevelPanel* panel = counter == Counter::Points ? ppunkte : counter == Counter::Lives ? pleben : pzuege;
     panel->SetCaption(QString::number(value));
+    const QString label = counter == Counter::Points ? QStringLiteral("Punkte") : counter == Counter::Lives ? QStringLiteral("Leben") : QStringLiteral("Züge");
+    // Setting the name tells the reader that it changed.
+    const QString name = QStringLiteral("%1: %2").arg(label).arg(value);
+    if (panel->accessibleName() != name)
+        panel->setAccessibleName(name);
 }
 
 bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)

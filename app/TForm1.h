@@ -10,9 +10,14 @@
 #include "platform/base/Bitmap.h"
 
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QTimer;
+
+namespace app_ui {
+class FieldMarks;
+}
 
 namespace pictures {
 class TThumbView;
@@ -45,6 +50,7 @@ public:
     void Neu1Click();
     void Leicht1Click(QAction* item);
     void Beenden1Click();
+    void Tipp1Click();
     void Hilfe2Click();
     void Soundeffekte1Click();
     void Highscoreanzeigen1Click();
@@ -53,6 +59,8 @@ public:
 
     void s1MouseUp(platform::PictureControl& sender, Qt::MouseButton button);
     void Timer1Timer();
+    // A key for the field; false when the field has no use for it.
+    bool FieldKey(const QKeyEvent& event);
 
     // Shows a colour on a tile: the legend picture of a valid code; any
     // other code leaves the tile as it was.
@@ -76,6 +84,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -87,6 +96,7 @@ private:
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
     bool SoundOn() const;
     void PlayLibrarySound(const char* name);
+    void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
     const platform::SystemQueries& system_;
     chromalia::Random random_;
@@ -108,8 +118,12 @@ private:
     platform::BevelPanel* pleben = nullptr;
     platform::BevelPanel* pzuege = nullptr;
     QTimer* Timer1 = nullptr;
+    app_ui::FieldMarks* marks_ = nullptr;
+    // Takes the hint's mark off after a moment.
+    QTimer* hintTimer_ = nullptr;
 
     QActionGroup* difficulty_ = nullptr;
     QAction* ben1 = nullptr;
     QAction* Soundeffekte1 = nullptr;
+    QAction* Tipp1 = nullptr;
 };

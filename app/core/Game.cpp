@@ -1,5 +1,7 @@
 #include "app/core/Game.h"
 
+#include "app/core/Hint.h"
+
 namespace chromalia {
 
 std::string TileName(TileKind kind, int cell)
@@ -95,6 +97,27 @@ void Game::KeyPress(const KeyInput& key)
         view_.UpdateBoard(state_, ui_);
     }
     Execute(action.move);
+}
+
+void Game::ShowHint()
+{
+    if (!state_.GameRunning || !state_.PracticeMode())
+        return;
+    const int cell = HintCell(state_);
+    if (cell < 1 || cell > kCells)
+        return;
+    ui_.FocusCell = cell;
+    ui_.FocusShown = true;
+    ui_.HintCell = cell;
+    view_.UpdateBoard(state_, ui_);
+}
+
+void Game::ClearHint()
+{
+    if (ui_.HintCell == 0)
+        return;
+    ui_.HintCell = 0;
+    view_.UpdateBoard(state_, ui_);
 }
 
 void Game::Execute(const Move& move)

@@ -75,6 +75,10 @@ public:
     // Input: a key for the field. It moves the focus, shows it, and may ask
     // for a move, carried out as a click's.
     void KeyPress(const KeyInput& key);
+    // Practice only: the focus goes to the tile the next move of a shortest
+    // solution acts on, and the tile is marked until ClearHint.
+    void ShowHint();
+    void ClearHint();
     // Carries out a move: its sound first, then the board, its picture and
     // the move count, and for a completed swap or recolour Status last.
     void Execute(const Move& move);

@@ -103,6 +103,7 @@ TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
     TForm1 form(system);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Spiel"},
                                                             {"Neu1", "&Neu"},
+                                                            {"Tipp1", "&Tipp"},
                                                             {"Highscoreanzeigen1", "&Highscore anzeigen"},
                                                             {"Beenden1", "&Beenden"},
                                                             {"Optionen1", "&Optionen"},
@@ -125,6 +126,10 @@ TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
     EXPECT_FALSE(Item(form, "ben1")->isChecked());
     EXPECT_EQ(Item(form, "Hilfe2")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(Item(form, "Programminfo1")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(Item(form, "Neu1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(Item(form, "Beenden1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(Item(form, "Tipp1")->shortcut(), QKeySequence(Qt::Key_H));
+    EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
     EXPECT_EQ(Item(form, "Mittel1")->data().toInt(), 30);
     EXPECT_EQ(Item(form, "ben1")->data().toInt(), -1);
 }
@@ -363,6 +368,89 @@ TEST(MainWindow, FieldClicksReachTheRules)
     EXPECT_EQ(form.findChild<PictureControl*>("s5")->Picture().Pixels, Legend(form, c1).Picture().Pixels);
     EXPECT_FALSE(st.SwapTurn);
     EXPECT_EQ(Counter(form, "pzuege"), "39");
+}
+
+namespace {
+
+QString Name(TForm1& form, const QString& tile) { return form.findChild<QWidget*>(tile)->accessibleName(); }
+
+const char* const kColourNames[] = {"", "Aqua", "Blau", "Gelb", "Grau", "Grün", "Rot", "Violett"};
+
+} // namespace
+
+// Keys and the screen reader's view of the board, through the window.
+TEST(MainWindow, KeysPlayTheFieldAndTheTilesSayWhatTheyShow)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ShowQuietly(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(Name(form, "s3"), "Spielfeld 3: leer");
+    EXPECT_EQ(Name(form, "v9"), "Aufgabe 9: leer");
+    EXPECT_EQ(Name(form, "pleben"), "Leben: 0");
+
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    auto& st = form.Game().State();
+    ASSERT_TRUE(st.GameRunning);
+    for (int cell = 1; cell <= 9; ++cell) {
+        EXPECT_EQ(Name(form, QString("v%1").arg(cell)),
+                  QString("Aufgabe %1: %2").arg(cell).arg(QString::fromUtf8(kColourNames[st.TargetColors[cell]])));
+        EXPECT_EQ(Name(form, QString("s%1").arg(cell)),
+                  QString("Spielfeld %1: %2").arg(cell).arg(QString::fromUtf8(kColourNames[st.FieldColors[cell]])));
+    }
+    EXPECT_EQ(Name(form, "pzuege"), QString::fromUtf8("Züge: 40"));
+    EXPECT_EQ(form.findChild<QWidget*>("s1")->accessibleDescription(), "Tauschen ist an der Reihe");
+    EXPECT_FALSE(form.Game().Ui().FocusShown);
+
+    // Keypad 7 puts the focus, Space selects; Up (7 to 2), Return swaps.
+    QTest::keyClick(&form, Qt::Key_7, Qt::KeypadModifier);
+    QTest::keyClick(&form, Qt::Key_Space);
+    EXPECT_TRUE(st.TileSelected);
+    EXPECT_EQ(st.SelectedTile, 7);
+    EXPECT_TRUE(Name(form, "s7").endsWith(", ausgewählt"));
+    const int c2 = st.FieldColors[2], c7 = st.FieldColors[7];
+    QTest::keyClick(&form, Qt::Key_Up);
+    QTest::keyClick(&form, Qt::Key_Return);
+    EXPECT_EQ(st.FieldColors[2], c7);
+    EXPECT_EQ(st.FieldColors[7], c2);
+    EXPECT_EQ(Counter(form, "pzuege"), "39");
+    EXPECT_EQ(Name(form, "pzuege"), QString::fromUtf8("Züge: 39"));
+    EXPECT_EQ(Name(form, "s2"), QString("Spielfeld 2: %1").arg(QString::fromUtf8(kColourNames[c7])));
+    EXPECT_EQ(form.findChild<QWidget*>("s5")->accessibleDescription(), QString::fromUtf8("Umfärben ist an der Reihe"));
+
+    // With a recolour due, Space recolours: never the wrong-button refusal.
+    QTest::keyClick(&form, Qt::Key_Space);
+    EXPECT_TRUE(st.SwapTurn);
+    EXPECT_EQ(st.FieldColors[2], chromalia::NextColour(c7));
+    EXPECT_EQ(form.Game().Ui().FocusCell, 2);
+    EXPECT_TRUE(script.seen.empty());
+
+    // Escape ends a selection wherever the focus is.
+    QTest::keyClick(&form, Qt::Key_4);
+    QTest::keyClick(&form, Qt::Key_Space);
+    QTest::keyClick(&form, Qt::Key_Right);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(st.TileSelected);
+    EXPECT_EQ(form.Game().Ui().FocusCell, 5);
+
+    // No hint outside practice: H does nothing.
+    QTest::keyClick(&form, Qt::Key_H);
+    EXPECT_EQ(form.Game().Ui().HintCell, 0);
+}
+
+TEST(MainWindow, HintIsOnlyForARunningPracticeGame)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ShowQuietly(form);
+    Item(form, "ben1")->trigger();
+    EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
+    Item(form, "Neu1")->trigger();
+    EXPECT_TRUE(Item(form, "Tipp1")->isEnabled());
+    Item(form, "Leicht1")->trigger();
+    EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
 }
 
 TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)

@@ -1,0 +1,34 @@
+#pragma once
+// What the keyboard adds to the field: the focus ring, the hint's mark and
+// the tiles as a screen reader meets them.
+#include <QWidget>
+
+namespace app_ui {
+
+// Drawn over the field, transparent for the mouse. The ring is two-toned
+// (dark, light, dark) so that it shows on every gem and on an empty socket;
+// the hint adds four arrowheads pointing at the tile, a shape that needs no
+// colour vision.
+class FieldMarks : public QWidget {
+public:
+    explicit FieldMarks(QWidget* parent);
+    // Rectangles of tiles, in the parent's coordinates; empty for none.
+    void SetMarks(QRect focusTile, QRect hintTile);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect focus_;
+    QRect hint_;
+};
+
+enum class TileRole { Target, Field };
+// Gives a tile an accessible role: a field tile is a button that can hold
+// the accessible focus, a target tile a graphic. Call before the tile is
+// first asked for by a screen reader.
+void MarkAccessibleTile(QWidget& tile, TileRole role);
+// The field tile that holds the accessible focus; only one does.
+void SetAccessibleFocus(QWidget& tile, bool focused);
+
+} // namespace app_ui
