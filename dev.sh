@@ -12,6 +12,7 @@ PACKAGES=(
   python3 fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev openbox imagemagick
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
+  dbus at-spi2-core python3-pyatspi
 )
 
 setup() {
