@@ -2,7 +2,7 @@
 """The real program under a real window manager: openbox on the X server this
 runs in (xvfb-run starts one). Real pointer and key events only.
 
-Usage: desktop.py centred|fixed|release <executable> [screenshot folder]
+Usage: desktop.py centred|fixed|release|keys <executable> [screenshot folder]
 
   centred  the main, info, highscore and full-size picture windows sit with
            their outer frame, title bar included, in the middle of the screen
@@ -10,6 +10,9 @@ Usage: desktop.py centred|fixed|release <executable> [screenshot folder]
            can neither resize nor maximise it, but can still minimise it
   release  a right button pressed on any control of the main window and
            released over a field tile recolours that tile
+  keys     a whole practice round played by keys alone: practice and a new
+           game from the keyboard, the board read from the screen, digits to
+           put the focus and Space for the due move; then Ctrl+Q quits
 """
 import os
 import re
@@ -19,7 +22,9 @@ import sys
 import tempfile
 import time
 
+TARGET = [None, (73, 172), (44, 225), (97, 225), (20, 277), (73, 277), (125, 277), (44, 330), (97, 330), (73, 382)]
 FIELD = [None, (593, 172), (564, 225), (617, 225), (540, 277), (592, 277), (645, 277), (564, 330), (617, 330), (592, 382)]
+LEGEND = [None, 232, 266, 301, 335, 369, 403, 437]
 CLIENT = (700, 525)
 
 
@@ -286,12 +291,72 @@ def release(desk, shots):
     assert not failed, "right release over a field tile ignored after a press on: " + ", ".join(failed)
 
 
+def read_board(pixel, ox, oy):
+    """Colour codes of the target and the field, each tile matched against the legend."""
+    def signature(left, top):
+        return [pixel(ox + left + dx, oy + top + dy) for dy in range(8, 25, 2) for dx in range(8, 25, 2)]
+
+    legend = {code: signature(LEGEND[code], 153) for code in range(1, 8)}
+
+    def colour(left, top):
+        sig = signature(left, top)
+        scores = {code: sum(a == b for a, b in zip(sig, ref) if ref != b"\0\0\0") for code, ref in legend.items()}
+        return max(scores, key=scores.get)
+
+    return [0] + [colour(*TARGET[c]) for c in range(1, 10)], [0] + [colour(*FIELD[c]) for c in range(1, 10)]
+
+
+def keys(desk, shots):
+    desk.close_info()
+    ox, oy = desk.client_origin()
+    # The pointer out of the way: from here on only keys.
+    sh("xdotool", "mousemove", str(ox + 350), str(oy + 60))
+    press = lambda *k: [sh("xdotool", "key", x) or time.sleep(0.25) for x in k]
+    sh("xdotool", "windowactivate", "--sync", desk.main)
+    empty = read_board(screenshot(), ox, oy)
+    press("alt+o", "g", "b")  # "&Optionen" > "Schwierigkeits&grad" > "Ü&ben"
+    press("ctrl+n")
+    time.sleep(1)
+    target, field = read_board(screenshot(shots and os.path.join(shots, "keys-dealt.png")), ox, oy)
+    assert (target, field) != empty, "no game started"
+    print("target", target[1:], "field", field[1:])
+
+    first = True
+    for _ in range(80):
+        if field == target:
+            break
+        # Nine tiles in seven colours hold a same-coloured pair: swapping it
+        # is a legal move that changes nothing.
+        a, b = next((i, j) for i in range(1, 10) for j in range(i + 1, 10) if field[i] == field[j])
+        c = next(i for i in range(1, 10) if field[i] != target[i])
+        press(str(a), "space", str(b), "space", str(c), "space")
+        field[c] = field[c] % 7 + 1
+        if field != target and first:
+            time.sleep(0.3)
+            seen = read_board(screenshot(shots and os.path.join(shots, "keys-first-moves.png")), ox, oy)[1]
+            assert seen == field, f"the keys did not play as expected: {seen[1:]} instead of {field[1:]}"
+            first = False
+    assert field == target, "could not solve the board"
+    # The victory video lasts about 11.5 s and closes its window itself.
+    time.sleep(14)
+    sh("xdotool", "windowactivate", "--sync", desk.main)
+    press("ctrl+q")
+    question = window("^Best", 10)
+    sh("xdotool", "windowactivate", "--sync", question)
+    press("Return")  # "&Ja", the default
+    game = desk.procs[-1]
+    game.wait(timeout=10)
+    with open(os.path.join(desk.work, "game", "Chromalia.ini")) as ini:
+        saved = ini.read()
+    assert "LastPicture=2" in saved, "the solved round did not advance the reward picture: " + saved
+
+
 def main():
     mode, exe = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
     desk = Desktop(exe)
     try:
-        {"centred": centred, "fixed": fixed, "release": release}[mode](desk, shots)
+        {"centred": centred, "fixed": fixed, "release": release, "keys": keys}[mode](desk, shots)
         print(mode, "ok")
     finally:
         desk.close()
