@@ -8,7 +8,7 @@
 namespace app_ui {
 namespace {
 
-const char* const kRoleProperty = "chromaliaTileRole";
+const char* const kRoleProperty = "chromaliaAccessibleKind";
 const char* const kFocusProperty = "chromaliaTileFocus";
 
 // Ring: centred this far outside the tile, in a dark and a light width.
@@ -43,8 +43,12 @@ QAccessibleInterface* TileFactory(const QString&, QObject* object)
     const QVariant role = widget->property(kRoleProperty);
     if (!role.isValid())
         return nullptr;
-    return new TileAccessible(widget, static_cast<TileRole>(role.toInt()) == TileRole::Field ? QAccessible::Button
-                                                                                            : QAccessible::Graphic);
+    switch (static_cast<AccessibleKind>(role.toInt())) {
+    case AccessibleKind::Field: return new TileAccessible(widget, QAccessible::Button);
+    case AccessibleKind::Target: return new TileAccessible(widget, QAccessible::Graphic);
+    case AccessibleKind::Counter: return new QAccessibleWidget(widget, QAccessible::StaticText);
+    }
+    return nullptr;
 }
 
 // An arrowhead whose tip touches `tip`, pointing along (dx, dy).
@@ -107,7 +111,7 @@ void FieldMarks::paintEvent(QPaintEvent*)
     }
 }
 
-void MarkAccessibleTile(QWidget& tile, TileRole role)
+void MarkAccessible(QWidget& tile, AccessibleKind role)
 {
     QAccessible::installFactory(TileFactory);
     tile.setProperty(kRoleProperty, static_cast<int>(role));

@@ -23,11 +23,11 @@ private:
     QRect hint_;
 };
 
-enum class TileRole { Target, Field };
-// Gives a tile an accessible role: a field tile is a button that can hold
-// the accessible focus, a target tile a graphic. Call before the tile is
-// first asked for by a screen reader.
-void MarkAccessibleTile(QWidget& tile, TileRole role);
+enum class AccessibleKind { Target, Field, Counter };
+// Gives a control an accessible role: a field tile is a button that can hold
+// the accessible focus, a target tile a graphic, a counter a text whose name
+// changes are spoken. Call before a screen reader first asks for it.
+void MarkAccessible(QWidget& tile, AccessibleKind role);
 // The field tile that holds the accessible focus; only one does.
 void SetAccessibleFocus(QWidget& tile, bool focused);
 

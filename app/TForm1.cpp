@@ -149,7 +149,7 @@ void TForm1::BuildControls()
         auto* target = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Target, cell)),
                                           {kTargetTiles[cell].left, kTargetTiles[cell].top, kTileSize, kTileSize});
         target->SetTransparent(true);
-        app_ui::MarkAccessibleTile(*target, app_ui::TileRole::Target);
+        app_ui::MarkAccessible(*target, app_ui::AccessibleKind::Target);
         v_[cell] = target;
 
         auto* field = new PictureControl(client, QString::fromStdString(chromalia::TileName(TileKind::Field, cell)),
@@ -157,7 +157,7 @@ void TForm1::BuildControls()
         field->SetTransparent(true);
         field->SetTag(cell);
         field->SetOnMouseUp([this](PictureControl& sender, Qt::MouseButton button) { s1MouseUp(sender, button); });
-        app_ui::MarkAccessibleTile(*field, app_ui::TileRole::Field);
+        app_ui::MarkAccessible(*field, app_ui::AccessibleKind::Field);
         s_[cell] = field;
     }
     // Over the field and its gaps, where the ring and the hint's arrowheads go.
@@ -192,6 +192,7 @@ void TForm1::BuildControls()
         panel->SetCaptionAlignment(Qt::AlignRight);
         panel->setFont(counter);
         panel->SetCaption(QStringLiteral("0"));
+        app_ui::MarkAccessible(*panel, app_ui::AccessibleKind::Counter);
         return panel;
     };
     ppunkte = makePanel("ppunkte", 72);

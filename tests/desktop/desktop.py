@@ -2,7 +2,7 @@
 """The real program under a real window manager: openbox on the X server this
 runs in (xvfb-run starts one). Real pointer and key events only.
 
-Usage: desktop.py centred|fixed|release|keys <executable> [screenshot folder]
+Usage: desktop.py centred|fixed|release|keys|a11y <executable> [screenshot folder]
 
   centred  the main, info, highscore and full-size picture windows sit with
            their outer frame, title bar included, in the middle of the screen
@@ -13,7 +13,11 @@ Usage: desktop.py centred|fixed|release|keys <executable> [screenshot folder]
   keys     a whole practice round played by keys alone: practice and a new
            game from the keyboard, the board read from the screen, digits to
            put the focus and Space for the due move; then Ctrl+Q quits
+  a11y     the board as a screen reader reads it through the AT-SPI bus:
+           tile names before and after a deal and a move, the focus, the
+           counters and the move that is due
 """
+import json
 import os
 import re
 import shutil
@@ -114,12 +118,14 @@ class Desktop:
     """openbox, then the game from a private copy of its folder (it keeps its
     files beside itself)."""
 
-    def __init__(self, exe):
+    def __init__(self, exe, accessible=False):
         self.work = tempfile.mkdtemp(prefix="chromalia-desktop-")
         self.procs = []
         self.env = dict(os.environ, HOME=self.work, XDG_CONFIG_HOME=os.path.join(self.work, ".config"),
                         XDG_DATA_HOME=os.path.join(self.work, ".local", "share"), SDL_AUDIODRIVER="dummy")
         self.env.pop("QT_QPA_PLATFORM", None)  # a real window on this X server
+        if accessible:
+            self.start_accessibility_bus()
         self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("openbox did not start",
@@ -133,6 +139,19 @@ class Desktop:
                 shutil.copy2(src, game)
         self.procs.append(subprocess.Popen([os.path.join(game, os.path.basename(exe))], cwd=game, env=self.env))
         self.main = window("^Chromalia V1\\.0$")
+
+    def start_accessibility_bus(self):
+        """A private session bus with the accessibility bus on it, as a desktop
+        with a screen reader has; the game reports to it unasked."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.procs.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self.env["XDG_RUNTIME_DIR"] = self.work
+        self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                           env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(1)
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
     def close_info(self):
         """The info window comes at the first activation; "Schließen" ends it."""
@@ -351,12 +370,113 @@ def keys(desk, shots):
     assert "LastPicture=2" in saved, "the solved round did not advance the reward picture: " + saved
 
 
+# Run by Debian's own Python, which has pyatspi: every accessible node of the
+# game, by name, with its role, description and whether it has the focus.
+READER = r"""
+import json, pyatspi
+app = next(a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "Chromalia")
+nodes = []
+def walk(node, depth):
+    if node is None or depth > 12:
+        return
+    nodes.append({"name": node.name, "role": node.getRoleName(), "description": node.description,
+                  "focused": node.getState().contains(pyatspi.STATE_FOCUSED)})
+    for child in node:
+        walk(child, depth + 1)
+walk(app, 0)
+print(json.dumps(nodes))
+"""
+
+
+def read_accessible(env):
+    for _ in range(5):
+        out = subprocess.run(["/usr/bin/python3", "-c", READER], env=env, capture_output=True, text=True,
+                             timeout=30)
+        if out.returncode == 0:
+            return {n["name"]: n for n in json.loads(out.stdout) if n["name"]}
+        time.sleep(1)
+    raise AssertionError("the accessible tree could not be read: " + out.stderr[-2000:])
+
+
+COLOURS = [None, "Aqua", "Blau", "Gelb", "Grau", "Grün", "Rot", "Violett"]
+
+
+def a11y(desk, shots):
+    desk.close_info()
+    ox, oy = desk.client_origin()
+    sh("xdotool", "mousemove", str(ox + 350), str(oy + 60))
+    sh("xdotool", "windowactivate", "--sync", desk.main)
+    press = lambda *k: [sh("xdotool", "key", x) or time.sleep(0.3) for x in k]
+    problems = []
+
+    def expect(nodes, *names):
+        for name in names:
+            if name not in nodes:
+                problems.append("no node named " + repr(name))
+
+    nodes = read_accessible(desk.env)
+    expect(nodes, "Spielfeld 3: leer", "Aufgabe 5: leer", "Punkte: 0", "Leben: 0", "Züge: 0")
+    if "Spielfeld 3: leer" in nodes and nodes["Spielfeld 3: leer"]["role"] != "push button":
+        problems.append("a field tile is a " + nodes["Spielfeld 3: leer"]["role"])
+    if "Punkte: 0" in nodes and nodes["Punkte: 0"]["role"] != "label":
+        problems.append("a counter is a " + nodes["Punkte: 0"]["role"])
+
+    press("ctrl+n")
+    time.sleep(1)
+    target, field = read_board(screenshot(), ox, oy)
+    nodes = read_accessible(desk.env)
+    expect(nodes, *(f"Aufgabe {c}: {COLOURS[target[c]]}" for c in range(1, 10)))
+    expect(nodes, *(f"Spielfeld {c}: {COLOURS[field[c]]}" for c in range(1, 10)))
+    expect(nodes, "Punkte: 0", "Leben: 5", "Züge: 40")
+    due = {n["description"] for n in nodes.values() if n["name"].startswith("Spielfeld ")}
+    if due != {"Tauschen ist an der Reihe"}:
+        problems.append(f"due move before the swap: {due}")
+
+    # Keypad 7 and Space select tile 7; it has the focus and says so.
+    press("KP_7", "space")
+    time.sleep(0.5)
+    nodes = read_accessible(desk.env)
+    selected = f"Spielfeld 7: {COLOURS[field[7]]}, ausgewählt"
+    expect(nodes, selected)
+    focused = [n for n in nodes if nodes[n]["focused"]]
+    if focused != [selected]:
+        problems.append(f"focus on {focused} after selecting 7")
+
+    # Up goes to 2; Space swaps: names follow the board, the count drops.
+    press("Up", "space")
+    time.sleep(0.5)
+    field[2], field[7] = field[7], field[2]
+    nodes = read_accessible(desk.env)
+    expect(nodes, f"Spielfeld 2: {COLOURS[field[2]]}", f"Spielfeld 7: {COLOURS[field[7]]}", "Züge: 39")
+    focused = [n for n in nodes if nodes[n]["focused"]]
+    if focused != [f"Spielfeld 2: {COLOURS[field[2]]}"]:
+        problems.append(f"focus on {focused} after the swap")
+    due = {n["description"] for n in nodes.values() if n["name"].startswith("Spielfeld ")}
+    if due != {"Umfärben ist an der Reihe"}:
+        problems.append(f"due move after the swap: {due}")
+    print("after the swap:", ", ".join(f"{n} [{v['role']}]" for n, v in nodes.items()
+                                       if n.startswith(("Spielfeld", "Punkte", "Leben", "Züge"))))
+    print("focus:", focused)
+
+    # The question of a new game reads with its text and buttons.
+    press("ctrl+n")
+    time.sleep(1)
+    nodes = read_accessible(desk.env)
+    texts = [n for n in nodes if "abbrechen?" in n] + [n for n, v in nodes.items() if "abbrechen?" in v["description"]]
+    print("question:", texts, [n for n, v in nodes.items() if v["role"] == "push button" and "Spielfeld" not in n])
+    if not texts:
+        problems.append("the question's text cannot be read")
+    expect(nodes, "Ja", "Nein")
+    press("Escape")
+    assert not problems, "\n".join(problems)
+
+
 def main():
     mode, exe = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    desk = Desktop(exe)
+    desk = Desktop(exe, accessible=mode == "a11y")
     try:
-        {"centred": centred, "fixed": fixed, "release": release, "keys": keys}[mode](desk, shots)
+        {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "a11y": a11y}[mode](desk, shots)
         print(mode, "ok")
     finally:
         desk.close()
