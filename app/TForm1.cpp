@@ -262,6 +262,7 @@ void TForm1::FormCreate()
             st.DataDir += '/';
         st.HighscorePath = st.DataDir + "Highscore.cmz";
         st.SettingsPath = st.DataDir + "Chromalia.ini";
+        platform::IniFile(st.SettingsPath).RemoveLeftovers();
 
         if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(st.HighscorePath);
@@ -308,7 +309,10 @@ void TForm1::FormClose(QCloseEvent* event)
 {
     const chromalia::GameState& st = game_.State();
     try {
-        platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
+        // Without a data folder (its error was shown at start-up) there is
+        // nowhere to save to.
+        if (!st.SettingsPath.empty())
+            platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
     } catch (const platform::Exception&) {
         // The player must still be able to leave when the settings cannot be
         // saved: report it, then ask as usual.
