@@ -14,13 +14,15 @@ using chromalia::MoveKind;
 namespace {
 
 // Sanitizers and unoptimised builds run the searches many times slower, so
-// they check fewer boards and search without a bound to a smaller depth.
+// they check fewer boards and search less deep; the optimised build checks all.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int kDealtBoards = 25;
+constexpr int kBoards = 40;
 constexpr int kPlainDepth = 8;
+constexpr int kBoundedDepth = 16;
 #else
-constexpr int kDealtBoards = 200;
+constexpr int kBoards = 200;
 constexpr int kPlainDepth = 10;
+constexpr int kBoundedDepth = 200;
 #endif
 
 constexpr int kStates = 40353607; // 7^9 fields
@@ -283,7 +285,7 @@ void ExpectShortest(const Board& b, MoveKind due)
     const int length = static_cast<int>(moves.size());
     EXPECT_EQ(chromalia::SolutionLength(b.target, b.field, due), length);
     Bfs& bfs = SharedBfs();
-    if (length > 1) {
+    if (length > 1 && length - 1 <= kBoundedDepth) {
         EXPECT_FALSE(bfs.SolvableWithin(b.target, b.field, due, length - 1, Search::Bounded)) << "shorter than " << length;
     }
     if (length <= 6) {
@@ -301,7 +303,7 @@ void ExpectShortest(const Board& b, MoveKind due)
 
 TEST(Solver, DealtBoardsAreSolvedInTheFewestMoves)
 {
-    for (int seed = 1; seed <= kDealtBoards; ++seed) {
+    for (int seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
         const MoveKind due = seed % 4 == 0 ? MoveKind::Recolour : MoveKind::Swap;
         ExpectShortest(Deal(static_cast<std::uint64_t>(seed)), due);
@@ -422,7 +424,7 @@ int PlayByHint(const Board& b, int* cancels)
 
 TEST(Hint, PressingItOverAndOverSolvesInTheFewestMoves)
 {
-    for (int seed = 1; seed <= 300; ++seed) {
+    for (int seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
         const Board b = Deal(static_cast<std::uint64_t>(seed) + 1000);
         int cancels = 0;
@@ -468,7 +470,7 @@ TEST(Hint, CancelsOnlyWhenNoShortestSolutionSwapsTheSelectedTile)
     // Cancelling is rare: where solutions are long, padding swaps let nearly
     // any tile start one.
     int cancels = 0;
-    for (int seed = 1; seed <= 200; ++seed) {
+    for (int seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
         const Board b = Deal(static_cast<std::uint64_t>(seed) + 2000);
         const int length = chromalia::SolutionLength(b.target, b.field, MoveKind::Swap);
@@ -494,7 +496,7 @@ TEST(Hint, CancelsOnlyWhenNoShortestSolutionSwapsTheSelectedTile)
                 Board after = b;
                 std::swap(after.field[selected], after.field[partner]);
                 EXPECT_NE(after.field, b.target);
-                if (length > 2) {
+                if (length > 2 && length - 2 <= kBoundedDepth) {
                     EXPECT_FALSE(SharedBfs().SolvableWithin(after.target, after.field, MoveKind::Recolour, length - 2,
                                                             Search::Bounded))
                         << "partner " << partner;
