@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 // Follow the nine gems instead of the cells. A swap exchanges two gems, a
 // recolour advances the gem it hits, and neither cares what happened before,
@@ -205,13 +206,13 @@ std::vector<Move> Solve(const CellColours& target, const CellColours& field, Mov
 
     // Each cycle turns round its lowest cell: that cell's gem goes home, and
     // the gem it receives is the next to go.
-    std::vector<Move> swaps;
+    std::vector<std::pair<int, int>> swaps;
     bool seen[kN]{};
     for (int a = 0; a < kN; ++a) {
         seen[a] = true;
         for (int x = dest[a]; !seen[x]; x = dest[x]) {
             seen[x] = true;
-            swaps.push_back({MoveKind::Swap, a, x});
+            swaps.emplace_back(a, x);
         }
     }
     int need[kN];
@@ -223,22 +224,17 @@ std::vector<Move> Solve(const CellColours& target, const CellColours& field, Mov
 
     CellColours now = field;
     int gemAt[kN];
-    int cellOf[kN];
     for (int i = 0; i < kN; ++i)
-        gemAt[i] = cellOf[i] = i;
+        gemAt[i] = i;
     std::vector<Move> moves;
     moves.reserve(static_cast<std::size_t>(length));
     std::size_t nextSwap = 0;
     for (int m = 0; m < length; ++m) {
         const bool swapMove = (m % 2 == 0) == swapDue;
         if (swapMove && nextSwap < swaps.size()) {
-            const int a = swaps[nextSwap].first;
-            const int b = swaps[nextSwap].second;
-            ++nextSwap;
+            const auto [a, b] = swaps[nextSwap++];
             std::swap(now[a + 1], now[b + 1]);
             std::swap(gemAt[a], gemAt[b]);
-            cellOf[gemAt[a]] = a;
-            cellOf[gemAt[b]] = b;
             // Point first at a gem that shows its target colour after the
             // swap, else at the one that goes home.
             const bool bFits = now[a + 1] == target[a + 1];
