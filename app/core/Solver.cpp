@@ -188,18 +188,18 @@ int Matching(const CellColours& target, const CellColours& field)
 
 } // namespace
 
-int SolutionLength(const CellColours& target, const CellColours& field, MoveKind due)
+int SolutionLength(const CellColours& target, const CellColours& field, StepKind due)
 {
     if (!ValidColours(target) || !ValidColours(field))
         return 0;
-    return Search(target, field, due == MoveKind::Swap).Length();
+    return Search(target, field, due == StepKind::Swap).Length();
 }
 
-std::vector<Move> Solve(const CellColours& target, const CellColours& field, MoveKind due)
+std::vector<SolutionStep> Solve(const CellColours& target, const CellColours& field, StepKind due)
 {
     if (!ValidColours(target) || !ValidColours(field))
         return {};
-    const bool swapDue = due == MoveKind::Swap;
+    const bool swapDue = due == StepKind::Swap;
     const Search search(target, field, swapDue);
     const int length = search.Length();
     const int* dest = search.Dest();
@@ -226,7 +226,7 @@ std::vector<Move> Solve(const CellColours& target, const CellColours& field, Mov
     int gemAt[kN];
     for (int i = 0; i < kN; ++i)
         gemAt[i] = i;
-    std::vector<Move> moves;
+    std::vector<SolutionStep> moves;
     moves.reserve(static_cast<std::size_t>(length));
     std::size_t nextSwap = 0;
     for (int m = 0; m < length; ++m) {
@@ -239,14 +239,14 @@ std::vector<Move> Solve(const CellColours& target, const CellColours& field, Mov
             // swap, else at the one that goes home.
             const bool bFits = now[a + 1] == target[a + 1];
             const bool aFits = now[b + 1] == target[b + 1];
-            moves.push_back(bFits && !aFits ? Move{MoveKind::Swap, b + 1, a + 1} : Move{MoveKind::Swap, a + 1, b + 1});
+            moves.push_back(bFits && !aFits ? SolutionStep{StepKind::Swap, b + 1, a + 1} : SolutionStep{StepKind::Swap, a + 1, b + 1});
         } else if (swapMove) {
             // Padding: two equal colours, which changes nothing.
-            Move pad{};
+            SolutionStep pad{};
             for (int a = 1; a <= kN && pad.first == 0; ++a)
                 for (int b = a + 1; b <= kN && pad.first == 0; ++b)
                     if (now[a] == now[b])
-                        pad = {MoveKind::Swap, a, b};
+                        pad = {StepKind::Swap, a, b};
             moves.push_back(pad);
         } else {
             // Recolour a gem that is already home if there is one, so the
@@ -260,19 +260,19 @@ std::vector<Move> Solve(const CellColours& target, const CellColours& field, Mov
                     pick = cell;
             --need[gemAt[pick]];
             now[pick + 1] = now[pick + 1] % kC + 1;
-            moves.push_back({MoveKind::Recolour, pick + 1, 0});
+            moves.push_back({StepKind::Recolour, pick + 1, 0});
         }
     }
     return moves;
 }
 
-int Hint(const CellColours& target, const CellColours& field, MoveKind due, int selected)
+int Hint(const CellColours& target, const CellColours& field, StepKind due, int selected)
 {
-    const std::vector<Move> moves = Solve(target, field, due);
+    const std::vector<SolutionStep> moves = Solve(target, field, due);
     if (moves.empty())
         return -1;
-    const Move& next = moves.front();
-    if (next.kind == MoveKind::Recolour || selected < 1 || selected > kN)
+    const SolutionStep& next = moves.front();
+    if (next.kind == StepKind::Recolour || selected < 1 || selected > kN)
         return next.first;
     if (next.first == selected)
         return next.second;
@@ -291,7 +291,7 @@ int Hint(const CellColours& target, const CellColours& field, MoveKind due, int 
         const int matching = Matching(target, after);
         if (matching <= bestMatching)
             continue;
-        if ((matching == kN ? 1 : 1 + SolutionLength(target, after, MoveKind::Recolour)) == length) {
+        if ((matching == kN ? 1 : 1 + SolutionLength(target, after, StepKind::Recolour)) == length) {
             best = partner;
             bestMatching = matching;
         }

@@ -12,7 +12,7 @@
 namespace {
 
 using chromalia::CellColours;
-using chromalia::MoveKind;
+using chromalia::StepKind;
 
 constexpr int kBoards = 20000;
 
@@ -78,7 +78,7 @@ void BM_SolveDealtBoard(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         const Board& b = boards[i];
-        benchmark::DoNotOptimize(chromalia::Solve(b.target, b.field, MoveKind::Swap));
+        benchmark::DoNotOptimize(chromalia::Solve(b.target, b.field, StepKind::Swap));
         i = (i + 1) % boards.size();
     }
 }
@@ -86,7 +86,7 @@ BENCHMARK(BM_SolveDealtBoard);
 
 void BM_SolveDealtBoardSurvey(benchmark::State& state)
 {
-    Survey(state, kBoards, [](const Board& b) { benchmark::DoNotOptimize(chromalia::Solve(b.target, b.field, MoveKind::Swap)); });
+    Survey(state, kBoards, [](const Board& b) { benchmark::DoNotOptimize(chromalia::Solve(b.target, b.field, StepKind::Swap)); });
 }
 BENCHMARK(BM_SolveDealtBoardSurvey)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -96,7 +96,7 @@ void BM_HintWithSelectionSurvey(benchmark::State& state)
 {
     Survey(state, kBoards / 4, [](const Board& b) {
         for (int selected = 1; selected <= 9; ++selected)
-            benchmark::DoNotOptimize(chromalia::Hint(b.target, b.field, MoveKind::Swap, selected));
+            benchmark::DoNotOptimize(chromalia::Hint(b.target, b.field, StepKind::Swap, selected));
     });
 }
 BENCHMARK(BM_HintWithSelectionSurvey)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,8 @@
 #include "app/core/Solver.h"
 
 using chromalia::CellColours;
-using chromalia::Move;
-using chromalia::MoveKind;
+using chromalia::SolutionStep;
+using chromalia::StepKind;
 
 namespace {
 
@@ -69,10 +69,10 @@ class Bfs {
 public:
     Bfs() : forward_(2 * kStates), backward_(2 * kStates) {}
 
-    bool SolvableWithin(const CellColours& target, const CellColours& field, MoveKind due, int limit, Search how)
+    bool SolvableWithin(const CellColours& target, const CellColours& field, StepKind due, int limit, Search how)
     {
         const bool bounded = how == Search::Bounded;
-        const bool startSwapDue = due == MoveKind::Swap;
+        const bool startSwapDue = due == StepKind::Swap;
         const int ahead = bounded ? limit : (limit + 1) / 2;
         const int behind = limit - ahead;
         backward_.Clear();
@@ -248,24 +248,24 @@ int Next(int colour) { return colour % 7 + 1; }
 
 // Plays the moves by the rules: they alternate from the due one, name valid
 // cells, and the field first equals the target after the last of them.
-::testing::AssertionResult PlaysToTarget(const Board& b, MoveKind due, const std::vector<Move>& moves)
+::testing::AssertionResult PlaysToTarget(const Board& b, StepKind due, const std::vector<SolutionStep>& moves)
 {
     CellColours field = b.field;
-    MoveKind kind = due;
+    StepKind kind = due;
     for (std::size_t m = 0; m < moves.size(); ++m) {
-        const Move& move = moves[m];
+        const SolutionStep& move = moves[m];
         if (move.kind != kind)
             return ::testing::AssertionFailure() << "move " << m << " is not the one due";
         if (move.first < 1 || move.first > 9)
             return ::testing::AssertionFailure() << "move " << m << " names cell " << move.first;
-        if (kind == MoveKind::Swap) {
+        if (kind == StepKind::Swap) {
             if (move.second < 1 || move.second > 9 || move.second == move.first)
                 return ::testing::AssertionFailure() << "swap " << m << " has partner " << move.second;
             std::swap(field[move.first], field[move.second]);
-            kind = MoveKind::Recolour;
+            kind = StepKind::Recolour;
         } else {
             field[move.first] = Next(field[move.first]);
-            kind = MoveKind::Swap;
+            kind = StepKind::Swap;
         }
         if ((field == b.target) != (m + 1 == moves.size()))
             return ::testing::AssertionFailure() << "after move " << m << " solved is " << (field == b.target);
@@ -278,9 +278,9 @@ int Next(int colour) { return colour % 7 + 1; }
 // The solver's sequence is legal and reaches the target, and the bounded
 // search finds nothing shorter. Where the plain search reaches, it must agree,
 // which also keeps the bound honest.
-void ExpectShortest(const Board& b, MoveKind due)
+void ExpectShortest(const Board& b, StepKind due)
 {
-    const std::vector<Move> moves = chromalia::Solve(b.target, b.field, due);
+    const std::vector<SolutionStep> moves = chromalia::Solve(b.target, b.field, due);
     ASSERT_TRUE(PlaysToTarget(b, due, moves));
     const int length = static_cast<int>(moves.size());
     EXPECT_EQ(chromalia::SolutionLength(b.target, b.field, due), length);
@@ -305,7 +305,7 @@ TEST(Solver, DealtBoardsAreSolvedInTheFewestMoves)
 {
     for (int seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
-        const MoveKind due = seed % 4 == 0 ? MoveKind::Recolour : MoveKind::Swap;
+        const StepKind due = seed % 4 == 0 ? StepKind::Recolour : StepKind::Swap;
         ExpectShortest(Deal(static_cast<std::uint64_t>(seed)), due);
     }
 }
@@ -342,8 +342,8 @@ TEST(Solver, ConstructedBoardsAreSolvedInTheFewestMoves)
     };
     for (std::size_t i = 0; i < boards.size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectShortest(boards[i], MoveKind::Swap);
-        ExpectShortest(boards[i], MoveKind::Recolour);
+        ExpectShortest(boards[i], StepKind::Swap);
+        ExpectShortest(boards[i], StepKind::Recolour);
     }
 }
 
@@ -353,18 +353,18 @@ TEST(Solver, OneMoveFromSolved)
     struct Row {
         const char* name;
         CellColours field;
-        MoveKind due;
-        Move move;
+        StepKind due;
+        SolutionStep move;
     };
     const Row rows[] = {
-        {"already solved: a swap of equal colours", target, MoveKind::Swap, {MoveKind::Swap, 2, 9}},
-        {"one swap", Colours({1, 2, 3, 4, 7, 6, 5, 1, 2}), MoveKind::Swap, {MoveKind::Swap, 5, 7}},
-        {"one recolour, violet to aqua", Colours({1, 2, 3, 4, 5, 6, 7, 7, 2}), MoveKind::Recolour,
-         {MoveKind::Recolour, 8, 0}},
+        {"already solved: a swap of equal colours", target, StepKind::Swap, {StepKind::Swap, 2, 9}},
+        {"one swap", Colours({1, 2, 3, 4, 7, 6, 5, 1, 2}), StepKind::Swap, {StepKind::Swap, 5, 7}},
+        {"one recolour, violet to aqua", Colours({1, 2, 3, 4, 5, 6, 7, 7, 2}), StepKind::Recolour,
+         {StepKind::Recolour, 8, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::vector<Move> moves = chromalia::Solve(target, row.field, row.due);
+        const std::vector<SolutionStep> moves = chromalia::Solve(target, row.field, row.due);
         ASSERT_EQ(moves.size(), 1u);
         EXPECT_EQ(moves[0], row.move);
     }
@@ -376,10 +376,10 @@ TEST(Solver, ColoursOutsideTheRangeGiveNoSolution)
     for (const int bad : {0, 8, -1}) {
         CellColours field = good;
         field[5] = bad;
-        EXPECT_TRUE(chromalia::Solve(good, field, MoveKind::Swap).empty());
-        EXPECT_TRUE(chromalia::Solve(field, good, MoveKind::Swap).empty());
-        EXPECT_EQ(chromalia::SolutionLength(good, field, MoveKind::Recolour), 0);
-        EXPECT_EQ(chromalia::Hint(good, field, MoveKind::Swap, -1), -1);
+        EXPECT_TRUE(chromalia::Solve(good, field, StepKind::Swap).empty());
+        EXPECT_TRUE(chromalia::Solve(field, good, StepKind::Swap).empty());
+        EXPECT_EQ(chromalia::SolutionLength(good, field, StepKind::Recolour), 0);
+        EXPECT_EQ(chromalia::Hint(good, field, StepKind::Swap, -1), -1);
     }
 }
 
@@ -391,16 +391,16 @@ namespace {
 int PlayByHint(const Board& b, int* cancels)
 {
     CellColours field = b.field;
-    MoveKind due = MoveKind::Swap;
+    StepKind due = StepKind::Swap;
     int selected = -1;
     int moves = 0;
     for (int presses = 0; presses < 400; ++presses) {
         const int cell = chromalia::Hint(b.target, field, due, selected);
         if (cell < 1 || cell > 9)
             return -1;
-        if (due == MoveKind::Recolour) {
+        if (due == StepKind::Recolour) {
             field[cell] = Next(field[cell]);
-            due = MoveKind::Swap;
+            due = StepKind::Swap;
         } else if (selected < 0) {
             selected = cell;
             continue;
@@ -411,7 +411,7 @@ int PlayByHint(const Board& b, int* cancels)
         } else {
             std::swap(field[selected], field[cell]);
             selected = -1;
-            due = MoveKind::Recolour;
+            due = StepKind::Recolour;
         }
         ++moves;
         if (field == b.target)
@@ -428,7 +428,7 @@ TEST(Hint, PressingItOverAndOverSolvesInTheFewestMoves)
         SCOPED_TRACE(seed);
         const Board b = Deal(static_cast<std::uint64_t>(seed) + 1000);
         int cancels = 0;
-        EXPECT_EQ(PlayByHint(b, &cancels), chromalia::SolutionLength(b.target, b.field, MoveKind::Swap));
+        EXPECT_EQ(PlayByHint(b, &cancels), chromalia::SolutionLength(b.target, b.field, StepKind::Swap));
         EXPECT_EQ(cancels, 0);
     }
 }
@@ -441,21 +441,21 @@ TEST(Hint, PointsAtTheTileOfTheNextMove)
     struct Row {
         const char* name;
         CellColours field;
-        MoveKind due;
+        StepKind due;
         int selected;
         int hint;
     };
     const Row rows[] = {
-        {"one swap: first tile", oneSwap, MoveKind::Swap, -1, 5},
-        {"one swap: partner", oneSwap, MoveKind::Swap, 5, 7},
-        {"one swap: partner of the second", oneSwap, MoveKind::Swap, 7, 5},
-        {"one swap: cancel another tile", oneSwap, MoveKind::Swap, 1, 1},
-        {"solved: a tile with an equal colour", target, MoveKind::Swap, -1, 2},
-        {"solved: its equal partner", target, MoveKind::Swap, 9, 2},
-        {"solved: another equal pair", target, MoveKind::Swap, 1, 8},
-        {"solved: cancel a tile of unique colour", target, MoveKind::Swap, 4, 4},
-        {"recolour", oneRecolour, MoveKind::Recolour, -1, 8},
-        {"recolour: a selection does not matter", oneRecolour, MoveKind::Recolour, 3, 8},
+        {"one swap: first tile", oneSwap, StepKind::Swap, -1, 5},
+        {"one swap: partner", oneSwap, StepKind::Swap, 5, 7},
+        {"one swap: partner of the second", oneSwap, StepKind::Swap, 7, 5},
+        {"one swap: cancel another tile", oneSwap, StepKind::Swap, 1, 1},
+        {"solved: a tile with an equal colour", target, StepKind::Swap, -1, 2},
+        {"solved: its equal partner", target, StepKind::Swap, 9, 2},
+        {"solved: another equal pair", target, StepKind::Swap, 1, 8},
+        {"solved: cancel a tile of unique colour", target, StepKind::Swap, 4, 4},
+        {"recolour", oneRecolour, StepKind::Recolour, -1, 8},
+        {"recolour: a selection does not matter", oneRecolour, StepKind::Recolour, 3, 8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -473,16 +473,16 @@ TEST(Hint, CancelsOnlyWhenNoShortestSolutionSwapsTheSelectedTile)
     for (int seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
         const Board b = Deal(static_cast<std::uint64_t>(seed) + 2000);
-        const int length = chromalia::SolutionLength(b.target, b.field, MoveKind::Swap);
+        const int length = chromalia::SolutionLength(b.target, b.field, StepKind::Swap);
         for (int selected = 1; selected <= 9; ++selected) {
             SCOPED_TRACE(selected);
-            const int hint = chromalia::Hint(b.target, b.field, MoveKind::Swap, selected);
+            const int hint = chromalia::Hint(b.target, b.field, StepKind::Swap, selected);
             if (hint != selected) {
                 Board after = b;
                 std::swap(after.field[selected], after.field[hint]);
                 if (after.field != b.target) {
-                    const auto rest = chromalia::Solve(after.target, after.field, MoveKind::Recolour);
-                    EXPECT_TRUE(PlaysToTarget(after, MoveKind::Recolour, rest));
+                    const auto rest = chromalia::Solve(after.target, after.field, StepKind::Recolour);
+                    EXPECT_TRUE(PlaysToTarget(after, StepKind::Recolour, rest));
                     EXPECT_EQ(1 + static_cast<int>(rest.size()), length);
                 } else {
                     EXPECT_EQ(length, 1);
@@ -497,7 +497,7 @@ TEST(Hint, CancelsOnlyWhenNoShortestSolutionSwapsTheSelectedTile)
                 std::swap(after.field[selected], after.field[partner]);
                 EXPECT_NE(after.field, b.target);
                 if (length > 2 && length - 2 <= kBoundedDepth) {
-                    EXPECT_FALSE(SharedBfs().SolvableWithin(after.target, after.field, MoveKind::Recolour, length - 2,
+                    EXPECT_FALSE(SharedBfs().SolvableWithin(after.target, after.field, StepKind::Recolour, length - 2,
                                                             Search::Bounded))
                         << "partner " << partner;
                 }
