@@ -1,8 +1,10 @@
 #include "tools/artkit/Drawing.h"
 
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +15,23 @@ constexpr double kPi = std::numbers::pi;
 
 const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
                                {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+
+QColor Mix(const QColor& a, const QColor& b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    const auto m = [t](int u, int v) { return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t)); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+}
+
+QColor Ramp(const std::vector<Stop>& stops, float t)
+{
+    if (t <= stops.front().At)
+        return stops.front().Colour;
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (t <= stops[i].At)
+            return Mix(stops[i - 1].Colour, stops[i].Colour, (t - stops[i - 1].At) / (stops[i].At - stops[i - 1].At));
+    return stops.back().Colour;
+}
 
 QLinearGradient GoldAcross(QPointF from, QPointF to)
 {
@@ -108,6 +127,48 @@ void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint)
     p.drawPolygon(top);
     if (glint)
         Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
+}
+
+void GoldLettering(QPainter& p, const QPainterPath& text, QPointF shadowOffset, double blur, double outline)
+{
+    const QRectF box = text.boundingRect();
+    Shadow(p, text, shadowOffset, blur, 150);
+    QLinearGradient fill(0, box.top(), 0, box.bottom());
+    fill.setColorAt(0.00, QColor(255, 246, 190));
+    fill.setColorAt(0.35, QColor(246, 204, 96));
+    fill.setColorAt(0.55, QColor(190, 126, 30));
+    fill.setColorAt(0.75, QColor(236, 184, 70));
+    fill.setColorAt(1.00, QColor(130, 78, 14));
+    p.setPen(QPen(QColor(70, 36, 4), outline));
+    p.setBrush(fill);
+    p.drawPath(text);
+}
+
+QPainterPath TaperedLine(double y, double from, double to, double thickHalf, double thinHalf)
+{
+    QPainterPath line;
+    line.moveTo(from, y - thickHalf);
+    line.lineTo(to, y - thinHalf);
+    line.lineTo(to, y + thinHalf);
+    line.lineTo(from, y + thickHalf);
+    line.closeSubpath();
+    return line;
+}
+
+QPainterPath Lozenge(QPointF centre, double halfWidth, double halfHeight)
+{
+    QPainterPath shape;
+    shape.addPolygon(QPolygonF{centre - QPointF(halfWidth, 0), centre - QPointF(0, halfHeight), centre + QPointF(halfWidth, 0),
+                               centre + QPointF(0, halfHeight), centre - QPointF(halfWidth, 0)});
+    return shape;
+}
+
+QPainterPath Stroke(const QPainterPath& path, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(path);
 }
 
 } // namespace artkit
