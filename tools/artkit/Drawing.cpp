@@ -129,6 +129,41 @@ void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint)
         Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
 }
 
+QLinearGradient Lacquer(double top, double bottom)
+{
+    QLinearGradient g(0, top, 0, bottom);
+    g.setColorAt(0, QColor(16, 3, 2));
+    g.setColorAt(0.5, QColor(44, 9, 6));
+    g.setColorAt(1, QColor(20, 4, 3));
+    return g;
+}
+
+void GoldPanel(QPainter& p, const QRectF& r, double radius, double rim)
+{
+    QPainterPath frame;
+    frame.addRoundedRect(r, radius, radius);
+    Shadow(p, frame, {3, 4}, 4, 140);
+    p.fillPath(frame, GoldAcross(r.topLeft(), r.bottomLeft()));
+    const QRectF inner = r.adjusted(rim, rim, -rim, -rim);
+    QPainterPath well;
+    well.addRoundedRect(inner, std::max(0.0, radius - rim), std::max(0.0, radius - rim));
+    p.fillPath(well, Lacquer(inner.top(), inner.bottom()));
+    QLinearGradient shade(0, inner.top(), 0, inner.top() + 7);
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillPath(well, shade);
+}
+
+void FadingRule(QPainter& p, double left, double right, double y, int alpha)
+{
+    QLinearGradient rule(left, 0, right, 0);
+    rule.setColorAt(0, QColor(214, 170, 80, 0));
+    rule.setColorAt(0.2, QColor(214, 170, 80, alpha));
+    rule.setColorAt(0.8, QColor(214, 170, 80, alpha));
+    rule.setColorAt(1, QColor(214, 170, 80, 0));
+    p.fillRect(QRectF(left, y - 0.5, right - left, 1), rule);
+}
+
 void GoldLettering(QPainter& p, const QPainterPath& text, QPointF shadowOffset, double blur, double outline)
 {
     const QRectF box = text.boundingRect();

@@ -49,6 +49,13 @@ void Sparkle(QPainter& p, QPointF at, double size);
 // A round brilliant in a gold bezel: eight-sided table, facets alternating
 // light and dark around it, a glint at the top left unless left out.
 void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint = true);
+// Dark lacquer from top to bottom, deepest at both ends.
+QLinearGradient Lacquer(double top, double bottom);
+// A framed panel: gold rim `rim` wide, dark lacquer well, a shadow under the
+// top edge.
+void GoldPanel(QPainter& p, const QRectF& r, double radius, double rim);
+// A thin gold rule at height y, fading out towards both ends.
+void FadingRule(QPainter& p, double left, double right, double y, int alpha);
 // Gold letters (or any shape) with a dark outline over a soft shadow.
 void GoldLettering(QPainter& p, const QPainterPath& text, QPointF shadowOffset, double blur, double outline);
 

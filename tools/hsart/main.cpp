@@ -159,33 +159,11 @@ void Trophy(QPainter& p)
 
 void TablePanel(QPainter& p)
 {
-    QPainterPath frame;
-    frame.addRoundedRect(kTable, 8, 8);
-    Shadow(p, frame, {3, 4}, 4, 140);
-    p.fillPath(frame, GoldAcross(kTable.topLeft(), kTable.bottomLeft()));
+    artkit::GoldPanel(p, kTable, 8, 4);
+    // Thin gold rules between the rows.
     const QRectF inner = kTable.adjusted(4, 4, -4, -4);
-    QPainterPath well;
-    well.addRoundedRect(inner, 5, 5);
-    QLinearGradient lacquer(inner.topLeft(), inner.bottomLeft());
-    lacquer.setColorAt(0, QColor(16, 3, 2));
-    lacquer.setColorAt(0.5, QColor(46, 9, 6));
-    lacquer.setColorAt(1, QColor(22, 4, 3));
-    p.fillPath(well, lacquer);
-    // An inner shadow under the top edge.
-    QLinearGradient shade(0, inner.top(), 0, inner.top() + 8);
-    shade.setColorAt(0, QColor(0, 0, 0, 150));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillPath(well, shade);
-    // Thin gold rules between the rows, fading at both ends.
-    for (int i = 1; i < 5; ++i) {
-        const double y = kFirstRowTop + kRowPitch * i - 4;
-        QLinearGradient rule(inner.left() + 8, 0, inner.right() - 8, 0);
-        rule.setColorAt(0, QColor(214, 170, 80, 0));
-        rule.setColorAt(0.2, QColor(214, 170, 80, 110));
-        rule.setColorAt(0.8, QColor(214, 170, 80, 110));
-        rule.setColorAt(1, QColor(214, 170, 80, 0));
-        p.fillRect(QRectF(inner.left() + 8, y - 0.5, inner.width() - 16, 1), rule);
-    }
+    for (int i = 1; i < 5; ++i)
+        artkit::FadingRule(p, inner.left() + 8, inner.right() - 8, kFirstRowTop + kRowPitch * i - 4, 110);
     // Small gems at the frame's corners.
     Gem(p, kTable.topLeft() + QPointF(3, 3), 4, kGemColours[0]);
     Gem(p, kTable.topRight() + QPointF(-3, 3), 4, kGemColours[6]);

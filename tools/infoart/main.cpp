@@ -43,37 +43,13 @@ constexpr artkit::Rgb kKey{255, 0, 255};
 
 using artkit::Gem;
 using artkit::GoldAcross;
+using artkit::GoldPanel;
+using artkit::Lacquer;
 using artkit::kGemColours;
 using artkit::Shadow;
 using artkit::Sparkle;
 
-// ---- lacquer, panels, gold lettering --------------------------------------
-
-QLinearGradient Lacquer(double top, double bottom)
-{
-    QLinearGradient g(0, top, 0, bottom);
-    g.setColorAt(0, QColor(16, 3, 2));
-    g.setColorAt(0.5, QColor(44, 9, 6));
-    g.setColorAt(1, QColor(20, 4, 3));
-    return g;
-}
-
-// A framed panel: gold rim, dark lacquer well, a shadow under the top edge.
-void Panel(QPainter& p, const QRectF& r, double radius, double rim)
-{
-    QPainterPath frame;
-    frame.addRoundedRect(r, radius, radius);
-    Shadow(p, frame, {3, 4}, 4, 140);
-    p.fillPath(frame, GoldAcross(r.topLeft(), r.bottomLeft()));
-    const QRectF inner = r.adjusted(rim, rim, -rim, -rim);
-    QPainterPath well;
-    well.addRoundedRect(inner, std::max(0.0, radius - rim), std::max(0.0, radius - rim));
-    p.fillPath(well, Lacquer(inner.top(), inner.bottom()));
-    QLinearGradient shade(0, inner.top(), 0, inner.top() + 7);
-    shade.setColorAt(0, QColor(0, 0, 0, 150));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillPath(well, shade);
-}
+// ---- gold lettering --------------------------------------------------------
 
 // Gold letters with a dark outline and a shadow.
 void GoldText(QPainter& p, const QString& text, const QFont& font, QPointF baseline, double outline = 1.4)
@@ -199,16 +175,11 @@ QImage Background(int scale)
     AddressStrip(p, kLabel2, info::kFirstLinkUrl);
     AddressStrip(p, kLabel3, info::kSecondLinkUrl);
 
-    Panel(p, kCredits, 7, 4);
+    GoldPanel(p, kCredits, 7, 4);
     // Thin gold rules between the two credits.
-    QLinearGradient rule(kCredits.left() + 10, 0, kCredits.right() - 10, 0);
-    rule.setColorAt(0, QColor(214, 170, 80, 0));
-    rule.setColorAt(0.2, QColor(214, 170, 80, 120));
-    rule.setColorAt(0.8, QColor(214, 170, 80, 120));
-    rule.setColorAt(1, QColor(214, 170, 80, 0));
-    p.fillRect(QRectF(kCredits.left() + 10, 323.5, kCredits.width() - 20, 1), rule);
+    artkit::FadingRule(p, kCredits.left() + 10, kCredits.right() - 10, 324, 120);
 
-    Panel(p, kButton.adjusted(-6, -6, 6, 6), 8, 4);
+    GoldPanel(p, kButton.adjusted(-6, -6, 6, 6), 8, 4);
 
     // The credit line's plate and the seven colours beneath it.
     const QRectF credit(8 - 5, 308, 200, 22);
