@@ -12,6 +12,7 @@ PACKAGES=(
   python3 fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev openbox imagemagick
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
+  lintian pulseaudio pulseaudio-utils
   dbus at-spi2-core python3-pyatspi
 )
 
@@ -42,6 +43,10 @@ case "${1:-}" in
     cmake --preset test
     cmake --build --preset test -j "$(jobs)"
     ctest --preset test -j "$(jobs)"
+    # The Debian packages, from the hardened release tree in Debian's layout.
+    cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
+    cmake --build --preset release -j "$(jobs)"
+    scripts/package-check build/release
     cmake --preset asan
     cmake --build --preset asan -j "$(jobs)"
     ctest --preset asan -j "$(jobs)"

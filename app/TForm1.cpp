@@ -304,6 +304,7 @@ void TForm1::FormCreate()
         st.DataDir = std::move(files.DataDir);
         st.HighscorePath = std::move(files.HighscorePath);
         st.SettingsPath = std::move(files.SettingsPath);
+        platform::IniFile(st.SettingsPath).RemoveLeftovers();
 
         if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(st.HighscorePath);
@@ -391,7 +392,10 @@ void TForm1::FormClose(QCloseEvent* event)
 {
     const chromalia::GameState& st = game_.State();
     try {
-        platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
+        // Without a data folder (its error was shown at start-up) there is
+        // nowhere to save to.
+        if (!st.SettingsPath.empty())
+            platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
     } catch (const platform::Exception&) {
         // The player must still be able to leave when the settings cannot be
         // saved: report it, then ask as usual.

@@ -28,11 +28,22 @@ const ResourceModule*& ModuleOverride()
     return module;
 }
 
-void DeleteFile(const QString& path)
+// A new file in dir without a name there, readable by the user alone. The
+// device opens it through the path of its descriptor.
+int NamelessFile(const std::string& dir, const std::string& prefix)
 {
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(path.toStdString()), ec);  // result not needed
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+        return fd;
+    // File systems without nameless files: the name lasts for two calls.
+    std::string path = dir + prefix + "XXXXXX.tmp";
+    const int named = ::mkostemps(path.data(), 4, O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(path.c_str());
+    return named;
 }
+
+std::string PathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool WriteAll(int fd, const std::byte* data, std::size_t size)
 {
@@ -57,8 +68,20 @@ TXMediaPlayer::~TXMediaPlayer()
     // What the base destructor would do, done first so the device lets go of
     // the file before it is deleted.
     Close();
-    if (TempFileOwned)
-        DeleteFile(FileName);
+    // The owned file, and any other this player extracted.
+    for (const int fd : files_)
+        ::close(fd);
+}
+
+void TXMediaPlayer::DeleteFile(const QString& path)
+{
+    const std::string wanted = path.toStdString();
+    for (auto it = files_.begin(); it != files_.end(); ++it)
+        if (PathOf(*it) == wanted) {
+            ::close(*it);
+            files_.erase(it);
+            return;
+        }
 }
 
 const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
@@ -77,7 +100,7 @@ const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
 
 void TXMediaPlayer::SetResourceModuleForTesting(const ResourceModule* module) { ModuleOverride() = module; }
 
-QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name) const
+QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 {
     const std::string resType = ResourceTypeFor(type);
     if (resType.empty())
@@ -96,23 +119,18 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
     if (dir.size() + 1 > kTempPathBuffer)
         return {};
 
-    // Name chosen and file created in one step (O_EXCL, mode 0600): nobody
-    // can slip a file or a link in between.
-    std::string path = dir + resType.substr(0, 3) + "XXXXXX.tmp";
-    std::vector<char> buf(path.begin(), path.end());
-    buf.push_back('\0');
-    const int fd = ::mkostemps(buf.data(), 4, O_CLOEXEC);
+    // Created without a name, or with one nobody else can have chosen
+    // (O_EXCL): nobody can slip a file or a link in.
+    const int fd = NamelessFile(dir, resType.substr(0, 3));
     if (fd < 0)
         return {};
-    path.assign(buf.data());
-    const bool written = WriteAll(fd, data->data(), data->size());
-    const bool closed = ::close(fd) == 0;
-    const QString result = QString::fromStdString(path);
-    if (!written || !closed) {
-        DeleteFile(result);
+    const std::string path = PathOf(fd);
+    if (!WriteAll(fd, data->data(), data->size()) || ::access(path.c_str(), R_OK) != 0) {
+        ::close(fd);
         return {};
     }
-    return result;
+    files_.push_back(fd);
+    return QString::fromStdString(path);
 }
 
 void TXMediaPlayer::OpenRes()

@@ -1,7 +1,10 @@
 #pragma once
 // TXMediaPlayer: a media player that plays a clip stored as one of the
-// program's own resources, by way of a temporary file it owns.
+// program's own resources, by way of a temporary file it owns. The file has
+// no name in the temporary directory: it lives as long as the player holds
+// it, so not even a killed program leaves it behind.
 #include <QString>
+#include <vector>
 
 #include "platform/media/MediaPlayer.h"
 
@@ -38,9 +41,14 @@ public:
 
 protected:
     // Copies the resource into a new temporary file readable by the user
-    // alone; its full path, or empty on any failure.
-    QString ExtractResource(platform::TMPDeviceTypes type, const QString& name) const;
+    // alone; the path the device opens it by, or empty on any failure.
+    QString ExtractResource(platform::TMPDeviceTypes type, const QString& name);
 
 private:
+    // Deleting one of the player's files is letting go of it.
+    void DeleteFile(const QString& path);
+
     bool TempFileOwned = false;
+    // The descriptors that keep the player's temporary files alive.
+    std::vector<int> files_;
 };

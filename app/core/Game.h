@@ -48,8 +48,13 @@ struct Scoring {
 Scoring ScoringFor(int movesPerRound);
 
 // Picture number after a solved round: only 31 wraps, so a number from an
-// edited settings file counts on like any other.
-inline int NextPictureNumber(int n) { return n + 1 == 31 ? 1 : n + 1; }
+// edited settings file counts on like any other, past the largest one as a
+// 32-bit integer does (to the smallest).
+constexpr int NextPictureNumber(int n)
+{
+    const int next = static_cast<int>(static_cast<unsigned>(n) + 1u);
+    return next == 31 ? 1 : next;
+}
 
 class Game {
 public:

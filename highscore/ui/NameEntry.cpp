@@ -1,5 +1,6 @@
 #include "highscore/ui/NameEntry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ QValidator::State Cp1252Validator::validate(QString& input, int& pos) const
     if (kept.size() != input.size()) {
         input = kept;
         pos -= removedBeforeCursor;
+        emit const_cast<Cp1252Validator*>(this)->refused();
     }
     return Acceptable;
 }
@@ -56,8 +58,18 @@ NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
     edit_ = new QLineEdit(this);
     edit_->setObjectName("Edit");
     edit_->setMaxLength(static_cast<int>(kNameCapacity));
-    edit_->setValidator(new Cp1252Validator(edit_));
+    auto* validator = new Cp1252Validator(edit_);
+    edit_->setValidator(validator);
     edit_->setMinimumWidth(260);
+    edit_->installEventFilter(this);
+    // Its line is kept free, so the box does not change size when it speaks.
+    hint_ = new QLabel(this);
+    hint_->setObjectName("Hint");
+    hint_->setMinimumHeight(hint_->fontMetrics().height());
+    connect(validator, &Cp1252Validator::refused, this, [this] {
+        platform::MessageBeep();
+        hint_->setText(QStringLiteral("Dieses Zeichen ist nicht möglich."));
+    });
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName("OK");
     ok_->setDefault(true);
@@ -73,9 +85,17 @@ NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(edit_);
+    layout->addWidget(hint_);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
+}
+
+bool NameInputBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress)
+        hint_->clear();
+    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<std::string> QtHighscoreDialogs::AskName()

@@ -8,6 +8,7 @@
 
 #include "highscore/core/Insertion.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,10 +23,16 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+
+signals:
+    // Something was left out.
+    void refused();
 };
 
 // The standard input box: caption, prompt, a field of at most 255
-// characters, "OK" (default) and "Abbrechen".
+// characters, "OK" (default) and "Abbrechen". A character the field leaves
+// out is answered with the warning sound and a hint below the field, which
+// the next key takes away again.
 class NameInputBox : public QDialog {
     Q_OBJECT
 public:
@@ -33,9 +40,14 @@ public:
     QLineEdit* Edit() const { return edit_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
+    QLabel* Hint() const { return hint_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* edit_;
+    QLabel* hint_;
     QPushButton* ok_;
     QPushButton* cancel_;
 };

@@ -2,6 +2,7 @@
 // Windows-style profile (INI) files: a write changes only its own key's line
 // and leaves every other line, comment and the order untouched. Section and
 // key names match without regard to case.
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,14 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, int value) const;
 
     const std::filesystem::path& FileName() const { return path_; }
+
+    // Removes the temporary copies that interrupted writes of this file left
+    // beside it: regular files of this user under the writes' own names, no
+    // longer locked by a write (a write holds its copy locked until it has
+    // become the file) and older than kLeftoverAge, so that a copy being made
+    // by another running instance is never taken from under it.
+    void RemoveLeftovers() const;
+    static constexpr std::chrono::seconds kLeftoverAge{60};
 
     // Larger files are not settings files this program wrote: they read as
     // empty and are never rewritten.

@@ -19,7 +19,9 @@ QString TitleFromFileName(const QString& fileName)
         name.truncate(dot);
     if (name.isEmpty())
         return name;
-    return name.left(1) + name.mid(1).toLower();
+    // Installed, the program is a command, and commands are lower case
+    // (/usr/games/chromalia): the title starts with a capital all the same.
+    return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString ApplicationTitle()

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace platform {
 
-// The program file's name up to its first full stop, every letter after the
-// first in lower case.
+// The program file's name up to its first full stop, the first letter in
+// upper case and every letter after it in lower case.
 QString TitleFromFileName(const QString& fileName);
 QString ApplicationTitle();
 

@@ -16,6 +16,12 @@ ModalResponder& Responder()
     return responder;
 }
 
+std::function<void()>& BeepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 QMessageBox::Icon ToQt(BoxIcon icon)
 {
     switch (icon) {
@@ -32,6 +38,16 @@ QMessageBox::Icon ToQt(BoxIcon icon)
 
 void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
 bool HasModalResponder() { return static_cast<bool>(Responder()); }
+
+void MessageBeep()
+{
+    if (BeepHook())
+        BeepHook()();
+    else
+        QApplication::beep();
+}
+
+void SetMessageBeepHookForTesting(std::function<void()> hook) { BeepHook() = std::move(hook); }
 
 ModalResult RunMessageBox(const ModalRequest& request)
 {

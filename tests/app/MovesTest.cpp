@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FakeView.h"
 
 using chromalia::Game;
@@ -325,6 +327,26 @@ TEST(Outcome, PracticeWinKeepsPointsButAdvancesPicture)
     EXPECT_EQ(f.view.log.back(), "ShowTitts");
     EXPECT_EQ(f.st.Points, 0);
     EXPECT_EQ(f.st.PictureNumber, 45);
+}
+
+// Any number from an edited settings file counts on; past the largest one it
+// goes on at the smallest, as 32-bit integers do. Only 31 becomes 1.
+TEST(Outcome, PictureNumberCountsOnAndWrapsAtTheLargestNumber)
+{
+    // The compiler rejects an overflowing step outright.
+    static_assert(chromalia::NextPictureNumber(INT_MAX) == INT_MIN);
+    const std::pair<int, int> steps[] = {{1, 2},   {29, 30},  {30, 1},           {31, 32},
+                                         {0, 1},   {-3, -2},  {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN + 1}};
+    for (const auto& [n, next] : steps)
+        EXPECT_EQ(chromalia::NextPictureNumber(n), next) << n;
+
+    Fixture f;
+    f.st.PictureNumber = INT_MAX;
+    Enter(f, Phase::RecolourExpected);
+    f.OneRecolourFromSolved(2);
+    f.Click(2, MouseButton::Right);
+    EXPECT_EQ(f.view.log.back(), "ShowTitts");
+    EXPECT_EQ(f.st.PictureNumber, INT_MIN);
 }
 
 TEST(Outcome, SchwerFailedWithSixMatchingScores1500)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -139,7 +140,12 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=12\n";
+    // What a settings write killed half-way left behind.
+    const fs::path leftover = system.dir / "Chromalia.ini.x7Kq2M";
+    std::ofstream(leftover) << "[PICS]\nLast";
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     TForm1 form(system);
+    EXPECT_FALSE(fs::exists(leftover));
     const auto& st = form.Game().State();
     EXPECT_EQ(st.PictureNumber, 12);
     EXPECT_EQ(st.DataDir, system.dir.string() + "/");
@@ -513,6 +519,14 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     EXPECT_FALSE(form.Terminated());
     Item(form, "Neu1")->trigger();
     EXPECT_EQ(Counter(form, "pzuege"), "40");
+
+    // Without a data folder there is nothing to save to, and nothing to
+    // report without naming it: the exit asks its question alone.
+    script.seen.clear();
+    ShowQuietly(form);
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Text, "Programm beenden?");
 }
 
 TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)

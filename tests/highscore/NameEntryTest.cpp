@@ -63,6 +63,42 @@ TEST(NameInputBox, TakesOnlyWindows1252AndAtMost255Characters)
     }
 }
 
+// A character the file cannot hold is refused with the warning sound and a
+// hint in the box; the next key takes the hint away again.
+TEST(NameInputBox, RefusedCharacterBeepsAndSaysWhy)
+{
+    int beeps = 0;
+    platform::SetMessageBeepHookForTesting([&] { ++beeps; });
+    NameInputBox box;
+    box.show();
+    const QSize size = box.size();
+    auto press = [&](const QString& text) {
+        QTest::sendKeyEvent(QTest::Click, box.Edit(), Qt::Key(text.at(0).toUpper().unicode()), text, Qt::NoModifier);
+    };
+    for (const QString& c : QStringList{"Z", "o", "ë"})
+        press(c);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(box.Hint()->text().isEmpty());
+
+    press("Ł");
+    EXPECT_EQ(box.Edit()->text(), "Zoë");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(box.Hint()->text(), "Dieses Zeichen ist nicht möglich.");
+    EXPECT_TRUE(box.Hint()->isVisible());
+    EXPECT_EQ(box.size(), size);
+
+    press("y");
+    EXPECT_EQ(box.Edit()->text(), "Zoëy");
+    EXPECT_TRUE(box.Hint()->text().isEmpty());
+
+    // Pasted text keeps what can be stored, with one sign for the rest.
+    box.Edit()->insert("a😀bŁ");
+    EXPECT_EQ(box.Edit()->text(), "Zoëyab");
+    EXPECT_EQ(beeps, 2);
+    EXPECT_FALSE(box.Hint()->text().isEmpty());
+    platform::SetMessageBeepHookForTesting(nullptr);
+}
+
 TEST(QtHighscoreDialogs, AskNameGivesTheTextOrNothingWhenCancelled)
 {
     ModalScript script;

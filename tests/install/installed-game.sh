@@ -4,7 +4,7 @@
 # write beside itself, must find its libraries and help file, keeps highscore
 # and settings in the per-user data directory, and closes on "Programm beenden?".
 #
-# Usage: installed-game.sh <cmake> <build dir> <config> <libdir> <plugin file>
+# Usage: installed-game.sh <cmake> <build dir> <config> <bindir> <plugin file>
 #                          <icon sizes, comma-separated> <runtime files, comma-separated>
 #
 # "Cannot write" has to hold for root too (CI runs as root, and root passes
@@ -123,7 +123,7 @@ if [ "${1:-}" = --inner ]; then
 fi
 
 # ---- outer part ----
-cmake=$1 build=$2 config=$3 libdir=$4 plugin=$5
+cmake=$1 build=$2 config=$3 bindir=$4 plugin=$5
 IFS=',' read -r -a icon_sizes <<<"$6"
 IFS=',' read -r -a runtime_files <<<"$7"
 
@@ -140,19 +140,19 @@ prefix=$tmp/prefix
 "$cmake" --install "$build" --config "$config" --prefix "$prefix" >"$tmp/install.log" ||
   { cat "$tmp/install.log"; fail "cmake --install failed"; }
 
-bindir=bin
 share=$prefix/share
 desktop=$(find "$share/applications" -name '*.desktop' | head -n 1)
 id=$(basename "$desktop" .desktop)
 
-expected=("$bindir/Chromalia" "$libdir/chromalia/$plugin" "share/applications/$id.desktop"
+expected=("$bindir/chromalia" "lib/chromalia/$plugin" "share/man/man6/chromalia.6.gz"
+          "share/man/de/man6/chromalia.6.gz" "share/applications/$id.desktop"
           "share/metainfo/$id.metainfo.xml")
 for f in "${runtime_files[@]}"; do expected+=("share/chromalia/$(basename "$f")"); done
 for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/chromalia.png"); done
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-[ -x "$prefix/$bindir/Chromalia" ] || fail "the program is not executable"
+[ -x "$prefix/$bindir/chromalia" ] || fail "the program is not executable"
 grep -qx 'Icon=chromalia' "$desktop" || fail "the desktop entry names another icon"
 # Each icon is the size its folder says.
 for s in "${icon_sizes[@]}"; do

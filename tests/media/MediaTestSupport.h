@@ -14,8 +14,11 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "media/ResMedia.h"
 #include "platform/media/DecoderModule.h"
@@ -122,6 +125,8 @@ protected:
         std::error_code ec;
         fs::remove_all(tmp_, ec);
     }
+    // Files with a name in the temporary directory: what a killed program
+    // would leave there.
     std::vector<fs::path> TempFiles() const
     {
         std::vector<fs::path> files;
@@ -129,6 +134,20 @@ protected:
             if (e.is_regular_file())
                 files.push_back(e.path());
         return files;
+    }
+    // Files made in the temporary directory that the process still holds,
+    // with a name there or without.
+    std::set<ino_t> HeldFiles() const
+    {
+        std::set<ino_t> held;
+        for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const fs::path target = fs::read_symlink(e.path(), ec);
+            struct stat st {};
+            if (!ec && target.parent_path() == tmp_ && ::stat(e.path().c_str(), &st) == 0)
+                held.insert(st.st_ino);
+        }
+        return held;
     }
     void UseModule(const MemoryModule& module) { TXMediaPlayer::SetResourceModuleForTesting(&module); }
 

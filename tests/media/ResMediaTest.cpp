@@ -1,4 +1,8 @@
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/Errors.h"
 #include "tests/media/MediaTestSupport.h"
@@ -32,14 +36,20 @@ TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";  // stored as VICTORY
     player.OpenRes();
-    const fs::path first = player.FileName.toStdString();
     EXPECT_TRUE(player.DeviceOpen());
+    const std::set<ino_t> first = HeldFiles();
+    ASSERT_EQ(first.size(), 1u);
+    // Held here too, so that the second file cannot take the first one's place.
+    const int keep = ::open(player.FileName.toStdString().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(keep, 0);
     player.OpenRes();
-    const fs::path second = player.FileName.toStdString();
-    EXPECT_NE(first, second);
-    EXPECT_FALSE(fs::exists(first));
-    EXPECT_TRUE(fs::exists(second));
-    EXPECT_EQ(TempFiles().size(), 1u);
+    EXPECT_TRUE(player.DeviceOpen());
+    EXPECT_EQ(HeldFiles().size(), 2u);
+    ::close(keep);
+    const std::set<ino_t> second = HeldFiles();
+    EXPECT_EQ(second.size(), 1u);  // the player had let go of the first
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
@@ -50,8 +60,9 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
     const QString path = player.ExtractResource(platform::dtAVIVideo, "victory");
     ASSERT_FALSE(path.isEmpty());
     const fs::path file = path.toStdString();
-    EXPECT_EQ(file.parent_path(), tmp_);
-    EXPECT_EQ(file.filename().string().substr(0, 3), "AVI");
+    // Made in the temporary directory, without a name there.
+    EXPECT_EQ(fs::read_symlink(file).parent_path(), tmp_);
+    EXPECT_TRUE(TempFiles().empty());
     const auto bytes = ReadBytes(file);
     ASSERT_EQ(bytes.size(), resource->size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), resource->begin()));
@@ -60,6 +71,7 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // Every extraction makes a file of its own.
     EXPECT_NE(player.ExtractResource(platform::dtAVIVideo, "victory"), path);
+    EXPECT_EQ(HeldFiles().size(), 2u);
 }
 
 TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
@@ -95,7 +107,7 @@ TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
         EXPECT_TRUE(player.DeviceOpen());
         EXPECT_TRUE(fs::exists(open.toStdString()));
     }
-    EXPECT_EQ(TempFiles().size(), 1u);
+    EXPECT_EQ(HeldFiles().size(), 1u);
 }
 
 TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
@@ -126,6 +138,7 @@ TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
         EXPECT_FALSE(player.DeviceOpen()) << c.what;
     }
     EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(HeldFiles().empty());
 }
 
 TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
@@ -140,6 +153,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
     EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Die Datei ist keine gültige AVI-Datei");
     EXPECT_FALSE(player.FileName.isEmpty());
     EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(HeldFiles().empty());
 }
 
 TEST_F(ResMedia, CloseResWithNothingOpenDoesNothing)
@@ -162,13 +176,47 @@ TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
         player.ResName = "Victory";
         player.OpenRes();
         player.CloseRes();
-        EXPECT_TRUE(TempFiles().empty());
+        EXPECT_TRUE(HeldFiles().empty());
         EXPECT_FALSE(player.FileName.isEmpty());  // the path stays until overwritten
         player.OpenRes();
         player.Play();
-        EXPECT_EQ(TempFiles().size(), 1u);
+        EXPECT_EQ(HeldFiles().size(), 1u);
     }
+    EXPECT_TRUE(HeldFiles().empty());
+}
+
+// However the program ends, it leaves no clip behind: the file never has a
+// name in the temporary directory.
+TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
+{
+    MemoryModule module;
+    module.Add("AVIVIDEO", "VICTORY", ShortClip());
+    UseModule(module);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TXMediaPlayer player(nullptr);
+            player.DeviceType = platform::dtAVIVideo;
+            player.ResName = "Victory";
+            player.OpenRes();
+            player.Play();
+            ::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_TRUE(TempFiles().empty());
+
+    // And it plays from the nameless file to the end, twice over.
+    TXMediaPlayer player(nullptr);
+    std::vector<platform::TMPNotifyValues> notes;
+    player.OnNotify = [&](platform::TMediaPlayer& sender) { notes.push_back(sender.NotifyValue()); };
+    player.DeviceType = platform::dtAVIVideo;
+    player.ResName = "Victory";
+    player.OpenRes();
+    for (std::size_t round = 1; round <= 2; ++round) {
+        player.Play();
+        EXPECT_TRUE(SpinUntil([&] { return notes.size() == round; }, std::chrono::seconds(10))) << round;
+    }
+    EXPECT_EQ(notes, std::vector(2, platform::nvSuccessful));
 }
 
 TEST_F(ResMedia, LoadedWithAutoOpenResOpensTheClipUnlessDesigning)
@@ -182,9 +230,10 @@ TEST_F(ResMedia, LoadedWithAutoOpenResOpensTheClipUnlessDesigning)
         player.Loaded();
         EXPECT_EQ(player.DeviceOpen(), !designing);
         EXPECT_EQ(player.AutoOpen, !designing);
-        EXPECT_EQ(TempFiles().size(), designing ? 0u : 1u);
+        EXPECT_EQ(HeldFiles().size(), designing ? 0u : 1u);
+        EXPECT_TRUE(TempFiles().empty());
     }
-    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_TRUE(HeldFiles().empty());
 }
 
 } // namespace

@@ -48,7 +48,8 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         if (panel2)
             if (auto* s = panel2->findChild<platform::VideoSurface*>())
                 surface = s->geometry();
-        EXPECT_EQ(TempFiles().size(), 1u);
+        EXPECT_EQ(HeldFiles().size(), 1u);
+        EXPECT_TRUE(TempFiles().empty());  // nothing a killed program would leave
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });

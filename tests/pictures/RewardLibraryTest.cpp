@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <map>
 #include <set>
@@ -28,6 +29,7 @@ TEST(RewardNames, FollowTheNumberRuleAndTheLibraryTable)
         {11, "TA011", "Img003.dll"}, {20, "TA020", "Img004.dll"}, {21, "TA021", "Img005.dll"},
         {26, "TA026", "Img006.dll"}, {30, "TA030", "Img006.dll"}, {0, "TA000", nullptr},
         {31, "TA031", nullptr},      {-3, "TA00-3", nullptr},     {100, "TA0100", nullptr},
+        {INT_MAX, "TA02147483647", nullptr}, {INT_MIN, "TA00-2147483648", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.N);

@@ -10,12 +10,13 @@
 
 using platform::PictureControl;
 
-TEST(Title, FileNameUpToFirstDotRestLowerCase)
+TEST(Title, FileNameUpToFirstDotCapitalisedRestLowerCase)
 {
-    EXPECT_EQ(platform::TitleFromFileName("/usr/games/Chromalia"), "Chromalia");
+    EXPECT_EQ(platform::TitleFromFileName("/usr/games/chromalia"), "Chromalia");
+    EXPECT_EQ(platform::TitleFromFileName("build/bin/Chromalia"), "Chromalia");
     EXPECT_EQ(platform::TitleFromFileName("C:/Spiele/CHROMALIA.EXE"), "Chromalia");
-    EXPECT_EQ(platform::TitleFromFileName("chromalia.v2.exe"), "chromalia");
-    EXPECT_EQ(platform::TitleFromFileName("xYZ"), "xyz");
+    EXPECT_EQ(platform::TitleFromFileName("chromalia.v2.exe"), "Chromalia");
+    EXPECT_EQ(platform::TitleFromFileName("xYZ"), "Xyz");
 }
 
 TEST(ErrorBox, GuardShowsTheTextWithAFullStopAndCarriesOn)
