@@ -2,6 +2,7 @@
 
 #include "FakeView.h"
 #include "app/core/Keys.h"
+#include "app/core/Solver.h"
 
 using chromalia::ArrowTarget;
 using chromalia::Game;
@@ -202,3 +203,89 @@ TEST(KeyPlay, FocusShowsFromTheFirstKeyAndStays)
 }
 
 } // namespace
+
+namespace {
+
+int CompletedMoves(const FakeView& view)
+{
+    int n = 0;
+    for (const std::string& s : view.sounds)
+        n += s == "Change" || s == "Colors";
+    return n;
+}
+
+} // namespace
+
+// H then Space, again and again, solves a round in the fewest moves there are.
+TEST(Hint, HintThenSpaceSolvesInAShortestSolution)
+{
+    for (int seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Fixture f(chromalia::kPracticeTag);
+        chromalia::Random deal(static_cast<unsigned>(seed));
+        for (int cell = 1; cell <= 9; ++cell) {
+            f.st.TargetColors[cell] = deal.Uniform(1, 7);
+            f.st.FieldColors[cell] = deal.Uniform(1, 7);
+        }
+        const int shortest = chromalia::SolutionLength(f.st.TargetColors, f.st.FieldColors, chromalia::StepKind::Swap);
+        for (int i = 0; i < 200 && f.view.log.empty(); ++i) {
+            f.game.ShowHint();
+            ASSERT_EQ(f.game.Ui().HintCell, f.game.Ui().FocusCell);
+            ASSERT_TRUE(f.game.Ui().FocusShown);
+            f.Press(K::Activate);
+        }
+        EXPECT_EQ(f.view.log.front(), "StopSound");  // the round was won
+        EXPECT_EQ(CompletedMoves(f.view), shortest);
+    }
+}
+
+// With a tile selected that no shortest solution swaps, the hint points back
+// at it, and Space cancels.
+TEST(Hint, PointsBackAtASelectionThatIsNoGood)
+{
+    Fixture f(chromalia::kPracticeTag);
+    f.st.TargetColors = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2};
+    f.st.FieldColors = f.st.TargetColors;
+    f.st.FieldColors[1] = 2;
+    f.st.FieldColors[2] = 1;  // one swap of 1 and 2 solves it; 9 has no part in it
+    f.Press(K::Digit, 9);
+    f.Press(K::Activate);
+    f.game.ShowHint();
+    EXPECT_EQ(f.game.Ui().HintCell, 9);
+    f.Press(K::Activate);
+    EXPECT_FALSE(f.st.TileSelected);
+    EXPECT_EQ(f.game.Ui().HintCell, 0);  // a key takes the mark off
+    f.game.ShowHint();
+    EXPECT_TRUE(f.game.Ui().HintCell == 1 || f.game.Ui().HintCell == 2);
+}
+
+TEST(Hint, NoneInScoredModesNorWithoutAGame)
+{
+    Fixture scored;
+    const int redraws = scored.view.redraws;
+    scored.game.ShowHint();
+    EXPECT_EQ(scored.game.Ui().HintCell, 0);
+    EXPECT_FALSE(scored.game.Ui().FocusShown);
+    EXPECT_EQ(scored.view.redraws, redraws);
+
+    FakeView view;
+    chromalia::Random random{1};
+    Game idle{view, random};
+    idle.InitialValues();
+    idle.ChooseDifficulty(chromalia::kPracticeTag);
+    idle.ShowHint();
+    EXPECT_EQ(idle.Ui().HintCell, 0);
+}
+
+TEST(Hint, MarkComesOffWhenCleared)
+{
+    Fixture f(chromalia::kPracticeTag);
+    f.game.ShowHint();
+    ASSERT_NE(f.game.Ui().HintCell, 0);
+    const int redraws = f.view.redraws;
+    f.game.ClearHint();
+    EXPECT_EQ(f.game.Ui().HintCell, 0);
+    EXPECT_EQ(f.view.redraws, redraws + 1);
+    f.game.ClearHint();
+    EXPECT_EQ(f.view.redraws, redraws + 1);
+}

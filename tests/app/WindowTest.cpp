@@ -455,6 +455,25 @@ TEST(MainWindow, HintIsOnlyForARunningPracticeGame)
     EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
     Item(form, "Neu1")->trigger();
     EXPECT_TRUE(Item(form, "Tipp1")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // H puts the focus on the hint's tile, marks it and says so, for a moment.
+    QTest::keyClick(&form, Qt::Key_H);
+    const int cell = form.Game().Ui().HintCell;
+    ASSERT_GE(cell, 1);
+    EXPECT_EQ(form.Game().Ui().FocusCell, cell);
+    EXPECT_TRUE(Name(form, QString("s%1").arg(cell)).endsWith(", Tipp"));
+    QTimer* mark = nullptr;
+    for (QTimer* t : form.findChildren<QTimer*>())
+        if (t->isSingleShot() && t->isActive())
+            mark = t;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Game().Ui().HintCell == 0; }, 3000));
+    EXPECT_FALSE(Name(form, QString("s%1").arg(cell)).endsWith(", Tipp"));
+    // Space makes the hinted move: the first tile of the best swap.
+    QTest::keyClick(&form, Qt::Key_Space);
+    EXPECT_EQ(form.Game().State().SelectedTile, cell);
+
     Item(form, "Leicht1")->trigger();
     EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
 }
