@@ -17,8 +17,8 @@ constexpr double kRingDark = 5.0;
 constexpr double kRingLight = 2.0;
 // Hint arrowheads: from this far outside the tile, this long and wide.
 constexpr double kArrowGap = 9.0;
-constexpr double kArrowLength = 8.0;
-constexpr double kArrowHalfWidth = 6.0;
+constexpr double kArrowLength = 9.0;
+constexpr double kArrowHalfWidth = 7.0;
 
 class TileAccessible : public QAccessibleWidget {
 public:
@@ -102,7 +102,7 @@ void FieldMarks::paintEvent(QPaintEvent*)
         const QPointF c = tile.center();
         const double gapX = tile.width() / 2 + kArrowGap;
         const double gapY = tile.height() / 2 + kArrowGap;
-        painter.setPen(QPen(dark, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(dark, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(light);
         painter.drawPath(Arrowhead(c + QPointF(0, -gapY), 0, 1));
         painter.drawPath(Arrowhead(c + QPointF(0, gapY), 0, -1));
