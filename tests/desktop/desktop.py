@@ -148,8 +148,10 @@ class Desktop:
         self.procs.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         self.env["XDG_RUNTIME_DIR"] = self.work
+        # In a group of its own: the launcher's own bus daemon goes with it.
         self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                           env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                                           env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           start_new_session=True))
         time.sleep(1)
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
@@ -180,6 +182,11 @@ class Desktop:
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
+            if proc.args[0].endswith("at-spi-bus-launcher"):
+                try:
+                    os.killpg(proc.pid, 9)
+                except ProcessLookupError:
+                    pass
         shutil.rmtree(self.work, ignore_errors=True)
 
 
