@@ -104,9 +104,9 @@ if [ ! -s "$work/display" ]; then
   exit 2
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
-# A player's session: the real window system, a fresh home for whatever the
-# programs write there.
-unset QT_QPA_PLATFORM
+# A player's session: the real window system, no sound driver forced, a fresh
+# home for whatever the programs write there.
+unset QT_QPA_PLATFORM SDL_AUDIODRIVER
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run-sound" "$XDG_CONFIG_HOME/pulse"
