@@ -185,15 +185,22 @@ for i in "${!cmds[@]}"; do
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
     "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
 done
+declare -A cpu_median
+for i in "${!cmds[@]}"; do
+  [ -s "$work/results-$i" ] && cpu_median[$i]=$(field "$work/results-$i" cpu_ms | median)
+done
 for k in "${!program_index[@]}"; do
   i=${program_index[$k]}
   [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[1]:-}" ] || continue
   f=$work/results-$i
+  goal=""
+  [ -n "${listen[$i]}" ] && goal=" (goals: at most 1.15 x and 40 MB)"
   awk -v p="${map_median[$i]}" -v q="${map_median[1]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[1]:--}" \
-    -v name="$name" -v kind="${program_case[$k]}" -v rss="$(field "$f" rss_kb | median)" \
+    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[1]}" -v name="$name" -v kind="${program_case[$k]}" \
+    -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
     'BEGIN {printf "%s, %s: window mapped %.2f x bare Qt 6", name, kind, p / q
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
-            printf "; %.1f MB after the settle (goals: at most 1.15 x and 40 MB)\n", rss / 1024}'
+            printf ", CPU until the map %.2f x; %.1f MB after the settle%s\n", cp / cq, rss / 1024, goal}'
   if [ -n "${listen[$i]}" ]; then
     # Intro latency: the first loud chunk at the sink's monitor against the
     # map of the next window (the info window of the first activation).
