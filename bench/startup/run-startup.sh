@@ -62,26 +62,6 @@ fi
 
 work=$(mktemp -d)
 name=$(basename "$program")
-# The program's sound: each case has its own runtime folder, where a player's
-# sound server puts its socket; only the sound case finds one there.
-labels=("bare Xlib" "bare Qt 6")
-cmds=("$build/startup/barexlib" "$build/startup/bareqt")
-listen=("" "")
-program_index=() program_case=()
-if [ "$sound" != off ]; then
-  program_index+=(${#cmds[@]}) program_case+=("sound server")
-  labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
-  listen+=("parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor")
-fi
-if [ "$sound" != on ]; then
-  program_index+=(${#cmds[@]}) program_case+=("no sound server")
-  labels+=("$name") cmds+=("$program")
-  listen+=("")
-fi
-for i in "${!extra_cmds[@]}"; do
-  labels+=("${extra_labels[$i]}") cmds+=("${extra_cmds[$i]}") listen+=("")
-done
-
 xvfb_pid="" pulse_pid=""
 cleanup() {
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
@@ -129,10 +109,34 @@ if [ "$sound" != off ]; then
   done
   if ! XDG_RUNTIME_DIR=$work/run-sound pactl info >/dev/null 2>&1; then
     echo "PulseAudio did not start:" >&2
-    cat "$work/pulse.log" >&2
-    exit 2
+    cat "$work/pulse.log" >&2 2>/dev/null || true
+    # A smoke run only needs a window; it goes on without the sound case.
+    [ "$smoke" -eq 1 ] && [ "$sound" = both ] || exit 2
+    { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null || true
+    pulse_pid="" sound=off
   fi
 fi
+
+# The program's sound: each case has its own runtime folder, where a player's
+# sound server puts its socket; only the sound case finds one there.
+labels=("bare Xlib" "bare Qt 6")
+cmds=("$build/startup/barexlib" "$build/startup/bareqt")
+listen=("" "")
+program_index=() program_case=()
+if [ "$sound" != off ]; then
+  program_index+=(${#cmds[@]}) program_case+=("sound server")
+  labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
+  listen+=("parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor")
+fi
+if [ "$sound" != on ]; then
+  program_index+=(${#cmds[@]}) program_case+=("no sound server")
+  labels+=("$name") cmds+=("$program")
+  listen+=("")
+fi
+for i in "${!extra_cmds[@]}"; do
+  labels+=("${extra_labels[$i]}") cmds+=("${extra_cmds[$i]}") listen+=("")
+done
+
 
 failed=0
 measure() { # index run
