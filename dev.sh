@@ -12,7 +12,7 @@ PACKAGES=(
   python3 fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev openbox imagemagick
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
-  lintian pulseaudio pulseaudio-utils
+  lintian clang-format clang-tidy
   dbus at-spi2-core python3-pyatspi
 )
 
@@ -42,6 +42,7 @@ case "${1:-}" in
     setup
     cmake --preset test
     cmake --build --preset test -j "$(jobs)"
+    scripts/style-check build/test
     ctest --preset test -j "$(jobs)"
     # The Debian packages, from the hardened release tree in Debian's layout.
     cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games

@@ -238,9 +238,7 @@ namespace {
 
 // Classic three-dimensional colours of the window system.
 const QColor kHighlight(255, 255, 255);
-const QColor kLight(223, 223, 223);
 const QColor kShadow(128, 128, 128);
-const QColor kDarkShadow(64, 64, 64);
 
 void Frame(QPainter& p, QRect& r, int width, bool raised)
 {
