@@ -86,7 +86,6 @@ private:
     void FormClose(QCloseEvent* event);
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
     bool SoundOn() const;
-    void PlayLibrarySound(const char* name);
 
     const platform::SystemQueries& system_;
     chromalia::Random random_;

@@ -147,7 +147,7 @@ void TXMediaPlayer::CloseRes()
 
 void TXMediaPlayer::Loaded()
 {
-    if (!Designing() && AutoOpenRes && *ResourceTypeFor(DeviceType) != '\0' && !ResName.isEmpty()) {
+    if (AutoOpenRes && *ResourceTypeFor(DeviceType) != '\0' && !ResName.isEmpty()) {
         FileName = ExtractResource(DeviceType, ResName);
         if (!FileName.isEmpty()) {
             TempFileOwned = true;
