@@ -11,9 +11,17 @@
 
 #include "tools/artgen/Layout.h"
 #include "tools/artgen/Raster.h"
+#include "tools/artkit/Drawing.h"
+#include "tools/artkit/Noise.h"
+#include "tools/artkit/Wood.h"
 
 namespace artgen {
 namespace {
+
+using artkit::AddStops;
+using artkit::Ramp;
+using artkit::Sparkle;
+using artkit::Stop;
 
 // Vertical extent of the gold bars and of the square's frame.
 constexpr float kUpperBarTop = 117, kBarHeight = 9;
@@ -34,82 +42,28 @@ QPointF OvalCentre(const std::array<layout::Point, 9>& tiles)
     return {(tiles[3].X + tiles[5].X) / 2.0 + 16, (tiles[0].Y + tiles[8].Y) / 2.0 + 16};
 }
 
-struct Stop {
-    float At;
-    QColor Colour;
-};
-
-QColor Ramp(const std::vector<Stop>& stops, float t)
-{
-    if (t <= stops.front().At)
-        return stops.front().Colour;
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        if (t <= stops[i].At)
-            return Mix(stops[i - 1].Colour, stops[i].Colour, (t - stops[i - 1].At) / (stops[i].At - stops[i - 1].At));
-    return stops.back().Colour;
-}
-
-template <typename Gradient>
-void AddStops(Gradient& g, const std::vector<Stop>& stops)
-{
-    for (const Stop& s : stops)
-        g.setColorAt(s.At, s.Colour);
-}
-
-const std::vector<Stop> kBarGold{{0.00f, {92, 55, 10}}, {0.14f, {196, 146, 48}}, {0.32f, {255, 238, 165}}, {0.48f, {236, 192, 84}},
-                                 {0.70f, {172, 112, 26}}, {0.88f, {118, 70, 12}}, {1.00f, {66, 38, 6}}};
-
 // Mahogany with a lacquer sheen, darker between and below the bars so the
-// window's white texts read well.
+// window's white texts read well. Light falls from above the title; the
+// edges fade out.
 void PaintWood(QImage& image, int scale)
 {
-    const std::vector<Stop> ramp{{0.00f, {34, 5, 4}},   {0.30f, {84, 14, 10}},  {0.52f, {128, 27, 17}},
-                                 {0.72f, {166, 48, 28}}, {0.90f, {196, 78, 44}}, {1.00f, {214, 104, 60}}};
-    const float s = static_cast<float>(scale);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const float v = (static_cast<float>(y) + 0.5f) / s;
-        for (int x = 0; x < image.width(); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / s;
-            const float warp = (Fbm(u * 0.006f, v * 0.03f, 11, 4) - 0.5f) * 38 + (Fbm(u * 0.0018f, v * 0.007f, 12, 3) - 0.5f) * 90;
-            const float ring = (v + warp) * 0.085f;
-            const float t = ring - std::floor(ring);
-            const float late = Smoothstep(0.50f, 0.90f, t) * (1 - Smoothstep(0.90f, 1.0f, t));
-            const float fibre = Fbm(u * 0.015f, v * 0.75f, 13, 3);
-            const float pore = Smoothstep(0.80f, 0.96f, Noise(u * 0.30f, v * 2.2f, 14));
-            const float figure = 0.5f + 0.5f * std::sin(u * 0.05f + Fbm(u * 0.004f, v * 0.004f, 15, 3) * 10);
-            const float broad = Fbm(u * 0.003f, v * 0.012f, 16, 3);
-            float tone = 0.55f + (broad - 0.5f) * 0.45f - late * 0.20f + (fibre - 0.5f) * 0.30f - pore * 0.10f + (figure - 0.5f) * 0.10f;
-
-            // Light falls from above the title; the edges fade out.
-            const float du = (u - 350) / 390, dv = (v - 250) / 300;
-            float light = 1.0f - 0.38f * Smoothstep(0.45f, 1.35f, du * du + dv * dv);
-            const float su = (u - 350) / 330, sv = (v - 40) / 120;
-            tone += 0.10f * (1 - Smoothstep(0.0f, 1.0f, su * su + sv * sv));
-            if (v > kUpperBarTop + kBarHeight && v < kLowerBarTop)
-                light *= 0.80f;
-            if (v >= kLowerBarTop + kBarHeight)
-                light *= 0.52f;
-            const QColor c = Ramp(ramp, std::clamp(tone, 0.0f, 1.0f));
-            line[x] = qRgb(static_cast<int>(static_cast<float>(c.red()) * light), static_cast<int>(static_cast<float>(c.green()) * light),
-                           static_cast<int>(static_cast<float>(c.blue()) * light));
-        }
-    }
-}
-
-void Sparkle(QPainter& p, QPointF at, double size)
-{
-    QRadialGradient glow(at, size * 0.7);
-    glow.setColorAt(0, QColor(255, 255, 240, 230));
-    glow.setColorAt(0.3, QColor(255, 250, 210, 120));
-    glow.setColorAt(1, QColor(255, 240, 180, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(at, size * 0.7, size * 0.7);
-    p.setBrush(QColor(255, 255, 245, 235));
-    const double w = size * 0.07;
-    p.drawPolygon(QPolygonF{at + QPointF(0, -size), at + QPointF(w, 0), at + QPointF(0, size), at + QPointF(-w, 0)});
-    p.drawPolygon(QPolygonF{at + QPointF(-size, 0), at + QPointF(0, w), at + QPointF(size, 0), at + QPointF(0, -w)});
+    artkit::PaintWood(image, scale,
+                      {.Seed = 10,
+                       .Tone = 0.55f,
+                       .Figure = 0.1f,
+                       .Ramp = {{0.00f, {34, 5, 4}},
+                                {0.30f, {84, 14, 10}},
+                                {0.52f, {128, 27, 17}},
+                                {0.72f, {166, 48, 28}},
+                                {0.90f, {196, 78, 44}},
+                                {1.00f, {214, 104, 60}}},
+                       .LightCentre = {350, 250},
+                       .LightRadii = {390, 300},
+                       .Falloff = 0.38f,
+                       .SheenCentre = {350, 40},
+                       .SheenRadii = {330, 120},
+                       .Sheen = 0.1f,
+                       .Bands = {{kUpperBarTop + kBarHeight, kLowerBarTop, 0.80f}, {kLowerBarTop + kBarHeight, layout::kHeight, 0.52f}}});
 }
 
 // Tapering gold lines ending in a small lozenge, either side of the title.
@@ -122,25 +76,14 @@ void PaintFlourishes(QImage& image, int scale, const QRectF& title)
         const double inner = side < 0 ? title.left() - 14 : title.right() + 14;
         const double outer = side < 0 ? 16 : layout::kWidth - 16;
         const double tip = inner + (outer - inner) * 0.12;
-        QPainterPath line;
-        line.moveTo(tip, y - 1.7);
-        line.lineTo(outer, y - 0.3);
-        line.lineTo(outer, y + 0.3);
-        line.lineTo(tip, y + 1.7);
-        line.closeSubpath();
-        shapes.addPath(line);
-        QPainterPath lozenge;
-        lozenge.addPolygon(QPolygonF{{inner, y}, {tip, y - 6}, {tip + (tip - inner), y}, {tip, y + 6}});
-        lozenge.closeSubpath();
-        shapes.addPath(lozenge);
+        shapes.addPath(artkit::TaperedLine(y, tip, outer, 1.7, 0.3));
+        shapes.addPath(artkit::Lozenge({tip, y}, std::abs(tip - inner), 6));
         shapes.addEllipse(QPointF(tip + (tip - inner) + 6 * (outer > inner ? 1 : -1), y), 2.2, 2.2);
         shapes.addEllipse(QPointF(outer, y), 1.6, 1.6);
     }
     shapes.setFillRule(Qt::WindingFill);
     DropShadow(image, shapes, s, {1.5, 2.5}, 2.5f, 0.7f);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+    artkit::ScaledPainter p(&image, s);
     QLinearGradient g(0, y - 5, 0, y + 5);
     AddStops(g, {{0.0f, {255, 244, 180}}, {0.45f, {236, 190, 80}}, {1.0f, {130, 80, 14}}});
     p.setPen(QPen(QColor(70, 40, 6, 200), 0.5));
@@ -171,9 +114,7 @@ void PaintTitle(QImage& image, int scale)
     DropShadow(image, outline, s, {3, 5}, 5, 0.8f);
 
     {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(s, s);
+        artkit::ScaledPainter p(&image, s);
         QLinearGradient g(bounds.topLeft(), bounds.bottomLeft());
         AddStops(g, {{0.0f, {150, 102, 30}}, {0.5f, {96, 58, 12}}, {1.0f, {52, 28, 4}}});
         p.fillPath(outline, g);
@@ -220,18 +161,14 @@ void PaintTitle(QImage& image, int scale)
                            static_cast<int>(static_cast<float>(qBlue(lit)) * a + static_cast<float>(qBlue(under)) * (1 - a)));
         }
     }
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+    artkit::ScaledPainter p(&image, s);
     Sparkle(p, bounds.topLeft() + QPointF(30, 12), 9);
     Sparkle(p, bounds.topRight() + QPointF(-62, 30), 6);
 }
 
 void PaintBar(QPainter& p, float top)
 {
-    QLinearGradient g(0, top, 0, top + kBarHeight);
-    AddStops(g, kBarGold);
-    p.fillRect(QRectF(0, top, layout::kWidth, kBarHeight), g);
+    p.fillRect(QRectF(0, top, layout::kWidth, kBarHeight), artkit::GoldAcross({0, top}, {0, top + kBarHeight}));
     p.fillRect(QRectF(0, top, layout::kWidth, 0.6), QColor(60, 34, 6, 160));
     p.fillRect(QRectF(0, top + kBarHeight - 0.6, layout::kWidth, 0.6), QColor(40, 22, 4, 200));
 }
@@ -243,9 +180,7 @@ void PaintOval(QImage& image, int scale, QPointF centre)
     oval.addEllipse(centre, kOvalRx, kOvalRy);
     DropShadow(image, oval, s, {2, 4}, 5, 0.7f);
     {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(s, s);
+        artkit::ScaledPainter p(&image, s);
         QRadialGradient g(centre + QPointF(-10, -70), 190);
         AddStops(g, {{0.0f, {54, 20, 18}}, {0.55f, {28, 9, 8}}, {1.0f, {10, 3, 3}}});
         p.fillPath(oval, g);
@@ -259,16 +194,14 @@ void PaintOval(QImage& image, int scale, QPointF centre)
             if (m[x] == 0)
                 continue;
             const float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
-            const float k = 0.90f + 0.20f * Fbm(u * 0.6f, v * 0.6f, 21, 2) * static_cast<float>(m[x]) / 255.0f;
+            const float k = 0.90f + 0.20f * static_cast<float>(artkit::Fbm(u * 0.6f, v * 0.6f, 2, 21)) * static_cast<float>(m[x]) / 255.0f;
             const QRgb c = line[x];
             line[x] = qRgb(std::min(255, static_cast<int>(static_cast<float>(qRed(c)) * k)), std::min(255, static_cast<int>(static_cast<float>(qGreen(c)) * k)),
                            std::min(255, static_cast<int>(static_cast<float>(qBlue(c)) * k)));
         }
     }
     InnerShadow(image, oval, s, {0, 5}, 6, 0.8f);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+    artkit::ScaledPainter p(&image, s);
     QLinearGradient rim(centre + QPointF(-kOvalRx, -kOvalRy), centre + QPointF(kOvalRx, kOvalRy));
     AddStops(rim, {{0.0f, {255, 236, 160}}, {0.35f, {226, 176, 66}}, {0.65f, {150, 96, 20}}, {1.0f, {96, 58, 10}}});
     p.setPen(QPen(rim, 3.2));
@@ -299,9 +232,7 @@ void PaintSockets(QImage& image, int scale)
     }
     DropShadow(image, rings, s, {1.2, 2.0}, 2.2f, 0.75f);
     {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(s, s);
+        artkit::ScaledPainter p(&image, s);
         for (QPointF c : centres) {
             QPainterPath ring;
             ring.addEllipse(c, kRingOuter, kRingOuter);
@@ -327,9 +258,7 @@ void PaintSockets(QImage& image, int scale)
         }
     }
     InnerShadow(image, wells, s, {0.8, 2.2}, 2.5f, 0.85f);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+    artkit::ScaledPainter p(&image, s);
     p.setPen(QPen(QColor(56, 32, 6, 230), 0.8));
     p.setBrush(Qt::NoBrush);
     for (QPointF c : centres)
@@ -347,9 +276,7 @@ void PaintFrame(QImage& image, int scale)
     outerPath.addRect(outer);
     DropShadow(image, outerPath, s, {3, 5}, 6, 0.8f);
 
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(s, s);
+    artkit::ScaledPainter p(&image, s);
     QLinearGradient g(outer.topLeft(), outer.bottomRight());
     AddStops(g, {{0.0f, {250, 222, 140}}, {0.25f, {218, 166, 60}}, {0.5f, {246, 208, 110}}, {0.75f, {178, 120, 32}}, {1.0f, {120, 74, 14}}});
     p.fillRect(outer, g);
@@ -409,9 +336,7 @@ QImage PaintBackground(int scale)
     bars.addRect(QRectF(-20, kLowerBarTop, layout::kWidth + 40, kBarHeight));
     DropShadow(image, bars, s, {0, 4}, 5, 0.75f);
     {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(s, s);
+        artkit::ScaledPainter p(&image, s);
         PaintBar(p, kUpperBarTop);
         PaintBar(p, kLowerBarTop);
     }

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "tools/artkit/Drawing.h"
+
 namespace artgen {
 
 const std::array<GemKind, 7> kGems{{
@@ -297,9 +299,7 @@ QImage PaintGem(int index, int scale)
     QImage layer(size, size, QImage::Format_ARGB32);
     layer.fill(Qt::transparent);
     {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
+        artkit::ScaledPainter p(&layer, scale);
         const QColor base = kGems[static_cast<std::size_t>(index)].Colour;
         DrawCut(p, MakeCut(index), [&](int, float light) { return Tone(base, light); }, Darker(base, 0.55), scale > 1, true);
     }

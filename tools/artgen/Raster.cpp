@@ -1,21 +1,13 @@
 #include "tools/artgen/Raster.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "tools/artkit/Drawing.h"
+
 namespace artgen {
 namespace {
-
-float Hash(int x, int y, unsigned seed)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
-}
 
 void BoxPass(std::vector<float>& v, int w, int h, int r, bool horizontal)
 {
@@ -40,44 +32,6 @@ void BoxPass(std::vector<float>& v, int w, int h, int r, bool horizontal)
 }
 
 } // namespace
-
-float Noise(float x, float y, unsigned seed)
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
-    const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
-float Fbm(float x, float y, unsigned seed, int octaves)
-{
-    float sum = 0, amplitude = 0.5f, total = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += Noise(x, y, seed + static_cast<unsigned>(i) * 101u) * amplitude;
-        total += amplitude;
-        x = x * 2.03f + 17.1f;
-        y = y * 2.03f + 5.7f;
-        amplitude *= 0.5f;
-    }
-    return sum / total;
-}
-
-float Smoothstep(float edge0, float edge1, float x)
-{
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-QColor Mix(const QColor& a, const QColor& b, float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    const auto m = [t](int u, int v) { return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t)); };
-    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
-}
 
 void BlurAlpha(QImage& alpha, float radius)
 {
@@ -107,9 +61,7 @@ QImage PathMask(const QPainterPath& path, QSize deviceSize, float scale)
 {
     QImage mask(deviceSize, QImage::Format_Alpha8);
     mask.fill(0);
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+    artkit::ScaledPainter p(&mask, scale);
     p.fillPath(path, Qt::black);
     return mask;
 }

@@ -1,19 +1,10 @@
 #pragma once
-// Pixel-level helpers shared by the painters: deterministic noise, blurs and
-// soft shadows on QImage buffers.
-#include <QColor>
+// Pixel-level helpers of the main window's painters: blurs and soft shadows
+// on QImage buffers.
 #include <QImage>
 #include <QPainterPath>
 
 namespace artgen {
-
-// Smooth value noise in [0,1], fixed by the seed.
-float Noise(float x, float y, unsigned seed);
-// Fractal sum of octaves, in [0,1].
-float Fbm(float x, float y, unsigned seed, int octaves);
-
-float Smoothstep(float edge0, float edge1, float x);
-QColor Mix(const QColor& a, const QColor& b, float t);
 
 // In-place blur of an 8-bit alpha image (three box passes, about Gaussian).
 void BlurAlpha(QImage& alpha, float radius);

@@ -3,59 +3,27 @@
 // build always writes the same bytes.
 //
 //   artgen <output folder>
-#include <QGuiApplication>
 #include <QPainter>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "tools/artgen/Background.h"
-#include "tools/artgen/BmpWriter.h"
 #include "tools/artgen/Gems.h"
 #include "tools/artgen/Layout.h"
-#include "tools/artgen/Quantizer.h"
+#include "tools/artkit/Generator.h"
+#include "tools/artkit/Images.h"
 
 namespace {
 
 using namespace artgen;
 namespace fs = std::filesystem;
 
-std::vector<std::uint32_t> Pixels(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    std::vector<std::uint32_t> out;
-    out.reserve(static_cast<std::size_t>(rgb.width()) * static_cast<std::size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        out.insert(out.end(), line, line + rgb.width());
-    }
-    return out;
-}
-
-QImage FromIndexed(const IndexedImage& indexed)
-{
-    QImage out(indexed.Width, indexed.Height, QImage::Format_RGB32);
-    for (int y = 0; y < indexed.Height; ++y)
-        for (int x = 0; x < indexed.Width; ++x) {
-            const Rgb c = indexed.Palette[indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) + static_cast<std::size_t>(x)]];
-            out.setPixel(x, y, qRgb(c.R, c.G, c.B));
-        }
-    return out;
-}
-
-IndexedImage WriteIndexed(const fs::path& path, const QImage& image, int bitsPerPixel, QuantizeOptions options)
-{
-    options.Colours = 1 << bitsPerPixel;
-    const IndexedImage indexed = Quantize(Pixels(image), image.width(), image.height(), options);
-    WriteFile(path, EncodeIndexedBmp(indexed, bitsPerPixel));
-    return indexed;
-}
-
-void WriteRgb(const fs::path& path, const QImage& image)
-{
-    WriteFile(path, EncodeRgbBmp(Pixels(image), image.width(), image.height()));
-}
+using artkit::IndexedImage;
+using artkit::QuantizeOptions;
+using artkit::ToImage;
+using artkit::WriteIndexedBmp;
+using artkit::WriteRgbBmp;
 
 // Pixels of the bottom-left colour are left out, as the window draws tiles.
 void DrawTransparent(QImage& onto, const QImage& tile, int left, int top)
@@ -110,20 +78,18 @@ QImage Preview(const QImage& background, const std::vector<QImage>& gems)
 
 void Generate(const fs::path& dir)
 {
-    fs::create_directories(dir);
-
     QuantizeOptions dithered;
     QuantizeOptions plain;
     plain.Dither = false;
-    const IndexedImage background = WriteIndexed(dir / "Image1.bmp", PaintBackground(1), 8, dithered);
-    WriteRgb(dir / "Image1@2x.bmp", PaintBackground(2));
+    const IndexedImage background = WriteIndexedBmp(dir / "Image1.bmp", PaintBackground(1), 8, dithered);
+    WriteRgbBmp(dir / "Image1@2x.bmp", PaintBackground(2));
 
     std::vector<QImage> gems;
     for (std::size_t i = 0; i < kGems.size(); ++i) {
         const std::string name = kGems[i].Name;
-        const IndexedImage gem = WriteIndexed(dir / (name + ".bmp"), PaintGem(static_cast<int>(i), 1), 8, plain);
-        gems.push_back(FromIndexed(gem));
-        WriteRgb(dir / (name + "@2x.bmp"), PaintGem(static_cast<int>(i), 2));
+        const IndexedImage gem = WriteIndexedBmp(dir / (name + ".bmp"), PaintGem(static_cast<int>(i), 1), 8, plain);
+        gems.push_back(ToImage(gem));
+        WriteRgbBmp(dir / (name + "@2x.bmp"), PaintGem(static_cast<int>(i), 2));
     }
 
     // The 16-colour icon sits on black in the classic VGA colours, which
@@ -137,7 +103,7 @@ void Generate(const fs::path& dir)
     QuantizeOptions vga = plain;
     vga.FixedPalette = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
                         {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
-    WriteIndexed(dir / "MAINICON.bmp", icon, 4, vga);
+    WriteIndexedBmp(dir / "MAINICON.bmp", icon, 4, vga);
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const fs::path png = dir / ("chromalia-" + std::to_string(size) + ".png");
         if (!PaintIcon(size, false).save(QString::fromStdString(png.string()), "PNG"))
@@ -145,7 +111,7 @@ void Generate(const fs::path& dir)
     }
 
     const fs::path preview = dir / "preview.png";
-    if (!Preview(FromIndexed(background), gems).save(QString::fromStdString(preview.string()), "PNG"))
+    if (!Preview(ToImage(background), gems).save(QString::fromStdString(preview.string()), "PNG"))
         throw std::runtime_error("cannot write " + preview.string());
 }
 
@@ -153,18 +119,5 @@ void Generate(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen <output folder>\n");
-        return 2;
-    }
-    // Fonts need a platform plugin, a display does not.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    try {
-        Generate(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "artgen: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return artkit::RunGenerator(argc, argv, "artgen", Generate);
 }

@@ -1,8 +1,10 @@
 #include "tools/artkit/Drawing.h"
 
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +15,23 @@ constexpr double kPi = std::numbers::pi;
 
 const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
                                {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+
+QColor Mix(const QColor& a, const QColor& b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    const auto m = [t](int u, int v) { return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t)); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
+}
+
+QColor Ramp(const std::vector<Stop>& stops, float t)
+{
+    if (t <= stops.front().At)
+        return stops.front().Colour;
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (t <= stops[i].At)
+            return Mix(stops[i - 1].Colour, stops[i].Colour, (t - stops[i - 1].At) / (stops[i].At - stops[i - 1].At));
+    return stops.back().Colour;
+}
 
 QLinearGradient GoldAcross(QPointF from, QPointF to)
 {
@@ -108,6 +127,83 @@ void Gem(QPainter& p, QPointF c, double radius, QColor colour, bool glint)
     p.drawPolygon(top);
     if (glint)
         Sparkle(p, c + QPointF(-radius * 0.35, -radius * 0.4), radius * 0.55);
+}
+
+QLinearGradient Lacquer(double top, double bottom)
+{
+    QLinearGradient g(0, top, 0, bottom);
+    g.setColorAt(0, QColor(16, 3, 2));
+    g.setColorAt(0.5, QColor(44, 9, 6));
+    g.setColorAt(1, QColor(20, 4, 3));
+    return g;
+}
+
+void GoldPanel(QPainter& p, const QRectF& r, double radius, double rim)
+{
+    QPainterPath frame;
+    frame.addRoundedRect(r, radius, radius);
+    Shadow(p, frame, {3, 4}, 4, 140);
+    p.fillPath(frame, GoldAcross(r.topLeft(), r.bottomLeft()));
+    const QRectF inner = r.adjusted(rim, rim, -rim, -rim);
+    QPainterPath well;
+    well.addRoundedRect(inner, std::max(0.0, radius - rim), std::max(0.0, radius - rim));
+    p.fillPath(well, Lacquer(inner.top(), inner.bottom()));
+    QLinearGradient shade(0, inner.top(), 0, inner.top() + 7);
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillPath(well, shade);
+}
+
+void FadingRule(QPainter& p, double left, double right, double y, int alpha)
+{
+    QLinearGradient rule(left, 0, right, 0);
+    rule.setColorAt(0, QColor(214, 170, 80, 0));
+    rule.setColorAt(0.2, QColor(214, 170, 80, alpha));
+    rule.setColorAt(0.8, QColor(214, 170, 80, alpha));
+    rule.setColorAt(1, QColor(214, 170, 80, 0));
+    p.fillRect(QRectF(left, y - 0.5, right - left, 1), rule);
+}
+
+void GoldLettering(QPainter& p, const QPainterPath& text, QPointF shadowOffset, double blur, double outline)
+{
+    const QRectF box = text.boundingRect();
+    Shadow(p, text, shadowOffset, blur, 150);
+    QLinearGradient fill(0, box.top(), 0, box.bottom());
+    fill.setColorAt(0.00, QColor(255, 246, 190));
+    fill.setColorAt(0.35, QColor(246, 204, 96));
+    fill.setColorAt(0.55, QColor(190, 126, 30));
+    fill.setColorAt(0.75, QColor(236, 184, 70));
+    fill.setColorAt(1.00, QColor(130, 78, 14));
+    p.setPen(QPen(QColor(70, 36, 4), outline));
+    p.setBrush(fill);
+    p.drawPath(text);
+}
+
+QPainterPath TaperedLine(double y, double from, double to, double thickHalf, double thinHalf)
+{
+    QPainterPath line;
+    line.moveTo(from, y - thickHalf);
+    line.lineTo(to, y - thinHalf);
+    line.lineTo(to, y + thinHalf);
+    line.lineTo(from, y + thickHalf);
+    line.closeSubpath();
+    return line;
+}
+
+QPainterPath Lozenge(QPointF centre, double halfWidth, double halfHeight)
+{
+    QPainterPath shape;
+    shape.addPolygon(QPolygonF{centre - QPointF(halfWidth, 0), centre - QPointF(0, halfHeight), centre + QPointF(halfWidth, 0),
+                               centre + QPointF(0, halfHeight), centre - QPointF(halfWidth, 0)});
+    return shape;
+}
+
+QPainterPath Stroke(const QPainterPath& path, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    return stroker.createStroke(path);
 }
 
 } // namespace artkit

@@ -1,52 +1,56 @@
 #pragma once
-// Value noise and colour blending for the window-art generators. Deterministic:
-// the same coordinates and seed always give the same value.
-#include <QColor>
-#include <algorithm>
+// Deterministic noise and random numbers for the art generators: every
+// picture comes out the same on every build.
 #include <cmath>
 #include <cstdint>
 
 namespace artkit {
 
-inline float Hash(int x, int y, int seed)
+inline std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
+    std::uint32_t h = seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^
+                      static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+inline double Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
+    return (Hash(x, y, seed) >> 8) * (1.0 / 16777216.0);
 }
 
-inline float Smooth(float t) { return t * t * (3 - 2 * t); }
+double ValueNoise(double x, double y, std::uint32_t seed);  // 0..1
+// About 0..1. The octaves turn against each other to hide the lattice; a
+// stretched pattern (wood grain) stays stretched, as it is scaled first.
+double Fbm(double x, double y, int octaves, std::uint32_t seed, double gain = 0.5);
+double Ridged(double x, double y, int octaves, std::uint32_t seed);  // 0..1, sharp crests
 
-inline float Noise(float x, float y, int seed)
+inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline double Smooth(double e0, double e1, double x)
 {
-    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-    const float fx = Smooth(x - static_cast<float>(xi)), fy = Smooth(y - static_cast<float>(yi));
-    const float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed);
-    const float c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    const double t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
 }
+constexpr double kPi = 3.14159265358979323846;
 
-inline float Fbm(float x, float y, int seed, int octaves)
-{
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += Noise(x, y, seed + i) * amp;
-        norm += amp;
-        x *= 2.03f;
-        y *= 2.03f;
-        amp *= 0.5f;
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : s_(seed) {}
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
     }
-    return sum / norm;
-}
+    double U() { return (Next() >> 11) * (1.0 / 9007199254740992.0); }
+    double U(double a, double b) { return a + (b - a) * U(); }
 
-inline float Step(float a, float b, float t) { return Smooth(std::clamp((t - a) / (b - a), 0.0f, 1.0f)); }
-
-inline QColor Mix(QColor a, QColor b, float t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-}
+private:
+    std::uint64_t s_;
+};
 
 } // namespace artkit

@@ -3,23 +3,19 @@
 //   hsart <output folder>  ->  Highscore.bmp, Highscore@2x.bmp, preview.png
 // Mahogany, a gold title and frame, a trophy set with the game's seven gems,
 // and a dark lacquered table behind the five rows the window writes on.
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QRadialGradient>
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <numbers>
+#include <filesystem>
+#include <stdexcept>
 
 #include "tools/artkit/Drawing.h"
-#include "tools/artkit/Noise.h"
-#include "tools/artkit/Palette.h"
+#include "tools/artkit/Generator.h"
+#include "tools/artkit/Images.h"
+#include "tools/artkit/Wood.h"
 
 namespace {
 
@@ -28,53 +24,13 @@ constexpr int kWidth = 501, kHeight = 399;
 constexpr QRectF kTable(262, 68, 236, 136);
 constexpr int kFirstRowTop = 80, kRowPitch = 24, kRowHeight = 16;
 constexpr QRectF kOkButton(360, 360, 49, 22);
-constexpr double kPi = std::numbers::pi;
 
-using artkit::Fbm;
-using artkit::Mix;
-using artkit::Noise;
-using artkit::Smooth;
-using artkit::Step;
 using artkit::Gem;
 using artkit::GoldAcross;
 using artkit::kGemColours;
 using artkit::Shadow;
 using artkit::Sparkle;
-
-// ---- wood -----------------------------------------------------------------
-
-void PaintWood(QImage& img, int scale)
-{
-    const QColor ramp[] = {{36, 6, 4}, {86, 15, 10}, {130, 28, 17}, {168, 50, 29}, {200, 82, 46}, {216, 108, 62}};
-    constexpr int kStops = 6;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(scale);
-        for (int x = 0; x < img.width(); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(scale);
-            const float warp = (Fbm(u * 0.006f, v * 0.03f, 21, 4) - 0.5f) * 34 + (Fbm(u * 0.002f, v * 0.008f, 22, 3) - 0.5f) * 80;
-            const float ring = (v + warp) * 0.09f;
-            const float t = ring - std::floor(ring);
-            const float late = Step(0.5f, 0.9f, t) * (1 - Step(0.9f, 1.0f, t));
-            const float fibre = Fbm(u * 0.016f, v * 0.8f, 23, 3);
-            const float pore = Step(0.80f, 0.96f, Noise(u * 0.3f, v * 2.2f, 24));
-            const float broad = Fbm(u * 0.003f, v * 0.012f, 25, 3);
-            float tone = 0.56f + (broad - 0.5f) * 0.45f - late * 0.2f + (fibre - 0.5f) * 0.3f - pore * 0.1f;
-            // Light from above; darker towards the edges.
-            const float du = (u - 250) / 300, dv = (v - 170) / 260;
-            float light = 1.0f - 0.4f * Step(0.4f, 1.4f, du * du + dv * dv);
-            const float su = (u - 250) / 240, sv = (v - 30) / 80;
-            tone += 0.1f * (1 - Step(0.0f, 1.0f, su * su + sv * sv));
-            if (v > 338)
-                light *= 0.62f;
-            tone = std::clamp(tone, 0.0f, 0.999f) * (kStops - 1);
-            const int i = static_cast<int>(tone);
-            const QColor c = Mix(ramp[i], ramp[i + 1], tone - static_cast<float>(i));
-            line[x] = qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light),
-                           static_cast<int>(c.blue() * light));
-        }
-    }
-}
+using artkit::Stroke;
 
 // ---- gold -----------------------------------------------------------------
 
@@ -100,16 +56,7 @@ void Title(QPainter& p)
     text.translate(kWidth / 2.0 - r.center().x(), 46);
     const QRectF box = text.boundingRect();
 
-    Shadow(p, text, {2, 3}, 3, 150);
-    QLinearGradient fill(0, box.top(), 0, box.bottom());
-    fill.setColorAt(0.00, QColor(255, 246, 190));
-    fill.setColorAt(0.35, QColor(246, 204, 96));
-    fill.setColorAt(0.55, QColor(190, 126, 30));
-    fill.setColorAt(0.75, QColor(236, 184, 70));
-    fill.setColorAt(1.00, QColor(130, 78, 14));
-    p.setPen(QPen(QColor(70, 36, 4), 1.6));
-    p.setBrush(fill);
-    p.drawPath(text);
+    artkit::GoldLettering(p, text, {2, 3}, 3, 1.6);
     Sparkle(p, {box.left() + 26, box.top() + 6}, 9);
     Sparkle(p, {box.right() - 12, box.top() + 16}, 6);
 
@@ -119,13 +66,8 @@ void Title(QPainter& p)
         const double inner = side < 0 ? box.left() - 12 : box.right() + 12;
         const double outer = side < 0 ? 14 : kWidth - 14;
         const double tip = inner + (outer - inner) * 0.16;
-        QPainterPath shape;
-        shape.moveTo(tip, y - 1.3);
-        shape.lineTo(outer, y - 0.2);
-        shape.lineTo(outer, y + 0.2);
-        shape.lineTo(tip, y + 1.3);
-        shape.closeSubpath();
-        shape.addPolygon(QPolygonF{{inner, y}, {tip, y - 5}, {2 * tip - inner, y}, {tip, y + 5}, {inner, y}});
+        QPainterPath shape = artkit::TaperedLine(y, tip, outer, 1.3, 0.2);
+        shape.addPath(artkit::Lozenge({tip, y}, std::abs(tip - inner), 5));
         shape.setFillRule(Qt::WindingFill);
         Shadow(p, shape, {1, 2}, 2, 110);
         p.fillPath(shape, GoldAcross({0, y - 5}, {0, y + 5}));
@@ -134,40 +76,39 @@ void Title(QPainter& p)
 
 // ---- trophy ---------------------------------------------------------------
 
+// A shape symmetric about x = cx: a straight top edge, a curved right side
+// from `top` through the controls to `bottom` (x as distances from cx), a
+// straight bottom edge and the mirror of the right side.
+QPainterPath Mirrored(double cx, QPointF top, QPointF c1, QPointF c2, QPointF bottom)
+{
+    QPainterPath shape;
+    shape.moveTo(cx - top.x(), top.y());
+    shape.lineTo(cx + top.x(), top.y());
+    shape.cubicTo(cx + c1.x(), c1.y(), cx + c2.x(), c2.y(), cx + bottom.x(), bottom.y());
+    shape.lineTo(cx - bottom.x(), bottom.y());
+    shape.cubicTo(cx - c2.x(), c2.y(), cx - c1.x(), c1.y(), cx - top.x(), top.y());
+    shape.closeSubpath();
+    return shape;
+}
+
 void Trophy(QPainter& p)
 {
     const double cx = 128;
-    // Bowl.
-    QPainterPath bowl;
-    bowl.moveTo(cx - 78, 86);
-    bowl.lineTo(cx + 78, 86);
-    bowl.cubicTo(cx + 80, 160, cx + 50, 205, cx + 12, 214);
-    bowl.lineTo(cx - 12, 214);
-    bowl.cubicTo(cx - 50, 205, cx - 80, 160, cx - 78, 86);
-    bowl.closeSubpath();
+    const QPainterPath bowl = Mirrored(cx, {78, 86}, {80, 160}, {50, 205}, {12, 214});
     // Handles: rings of gold either side.
     QPainterPath handles;
     for (int side = -1; side <= 1; side += 2) {
         QPainterPath h;
         h.moveTo(cx + side * 74, 104);
         h.cubicTo(cx + side * 118, 96, cx + side * 124, 158, cx + side * 56, 178);
-        QPainterPathStroker stroke;
-        stroke.setWidth(9);
-        stroke.setCapStyle(Qt::RoundCap);
-        handles.addPath(stroke.createStroke(h));
+        handles.addPath(Stroke(h, 9));
     }
     // Stem, knot and foot.
     QPainterPath stem;
     stem.setFillRule(Qt::WindingFill);
     stem.addRect(cx - 7, 212, 14, 40);
     stem.addEllipse(QPointF(cx, 232), 14, 7);
-    QPainterPath foot;
-    foot.moveTo(cx - 20, 250);
-    foot.lineTo(cx + 20, 250);
-    foot.cubicTo(cx + 30, 262, cx + 52, 268, cx + 58, 280);
-    foot.lineTo(cx - 58, 280);
-    foot.cubicTo(cx - 52, 268, cx - 30, 262, cx - 20, 250);
-    foot.closeSubpath();
+    const QPainterPath foot = Mirrored(cx, {20, 250}, {30, 262}, {52, 268}, {58, 280});
 
     QPainterPath all = bowl.united(handles).united(stem).united(foot);
     Shadow(p, all, {4, 6}, 5, 130);
@@ -191,10 +132,7 @@ void Trophy(QPainter& p)
     QPainterPath sheen;
     sheen.moveTo(cx - 52, 96);
     sheen.cubicTo(cx - 54, 150, cx - 38, 184, cx - 20, 200);
-    QPainterPathStroker s;
-    s.setWidth(5);
-    s.setCapStyle(Qt::RoundCap);
-    p.fillPath(s.createStroke(sheen), QColor(255, 250, 220, 90));
+    p.fillPath(Stroke(sheen, 5), QColor(255, 250, 220, 90));
 
     // The plinth: dark lacquer with a gold edge.
     QPainterPath plinth;
@@ -221,33 +159,11 @@ void Trophy(QPainter& p)
 
 void TablePanel(QPainter& p)
 {
-    QPainterPath frame;
-    frame.addRoundedRect(kTable, 8, 8);
-    Shadow(p, frame, {3, 4}, 4, 140);
-    p.fillPath(frame, GoldAcross(kTable.topLeft(), kTable.bottomLeft()));
+    artkit::GoldPanel(p, kTable, 8, 4);
+    // Thin gold rules between the rows.
     const QRectF inner = kTable.adjusted(4, 4, -4, -4);
-    QPainterPath well;
-    well.addRoundedRect(inner, 5, 5);
-    QLinearGradient lacquer(inner.topLeft(), inner.bottomLeft());
-    lacquer.setColorAt(0, QColor(16, 3, 2));
-    lacquer.setColorAt(0.5, QColor(46, 9, 6));
-    lacquer.setColorAt(1, QColor(22, 4, 3));
-    p.fillPath(well, lacquer);
-    // An inner shadow under the top edge.
-    QLinearGradient shade(0, inner.top(), 0, inner.top() + 8);
-    shade.setColorAt(0, QColor(0, 0, 0, 150));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillPath(well, shade);
-    // Thin gold rules between the rows, fading at both ends.
-    for (int i = 1; i < 5; ++i) {
-        const double y = kFirstRowTop + kRowPitch * i - 4;
-        QLinearGradient rule(inner.left() + 8, 0, inner.right() - 8, 0);
-        rule.setColorAt(0, QColor(214, 170, 80, 0));
-        rule.setColorAt(0.2, QColor(214, 170, 80, 110));
-        rule.setColorAt(0.8, QColor(214, 170, 80, 110));
-        rule.setColorAt(1, QColor(214, 170, 80, 0));
-        p.fillRect(QRectF(inner.left() + 8, y - 0.5, inner.width() - 16, 1), rule);
-    }
+    for (int i = 1; i < 5; ++i)
+        artkit::FadingRule(p, inner.left() + 8, inner.right() - 8, kFirstRowTop + kRowPitch * i - 4, 110);
     // Small gems at the frame's corners.
     Gem(p, kTable.topLeft() + QPointF(3, 3), 4, kGemColours[0]);
     Gem(p, kTable.topRight() + QPointF(-3, 3), 4, kGemColours[6]);
@@ -332,12 +248,8 @@ void BottomRow(QPainter& p)
     for (int i = 0; i < 7; ++i)
         Gem(p, {34.0 + 44 * i, 370}, 12, kGemColours[i]);
     // A flourish right of the button.
-    QPainterPath line;
-    line.moveTo(434, 370);
-    line.lineTo(488, 369.6);
-    line.lineTo(488, 370.4);
-    line.closeSubpath();
-    line.addPolygon(QPolygonF{{424, 370}, {432, 365}, {440, 370}, {432, 375}, {424, 370}});
+    QPainterPath line = artkit::TaperedLine(370, 434, 488, 0, 0.4);
+    line.addPath(artkit::Lozenge({432, 370}, 8, 5));
     line.setFillRule(Qt::WindingFill);
     p.fillPath(line, GoldAcross({0, 365}, {0, 375}));
 }
@@ -345,10 +257,11 @@ void BottomRow(QPainter& p)
 QImage Paint(int scale)
 {
     QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
-    PaintWood(img, scale);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+    // Mahogany lit from above, darker towards the edges and below the lower bar.
+    artkit::PaintWood(img, scale,
+                      {.Seed = 20, .RingFrequency = 0.09f, .Tone = 0.56f, .LightCentre = {250, 170}, .LightRadii = {300, 260},
+                       .SheenCentre = {250, 30}, .SheenRadii = {240, 80}, .Sheen = 0.1f, .Bands = {{338, kHeight, 0.62f}}});
+    artkit::ScaledPainter p(&img, scale);
     Title(p);
     GoldBar(p, 58, 6);
     GoldBar(p, 336, 6);
@@ -365,24 +278,10 @@ QImage Paint(int scale)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: hsart <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
-    for (int scale : {1, 2}) {
-        const QImage indexed = artkit::ToIndexed8(Paint(scale));
-        const QString name = scale == 1 ? "Highscore.bmp" : "Highscore@2x.bmp";
-        if (!artkit::WriteBmp8(indexed, dir + "/" + name)) {
-            std::fprintf(stderr, "hsart: cannot write %s\n", qPrintable(name));
-            return 1;
-        }
-        if (scale == 1 && !indexed.save(dir + "/preview.png")) {
-            std::fprintf(stderr, "hsart: cannot write preview.png\n");
-            return 1;
-        }
-    }
-    return 0;
+    return artkit::RunGenerator(argc, argv, "hsart", [](const std::filesystem::path& dir) {
+        const artkit::IndexedImage shown = artkit::WriteIndexedBmp(dir / "Highscore.bmp", Paint(1), 8);
+        artkit::WriteIndexedBmp(dir / "Highscore@2x.bmp", Paint(2), 8);
+        if (!artkit::ToImage(shown).save(QString::fromStdString((dir / "preview.png").string())))
+            throw std::runtime_error("cannot write preview.png");
+    });
 }

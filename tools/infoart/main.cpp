@@ -5,25 +5,24 @@
 // Mahogany with gold, the game's diamond of nine gems, and the three link
 // pictures: a framed landscape for the pictures, a plaque for the help and
 // the team's emblem, which lets the wood show through around it.
-#include <QDir>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
+#include <filesystem>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "info/Credits.h"
 #include "tools/artkit/Drawing.h"
-#include "tools/artkit/Noise.h"
-#include "tools/artkit/Palette.h"
+#include "tools/artkit/Generator.h"
+#include "tools/artkit/Images.h"
+#include "tools/artkit/Wood.h"
 
 namespace {
 
@@ -40,94 +39,24 @@ constexpr QPoint kLabel3(368, 248);  // second link's address
 constexpr QRectF kCredits(214, 274, 236, 98);
 constexpr QRectF kButton(456, 312, 185, 49);
 // The keyed picture's transparent colour; nothing else in it is this colour.
-constexpr QRgb kKey = 0xFFFF00FFu;
+constexpr artkit::Rgb kKey{255, 0, 255};
 
-using artkit::Fbm;
-using artkit::Mix;
-using artkit::Noise;
-using artkit::Smooth;
-using artkit::Step;
 using artkit::Gem;
 using artkit::GoldAcross;
+using artkit::GoldPanel;
+using artkit::Lacquer;
 using artkit::kGemColours;
 using artkit::Shadow;
 using artkit::Sparkle;
 
-// ---- wood -----------------------------------------------------------------
-
-// Mahogany with horizontal grain, lit from the upper middle.
-void PaintWood(QImage& img, int scale)
-{
-    const QColor ramp[] = {{36, 6, 4}, {86, 15, 10}, {130, 28, 17}, {168, 50, 29}, {200, 82, 46}, {216, 108, 62}};
-    constexpr int kStops = 6;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(scale);
-        for (int x = 0; x < img.width(); ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(scale);
-            const float warp = (Fbm(u * 0.006f, v * 0.03f, 31, 4) - 0.5f) * 34 + (Fbm(u * 0.002f, v * 0.008f, 32, 3) - 0.5f) * 80;
-            const float ring = (v + warp) * 0.085f;
-            const float t = ring - std::floor(ring);
-            const float late = Step(0.5f, 0.9f, t) * (1 - Step(0.9f, 1.0f, t));
-            const float fibre = Fbm(u * 0.016f, v * 0.8f, 33, 3);
-            const float pore = Step(0.80f, 0.96f, Noise(u * 0.3f, v * 2.2f, 34));
-            const float broad = Fbm(u * 0.003f, v * 0.012f, 35, 3);
-            float tone = 0.5f + (broad - 0.5f) * 0.45f - late * 0.2f + (fibre - 0.5f) * 0.3f - pore * 0.1f;
-            const float du = (u - 330) / 380, dv = (v - 170) / 240;
-            const float light = 1.0f - 0.45f * Step(0.35f, 1.4f, du * du + dv * dv);
-            tone = std::clamp(tone, 0.0f, 0.999f) * (kStops - 1);
-            const int i = static_cast<int>(tone);
-            const QColor c = Mix(ramp[i], ramp[i + 1], tone - static_cast<float>(i));
-            line[x] = qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light),
-                           static_cast<int>(c.blue() * light));
-        }
-    }
-}
-
-// ---- lacquer, panels, gold lettering --------------------------------------
-
-QLinearGradient Lacquer(double top, double bottom)
-{
-    QLinearGradient g(0, top, 0, bottom);
-    g.setColorAt(0, QColor(16, 3, 2));
-    g.setColorAt(0.5, QColor(44, 9, 6));
-    g.setColorAt(1, QColor(20, 4, 3));
-    return g;
-}
-
-// A framed panel: gold rim, dark lacquer well, a shadow under the top edge.
-void Panel(QPainter& p, const QRectF& r, double radius, double rim)
-{
-    QPainterPath frame;
-    frame.addRoundedRect(r, radius, radius);
-    Shadow(p, frame, {3, 4}, 4, 140);
-    p.fillPath(frame, GoldAcross(r.topLeft(), r.bottomLeft()));
-    const QRectF inner = r.adjusted(rim, rim, -rim, -rim);
-    QPainterPath well;
-    well.addRoundedRect(inner, std::max(0.0, radius - rim), std::max(0.0, radius - rim));
-    p.fillPath(well, Lacquer(inner.top(), inner.bottom()));
-    QLinearGradient shade(0, inner.top(), 0, inner.top() + 7);
-    shade.setColorAt(0, QColor(0, 0, 0, 150));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillPath(well, shade);
-}
+// ---- gold lettering --------------------------------------------------------
 
 // Gold letters with a dark outline and a shadow.
 void GoldText(QPainter& p, const QString& text, const QFont& font, QPointF baseline, double outline = 1.4)
 {
     QPainterPath path;
     path.addText(baseline, font, text);
-    const QRectF box = path.boundingRect();
-    Shadow(p, path, {1.5, 2.5}, 2.5, 150);
-    QLinearGradient fill(0, box.top(), 0, box.bottom());
-    fill.setColorAt(0.00, QColor(255, 246, 190));
-    fill.setColorAt(0.35, QColor(246, 204, 96));
-    fill.setColorAt(0.55, QColor(190, 126, 30));
-    fill.setColorAt(0.75, QColor(236, 184, 70));
-    fill.setColorAt(1.00, QColor(130, 78, 14));
-    p.setPen(QPen(QColor(70, 36, 4), outline));
-    p.setBrush(fill);
-    p.drawPath(path);
+    artkit::GoldLettering(p, path, {1.5, 2.5}, 2.5, outline);
 }
 
 QFont Serif(int pixels, bool bold = true, bool italic = false)
@@ -154,13 +83,8 @@ void Title(QPainter& p)
 
     // A tapering gold rule under the word, ending in a lozenge.
     const double y = 66, left = 22, right = 334;
-    QPainterPath rule;
-    rule.moveTo(left, y - 0.3);
-    rule.lineTo(right - 40, y - 1.4);
-    rule.lineTo(right - 40, y + 1.4);
-    rule.lineTo(left, y + 0.3);
-    rule.closeSubpath();
-    rule.addPolygon(QPolygonF{{right - 48, y}, {right - 36, y - 5}, {right - 24, y}, {right - 36, y + 5}, {right - 48, y}});
+    QPainterPath rule = artkit::TaperedLine(y, right - 40, left, 1.4, 0.3);
+    rule.addPath(artkit::Lozenge({right - 36, y}, 12, 5));
     rule.setFillRule(Qt::WindingFill);
     Shadow(p, rule, {1, 2}, 2, 110);
     p.fillPath(rule, GoldAcross({0, y - 5}, {0, y + 5}));
@@ -234,10 +158,9 @@ void Border(QPainter& p)
 QImage Background(int scale)
 {
     QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
-    PaintWood(img, scale);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+    // Mahogany lit from the upper middle.
+    artkit::PaintWood(img, scale, {.Seed = 30, .LightCentre = {330, 170}, .LightRadii = {380, 240}, .Falloff = 0.45f});
+    artkit::ScaledPainter p(&img, scale);
     Border(p);
     Title(p);
     Diamond(p);
@@ -252,16 +175,11 @@ QImage Background(int scale)
     AddressStrip(p, kLabel2, info::kFirstLinkUrl);
     AddressStrip(p, kLabel3, info::kSecondLinkUrl);
 
-    Panel(p, kCredits, 7, 4);
+    GoldPanel(p, kCredits, 7, 4);
     // Thin gold rules between the two credits.
-    QLinearGradient rule(kCredits.left() + 10, 0, kCredits.right() - 10, 0);
-    rule.setColorAt(0, QColor(214, 170, 80, 0));
-    rule.setColorAt(0.2, QColor(214, 170, 80, 120));
-    rule.setColorAt(0.8, QColor(214, 170, 80, 120));
-    rule.setColorAt(1, QColor(214, 170, 80, 0));
-    p.fillRect(QRectF(kCredits.left() + 10, 323.5, kCredits.width() - 20, 1), rule);
+    artkit::FadingRule(p, kCredits.left() + 10, kCredits.right() - 10, 324, 120);
 
-    Panel(p, kButton.adjusted(-6, -6, 6, 6), 8, 4);
+    GoldPanel(p, kButton.adjusted(-6, -6, 6, 6), 8, 4);
 
     // The credit line's plate and the seven colours beneath it.
     const QRectF credit(8 - 5, 308, 200, 22);
@@ -278,18 +196,22 @@ QImage Background(int scale)
 
 // ---- the link pictures ----------------------------------------------------
 
+// A gold plate with a dark edge: the ground of the opaque link pictures.
+void GoldPlate(QPainter& p, const QRectF& all, const QLinearGradient& gold)
+{
+    p.fillRect(all, gold);
+    p.setPen(QPen(QColor(70, 40, 6), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 // A gold picture frame holding a small computer-drawn landscape.
 QImage PicturesLink(int scale)
 {
     const QRectF all(0, 0, kLink1.width(), kLink1.height());
     QImage img(kLink1.size() * scale, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    p.fillRect(all, GoldAcross({0, 0}, {all.width(), all.height()}));
-    p.setPen(QPen(QColor(70, 40, 6), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    artkit::ScaledPainter p(&img, scale);
+    GoldPlate(p, all, GoldAcross({0, 0}, {all.width(), all.height()}));
     const QRectF photo = all.adjusted(6, 6, -6, -6);
     p.setPen(QPen(QColor(70, 40, 6), 1));
     p.drawRect(photo.adjusted(-1, -1, 1, 1));
@@ -356,13 +278,8 @@ QImage HelpLink(int scale)
 {
     const QRectF all(0, 0, kLink2.width(), kLink2.height());
     QImage img(kLink2.size() * scale, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
-    p.fillRect(all, GoldAcross({0, 0}, {0, all.height()}));
-    p.setPen(QPen(QColor(70, 40, 6), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    artkit::ScaledPainter p(&img, scale);
+    GoldPlate(p, all, GoldAcross({0, 0}, {0, all.height()}));
     const QRectF well = all.adjusted(5, 5, -5, -5);
     p.fillRect(well, Lacquer(well.top(), well.bottom()));
     QLinearGradient shade(0, well.top(), 0, well.top() + 7);
@@ -388,12 +305,7 @@ QImage HelpLink(int scale)
     p.fillPath(sub.translated(0.8, 1), QColor(0, 0, 0, 160));
     p.fillPath(sub, QColor(208, 208, 214));
     // Tapering rule right of the word.
-    QPainterPath rule;
-    rule.moveTo(186, 31.4);
-    rule.lineTo(246, 32.2);
-    rule.lineTo(246, 32.6);
-    rule.lineTo(186, 33.4);
-    rule.closeSubpath();
+    const QPainterPath rule = artkit::TaperedLine(32.4, 186, 246, 1, 0.2);
     p.fillPath(rule, GoldAcross({0, 29}, {0, 35}));
     Gem(p, {180, 32.4}, 4, kGemColours[5], false);
     p.end();
@@ -407,9 +319,7 @@ QImage EmblemLink(const QImage& background, int scale)
     QImage layer(kLink3.size() * scale, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
+        artkit::ScaledPainter p(&layer, scale);
         const QPointF c(34, 34);
         QPainterPath ring;
         ring.addEllipse(c, 31, 31);
@@ -463,65 +373,42 @@ QImage EmblemLink(const QImage& background, int scale)
     return out;
 }
 
-QImage IndexedToRgb(const QImage& indexed) { return indexed.convertToFormat(QImage::Format_RGB32); }
-
-bool Save8(const QImage& indexed, const QString& path)
-{
-    if (artkit::WriteBmp8(indexed, path))
-        return true;
-    std::fprintf(stderr, "infoart: cannot write %s\n", qPrintable(path));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: infoart <output folder>\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
-
-    QImage background, pictures, help, emblem;
-    // The window's pictures, then their twins for screens of double density.
-    for (const int scale : {2, 1}) {
-        const QString suffix = scale == 1 ? "" : "@2x";
-        background = artkit::ToIndexed8(Background(scale));
-        pictures = PicturesLink(scale);
-        help = artkit::ToIndexed8(HelpLink(scale));
-        // The emblem blends over the background as the window shows it: 256 colours.
-        emblem = artkit::ToIndexed8(EmblemLink(IndexedToRgb(background), scale), kKey);
-        if (!Save8(background, dir + "/InfoBackground" + suffix + ".bmp") ||
-            !Save8(help, dir + "/InfoLink2" + suffix + ".bmp") || !Save8(emblem, dir + "/InfoLink3" + suffix + ".bmp"))
-            return 1;
-        if (!artkit::WriteBmp24(pictures, dir + "/InfoLink1" + suffix + ".bmp")) {
-            std::fprintf(stderr, "infoart: cannot write InfoLink1%s.bmp\n", qPrintable(suffix));
-            return 1;
+    return artkit::RunGenerator(argc, argv, "infoart", [](const std::filesystem::path& dir) {
+        artkit::QuantizeOptions keyed;
+        keyed.Key = kKey;
+        QImage background, pictures, help, emblem;
+        // The window's pictures, then their twins for screens of double density.
+        for (const int scale : {2, 1}) {
+            const std::string suffix = scale == 1 ? "" : "@2x";
+            const auto file = [&](const char* name) { return dir / (name + suffix + ".bmp"); };
+            background = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoBackground"), Background(scale), 8));
+            pictures = PicturesLink(scale);
+            artkit::WriteRgbBmp(file("InfoLink1"), pictures);
+            help = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoLink2"), HelpLink(scale), 8));
+            // The emblem blends over the background as the window shows it: 256 colours.
+            const artkit::IndexedImage indexed = artkit::WriteIndexedBmp(file("InfoLink3"), EmblemLink(background, scale), 8, keyed);
+            emblem = artkit::ToImage(indexed).convertToFormat(QImage::Format_ARGB32);
+            // The window leaves the key colour out.
+            const std::uint8_t key = static_cast<std::uint8_t>(indexed.Palette.size() - 1);
+            for (int y = 0; y < emblem.height(); ++y)
+                for (int x = 0; x < emblem.width(); ++x)
+                    if (indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) + static_cast<std::size_t>(x)] == key)
+                        emblem.setPixel(x, y, 0);
         }
-    }
-    const QImage shown = IndexedToRgb(background);
 
-    // A preview of the window's pictures in place, for a person to look at.
-    QImage preview = shown;
-    {
-        QPainter p(&preview);
-        p.drawImage(kLink1.topLeft(), pictures);
-        p.drawImage(kLink2.topLeft(), IndexedToRgb(help));
-        QImage keyed = IndexedToRgb(emblem).convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < keyed.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-            for (int x = 0; x < keyed.width(); ++x)
-                if ((line[x] & 0xFFFFFFu) == (kKey & 0xFFFFFFu))
-                    line[x] = 0;
+        // A preview of the window's pictures in place, for a person to look at.
+        QImage preview = background;
+        {
+            QPainter p(&preview);
+            p.drawImage(kLink1.topLeft(), pictures);
+            p.drawImage(kLink2.topLeft(), help);
+            p.drawImage(kLink3.topLeft(), emblem);
         }
-        p.drawImage(kLink3.topLeft(), keyed);
-    }
-    if (!preview.save(dir + "/preview.png")) {
-        std::fprintf(stderr, "infoart: cannot write preview.png\n");
-        return 1;
-    }
-    return 0;
+        if (!preview.save(QString::fromStdString((dir / "preview.png").string())))
+            throw std::runtime_error("cannot write preview.png");
+    });
 }

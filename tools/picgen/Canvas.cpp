@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-
-#include "tools/picgen/Noise.h"
 
 namespace picgen {
 
@@ -179,132 +175,31 @@ void Canvas::PolygonShaded(const std::vector<Point>& pts, const Shader& shade, d
         }
 }
 
-std::vector<std::uint8_t> Canvas::ToRgb8() const
+artkit::Pixels Canvas::ToPixels() const
 {
-    std::vector<std::uint8_t> out(px_.size() * 3);
+    artkit::Pixels out{w_, h_, std::vector<std::uint32_t>(px_.size())};
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const Col& c = At(x, y);
             const double ch[3] = {c.r, c.g, c.b};
+            std::uint32_t argb = 0xFF000000u;
             for (int k = 0; k < 3; ++k) {
                 const double dither = Hash01(x, y, 7u + static_cast<std::uint32_t>(k)) - 0.5;
                 const double v = std::floor(Clamp01(ch[k]) * 255 + 0.5 + dither);
-                out[(static_cast<std::size_t>(y) * w_ + x) * 3 + k] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+                argb |= static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0)) << (16 - 8 * k);
             }
+            out.Argb[static_cast<std::size_t>(y) * w_ + x] = argb;
         }
     // The thumbnail leaves out every pixel of the bottom-left colour: keep that
     // colour to the one pixel (unless it is black, which shows as itself).
-    const std::size_t bl = static_cast<std::size_t>(h_ - 1) * w_ * 3;
-    if (out[bl] | out[bl + 1] | out[bl + 2]) {
-        for (std::size_t i = 0; i < out.size(); i += 3)
-            if (i != bl && out[i] == out[bl] && out[i + 1] == out[bl + 1] && out[i + 2] == out[bl + 2])
-                out[i + 2] = out[i + 2] == 255 ? 254 : static_cast<std::uint8_t>(out[i + 2] + 1);
+    const std::size_t bl = static_cast<std::size_t>(h_ - 1) * w_;
+    const std::uint32_t key = out.Argb[bl];
+    if (key & 0xFFFFFFu) {
+        for (std::size_t i = 0; i < out.Argb.size(); ++i)
+            if (i != bl && out.Argb[i] == key)
+                out.Argb[i] = (key & 0xFF) == 255 ? key - 1 : key + 1;
     }
     return out;
-}
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-void Le(std::vector<std::uint8_t>& v, std::uint32_t x, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-void Be(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
-    for (int i = 3; i >= 0; --i)
-        v.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
-}
-
-bool WriteAll(const char* path, const std::vector<std::uint8_t>& bytes)
-{
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "wb"));
-    return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-}
-
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n)
-{
-    static std::uint32_t table[256];
-    if (!table[1])
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i)
-        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
-{
-    Be(png, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    Be(png, Crc32(png.data() + start, png.size() - start));
-}
-
-} // namespace
-
-bool WriteBmp(const char* path, int w, int h, const std::vector<std::uint8_t>& rgb)
-{
-    const std::uint32_t stride = (static_cast<std::uint32_t>(w) * 3 + 3) & ~3u;
-    const std::uint32_t bits = stride * static_cast<std::uint32_t>(h);
-    std::vector<std::uint8_t> f;
-    f.reserve(54 + bits);
-    f.push_back('B'), f.push_back('M');
-    Le(f, 54 + bits, 4), Le(f, 0, 4), Le(f, 54, 4);
-    Le(f, 40, 4), Le(f, static_cast<std::uint32_t>(w), 4), Le(f, static_cast<std::uint32_t>(h), 4);
-    Le(f, 1, 2), Le(f, 24, 2), Le(f, 0, 4), Le(f, bits, 4);
-    Le(f, 2835, 4), Le(f, 2835, 4), Le(f, 0, 4), Le(f, 0, 4);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
-            f.push_back(rgb[i + 2]), f.push_back(rgb[i + 1]), f.push_back(rgb[i]);
-        }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < stride; ++pad)
-            f.push_back(0);
-    }
-    return WriteAll(path, f);
-}
-
-bool WritePng(const char* path, int w, int h, const std::vector<std::uint8_t>& rgb)
-{
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(h) * (w * 3 + 1));
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);
-        const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * w * 3;
-        raw.insert(raw.end(), row, row + w * 3);
-    }
-    std::vector<std::uint8_t> z{0x78, 0x01};
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw)
-        a = (a + v) % 65521, b = (b + a) % 65521;
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        z.push_back(at + n >= raw.size() ? 1 : 0);
-        Le(z, static_cast<std::uint32_t>(n), 2), Le(z, static_cast<std::uint32_t>(~n & 0xFFFF), 2);
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        if (n == 0)
-            break;
-    }
-    Be(z, (b << 16) | a);
-    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<std::uint8_t> ihdr;
-    Be(ihdr, static_cast<std::uint32_t>(w)), Be(ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    return WriteAll(path, png);
 }
 
 } // namespace picgen

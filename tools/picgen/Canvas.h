@@ -6,7 +6,20 @@
 #include <functional>
 #include <vector>
 
+#include "tools/artkit/ImageFile.h"
+#include "tools/artkit/Noise.h"
+
 namespace picgen {
+
+using artkit::Clamp01;
+using artkit::Fbm;
+using artkit::Hash;
+using artkit::Hash01;
+using artkit::kPi;
+using artkit::Ridged;
+using artkit::Rng;
+using artkit::Smooth;
+using artkit::ValueNoise;
 
 struct Col {
     double r = 0, g = 0, b = 0;
@@ -52,19 +65,14 @@ public:
     void Polygon(const std::vector<Point>& pts, Col c, double alpha = 1);
     void PolygonShaded(const std::vector<Point>& pts, const Shader& shade, double alpha = 1);
 
-    // 24-bit output with ordered dithering; the bottom-left colour is kept
-    // for the bottom-left pixel alone unless it is black (see Reserve...).
-    std::vector<std::uint8_t> ToRgb8() const;
+    // 8 bits a channel with ordered dithering; the bottom-left colour is kept
+    // for the bottom-left pixel alone unless it is black.
+    artkit::Pixels ToPixels() const;
 
 private:
     void Put(int x, int y, Col c, double a);
     int w_, h_;
     std::vector<Col> px_;
 };
-
-// Writes a bottom-up 24-bit uncompressed BMP.
-bool WriteBmp(const char* path, int w, int h, const std::vector<std::uint8_t>& rgb);
-// Writes an RGB PNG with stored (uncompressed) deflate blocks.
-bool WritePng(const char* path, int w, int h, const std::vector<std::uint8_t>& rgb);
 
 } // namespace picgen

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tools/picgen/Canvas.h"
-#include "tools/picgen/Noise.h"
 
 namespace picgen {
 

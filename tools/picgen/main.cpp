@@ -1,52 +1,54 @@
-// Renders the thirty reward pictures as 24-bit BMPs (TA001.bmp .. TA030.bmp)
-// and a contact sheet for review.
+// Renders the thirty reward pictures as 24-bit BMPs named after their
+// resources (TA001.bmp .. TA030.bmp) and a contact sheet for review.
 //   picgen <output dir> [--only N] [--png]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "pictures/core/RewardLibrary.h"
+#include "tools/artkit/ImageFile.h"
 #include "tools/picgen/Scenes.h"
 
 namespace {
 
+using artkit::Pixels;
 using picgen::Scene;
 
-struct Rendered {
-    int W = 0, H = 0;
-    std::vector<std::uint8_t> Rgb;
-};
-
 // Each picture boxed into a cell, area-averaged, on a dark sheet.
-std::vector<std::uint8_t> ContactSheet(const std::vector<Rendered>& pics, int cols, int cell, int& w, int& h)
+Pixels ContactSheet(const std::vector<Pixels>& pics, int cols, int cell)
 {
     const int pad = 8;
     const int rows = static_cast<int>((pics.size() + cols - 1) / cols);
-    w = cols * (cell + pad) + pad;
-    h = rows * (cell + pad) + pad;
-    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(w) * h * 3, 40);
+    const int w = cols * (cell + pad) + pad;
+    const int h = rows * (cell + pad) + pad;
+    Pixels sheet{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xFF282828u)};
     for (std::size_t n = 0; n < pics.size(); ++n) {
-        const Rendered& p = pics[n];
-        const double scale = std::min(1.0, std::min(static_cast<double>(cell) / p.W, static_cast<double>(cell) / p.H));
-        const int dw = static_cast<int>(p.W * scale), dh = static_cast<int>(p.H * scale);
+        const Pixels& p = pics[n];
+        if (p.Argb.empty())
+            continue;
+        const double scale = std::min(1.0, std::min(static_cast<double>(cell) / p.Width, static_cast<double>(cell) / p.Height));
+        const int dw = static_cast<int>(p.Width * scale), dh = static_cast<int>(p.Height * scale);
         const int ox = pad + static_cast<int>(n % cols) * (cell + pad) + (cell - dw) / 2;
         const int oy = pad + static_cast<int>(n / cols) * (cell + pad) + (cell - dh) / 2;
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x) {
-                const int sx0 = x * p.W / dw, sx1 = std::max(sx0 + 1, (x + 1) * p.W / dw);
-                const int sy0 = y * p.H / dh, sy1 = std::max(sy0 + 1, (y + 1) * p.H / dh);
-                for (int k = 0; k < 3; ++k) {
-                    int sum = 0;
+                const int sx0 = x * p.Width / dw, sx1 = std::max(sx0 + 1, (x + 1) * p.Width / dw);
+                const int sy0 = y * p.Height / dh, sy1 = std::max(sy0 + 1, (y + 1) * p.Height / dh);
+                std::uint32_t argb = 0xFF000000u;
+                for (int shift = 16; shift >= 0; shift -= 8) {
+                    std::uint32_t sum = 0;
                     for (int sy = sy0; sy < sy1; ++sy)
                         for (int sx = sx0; sx < sx1; ++sx)
-                            sum += p.Rgb[(static_cast<std::size_t>(sy) * p.W + sx) * 3 + k];
-                    sheet[(static_cast<std::size_t>(oy + y) * w + ox + x) * 3 + k] =
-                        static_cast<std::uint8_t>(sum / ((sx1 - sx0) * (sy1 - sy0)));
+                            sum += (p.Argb[static_cast<std::size_t>(sy) * p.Width + sx] >> shift) & 0xFF;
+                    argb |= sum / static_cast<std::uint32_t>((sx1 - sx0) * (sy1 - sy0)) << shift;
                 }
+                sheet.Argb[static_cast<std::size_t>(oy + y) * w + ox + x] = argb;
             }
     }
     return sheet;
@@ -70,7 +72,11 @@ int main(int argc, char** argv)
             png = true;
     }
     const std::vector<Scene>& scenes = picgen::AllScenes();
-    std::vector<Rendered> out(scenes.size());
+    if (static_cast<int>(scenes.size()) != pictures::kRewardPictureCount) {
+        std::fprintf(stderr, "picgen: %zu scenes for %d reward pictures\n", scenes.size(), pictures::kRewardPictureCount);
+        return 1;
+    }
+    std::vector<Pixels> out(scenes.size());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     const auto worker = [&] {
@@ -80,13 +86,16 @@ int main(int argc, char** argv)
             const Scene& s = scenes[n];
             picgen::Canvas canvas(s.Width, s.Height);
             s.Draw(canvas);
-            out[n] = {s.Width, s.Height, canvas.ToRgb8()};
-            char name[32];
-            std::snprintf(name, sizeof name, "/TA%03zu.", n + 1);
-            if (!picgen::WriteBmp((dir + name + "bmp").c_str(), s.Width, s.Height, out[n].Rgb))
+            out[n] = canvas.ToPixels();
+            const std::string name = dir + "/" + pictures::RewardResourceName(static_cast<int>(n) + 1);
+            try {
+                artkit::WriteFile(name + ".bmp", artkit::EncodeRgbBmp(out[n]));
+                if (png)
+                    artkit::WriteFile(name + ".png", artkit::EncodePng(out[n]));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "picgen: %s\n", e.what());
                 failed = true;
-            if (png && !picgen::WritePng((dir + name + "png").c_str(), s.Width, s.Height, out[n].Rgb))
-                failed = true;
+            }
         }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -96,15 +105,12 @@ int main(int argc, char** argv)
     worker();
     for (std::thread& t : pool)
         t.join();
-    if (!only) {
-        int w = 0, h = 0;
-        const std::vector<std::uint8_t> sheet = ContactSheet(out, 6, 200, w, h);
-        if (!picgen::WritePng((dir + "/reward-pictures.png").c_str(), w, h, sheet))
-            failed = true;
+    try {
+        if (!only)
+            artkit::WriteFile(dir + "/reward-pictures.png", artkit::EncodePng(ContactSheet(out, 6, 200)));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "picgen: %s\n", e.what());
+        failed = true;
     }
-    if (failed) {
-        std::fprintf(stderr, "picgen: cannot write into %s\n", dir.c_str());
-        return 1;
-    }
-    return 0;
+    return failed ? 1 : 0;
 }

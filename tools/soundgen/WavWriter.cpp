@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <string>
 #include <vector>
+
+#include "tools/artkit/Bytes.h"
 
 namespace soundgen {
 
-namespace {
-void Put16(std::string& out, unsigned v)
-{
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::string& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-} // namespace
+using artkit::PutLe16;
+using artkit::PutLe32;
 
-bool WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed)
+void WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed)
 {
     const int frames = track.Frames();
     const double full = format.Bits == 8 ? 127.0 : 32767.0;
@@ -33,7 +23,7 @@ bool WriteWav(const std::filesystem::path& file, const Track& track, WavFormat f
         state ^= state << 5;
         return static_cast<double>(state) / 4294967296.0;
     };
-    std::string data;
+    std::vector<std::uint8_t> data;
     std::vector<double> level(static_cast<std::size_t>(format.Channels), 0.0);
     const double follow = std::exp(-1.0 / (0.01 * track.Rate));
     for (int i = 0; i < frames; ++i) {
@@ -48,30 +38,35 @@ bool WriteWav(const std::filesystem::path& file, const Track& track, WavFormat f
             const double dither = ditherAmp * (uniform() - uniform());
             const double q = std::clamp(std::round(scaled + dither), -full - 1, full);
             if (format.Bits == 8)
-                data.push_back(static_cast<char>(static_cast<int>(q) + 128));
+                data.push_back(static_cast<std::uint8_t>(static_cast<int>(q) + 128));
             else
-                Put16(data, static_cast<unsigned>(static_cast<int>(q)) & 0xFFFF);
+                PutLe16(data, static_cast<std::uint32_t>(static_cast<int>(q)) & 0xFFFF);
         }
     }
     const int blockAlign = format.Channels * format.Bits / 8;
-    std::string out = "RIFF";
-    Put32(out, static_cast<std::uint32_t>(36 + data.size() + (data.size() & 1)));
-    out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, static_cast<unsigned>(format.Channels));
-    Put32(out, static_cast<std::uint32_t>(track.Rate));
-    Put32(out, static_cast<std::uint32_t>(track.Rate * blockAlign));
-    Put16(out, static_cast<unsigned>(blockAlign));
-    Put16(out, static_cast<unsigned>(format.Bits));
-    out += "data";
-    Put32(out, static_cast<std::uint32_t>(data.size()));
-    out += data;
+    const auto tag = [](std::vector<std::uint8_t>& out, const char* four) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(four[i]));
+    };
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + data.size() + 1);
+    tag(out, "RIFF");
+    PutLe32(out, static_cast<std::uint32_t>(36 + data.size() + (data.size() & 1)));
+    tag(out, "WAVE");
+    tag(out, "fmt ");
+    PutLe32(out, 16);
+    PutLe16(out, 1);
+    PutLe16(out, static_cast<std::uint32_t>(format.Channels));
+    PutLe32(out, static_cast<std::uint32_t>(track.Rate));
+    PutLe32(out, static_cast<std::uint32_t>(track.Rate * blockAlign));
+    PutLe16(out, static_cast<std::uint32_t>(blockAlign));
+    PutLe16(out, static_cast<std::uint32_t>(format.Bits));
+    tag(out, "data");
+    PutLe32(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
     if (data.size() & 1)
-        out.push_back(format.Bits == 8 ? static_cast<char>(128) : '\0');
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(f.flush());
+        out.push_back(format.Bits == 8 ? 128 : 0);
+    artkit::WriteFile(file, out);
 }
 
 } // namespace soundgen

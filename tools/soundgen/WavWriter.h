@@ -12,8 +12,8 @@ struct WavFormat {
 };
 
 // Quantises with triangular dither that follows the signal's level, so
-// silence stays digital silence and the ends carry no hiss. Returns false
-// when the file cannot be written.
-bool WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed);
+// silence stays digital silence and the ends carry no hiss. Throws
+// std::runtime_error when the file cannot be written.
+void WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed);
 
 } // namespace soundgen

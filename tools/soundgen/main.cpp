@@ -1,5 +1,6 @@
 // soundgen <output folder>: writes the game's sounds as WAVE files.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -15,14 +16,16 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::uint32_t seed = 1;
-    for (const auto& sound : soundgen::Sounds()) {
-        soundgen::Track track(sound.Rate, sound.Seconds);
-        sound.Compose(track);
-        soundgen::Finish(track, sound.Peak);
-        if (!soundgen::WriteWav(dir / sound.File, track, sound.Format, seed++)) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", (dir / sound.File).c_str());
-            return 1;
+    try {
+        for (const auto& sound : soundgen::Sounds()) {
+            soundgen::Track track(sound.Rate, sound.Seconds);
+            sound.Compose(track);
+            soundgen::Finish(track, sound.Peak);
+            soundgen::WriteWav(dir / sound.File, track, sound.Format, seed++);
         }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "soundgen: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "tools/picgen/Noise.h"
+#include "tools/artkit/Noise.h"
 
-namespace picgen {
+namespace artkit {
 
 double ValueNoise(double x, double y, std::uint32_t seed)
 {
@@ -44,4 +44,4 @@ double Ridged(double x, double y, int octaves, std::uint32_t seed)
     return sum / norm;
 }
 
-} // namespace picgen
+} // namespace artkit

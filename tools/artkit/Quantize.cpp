@@ -1,11 +1,11 @@
-#include "tools/artgen/Quantizer.h"
+#include "tools/artkit/Quantize.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-namespace artgen {
+namespace artkit {
 namespace {
 
 constexpr int kBits = 6;
@@ -111,14 +111,18 @@ struct Nearest {
 
 } // namespace
 
-IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int height, const QuantizeOptions& options)
+IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
 {
-    // Histogram of everything but the reserved black.
+    const std::vector<std::uint32_t>& pixels = image.Argb;
+    const int width = image.Width, height = image.Height;
+    const bool keyed = options.Key.has_value();
+    const auto transparent = [keyed](std::uint32_t p) { return keyed && (p >> 24) == 0; };
+    // Histogram of everything but the reserved black and the keyed pixels.
     std::vector<int> binOf(static_cast<std::size_t>(kLevels * kLevels * kLevels), -1);
     std::vector<Bin> bins;
     for (std::uint32_t p : pixels) {
         const std::uint32_t rgb = p & 0xFFFFFFu;
-        if (rgb == kBlack)
+        if (rgb == kBlack || transparent(p))
             continue;
         const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
         const std::size_t key = static_cast<std::size_t>(((r >> (8 - kBits)) << (2 * kBits)) | ((g >> (8 - kBits)) << kBits) | (b >> (8 - kBits)));
@@ -144,7 +148,8 @@ IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int h
         for (int i = 0; i < static_cast<int>(bins.size()); ++i)
             boxes[0].Bins.push_back(i);
         Measure(bins, boxes[0]);
-        while (static_cast<int>(boxes.size()) < options.Colours - 1) {
+        const int free = options.Colours - 1 - (keyed ? 1 : 0);
+        while (static_cast<int>(boxes.size()) < free) {
             auto worst = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.Error < b.Error; });
             if (worst->Error <= 0)
                 break;
@@ -203,6 +208,11 @@ IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int h
     for (const Rgb& c : out.Palette)
         stored.push_back({static_cast<float>(c.R), static_cast<float>(c.G), static_cast<float>(c.B)});
     Nearest nearest{stored};
+    const int keyIndex = options.Colours - 1;
+    if (keyed) {
+        out.Palette.resize(static_cast<std::size_t>(keyIndex));
+        out.Palette.push_back(*options.Key);
+    }
 
     out.Indices.assign(pixels.size(), 0);
     const float k = options.Dither ? options.DitherStrength : 0.0f;
@@ -214,6 +224,10 @@ IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int h
             const int x = leftToRight ? i : width - 1 - i;
             const int dir = leftToRight ? 1 : -1;
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            if (transparent(pixels[at])) {
+                out.Indices[at] = static_cast<std::uint8_t>(keyIndex);
+                continue;
+            }
             const std::uint32_t p = pixels[at] & 0xFFFFFFu;
             if (p == kBlack || bins.empty()) {
                 out.Indices[at] = 0;
@@ -243,4 +257,4 @@ IndexedImage Quantize(const std::vector<std::uint32_t>& pixels, int width, int h
     return out;
 }
 
-} // namespace artgen
+} // namespace artkit
