@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -49,13 +50,13 @@ private:
     int fd_ = -1;
 };
 
-// Writes all of data; a short count means errno holds the cause (0 when the
-// device took nothing more without saying why).
-inline std::size_t WriteAll(int fd, std::span<const std::byte> data)
+namespace detail {
+template <class Put>
+std::size_t PutAll(std::span<const std::byte> data, Put put)
 {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = put(data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -67,6 +68,20 @@ inline std::size_t WriteAll(int fd, std::span<const std::byte> data)
         done += static_cast<std::size_t>(n);
     }
     return done;
+}
+} // namespace detail
+
+// Writes all of data; a short count means errno holds the cause (0 when the
+// device took nothing more without saying why).
+inline std::size_t WriteAll(int fd, std::span<const std::byte> data)
+{
+    return detail::PutAll(data, [fd](const std::byte* p, std::size_t n) { return ::write(fd, p, n); });
+}
+
+// The same for a socket, whose peer may have gone: an error, never SIGPIPE.
+inline std::size_t SendAll(int fd, std::span<const std::byte> data)
+{
+    return detail::PutAll(data, [fd](const std::byte* p, std::size_t n) { return ::send(fd, p, n, MSG_NOSIGNAL); });
 }
 
 // Reads out.size() bytes from offset at; the count read, short at the end of
