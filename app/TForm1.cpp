@@ -575,11 +575,6 @@ void TForm1::playwave(std::string_view name) { media::PlayWave(name, SoundOn(), 
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::PlayLibrarySound(const char* name)
-{
-    media::PlayLibrarySound(name, SoundOn(), platform::ShowPlainMessage);
-}
-
 void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
 
 void TForm1::ShowTitts()

@@ -95,7 +95,6 @@ private:
     void FormClose(QCloseEvent* event);
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
     bool SoundOn() const;
-    void PlayLibrarySound(const char* name);
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
     const platform::SystemQueries& system_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Errors.h"
+#include "platform/base/Fd.h"
 #include "platform/resources/ResourceModule.h"
 
 using namespace platform;
@@ -30,34 +31,20 @@ const ResourceModule*& ModuleOverride()
 
 // A new file in dir without a name there, readable by the user alone. The
 // device opens it through the path of its descriptor.
-int NamelessFile(const std::string& dir, const std::string& prefix)
+UniqueFd NamelessFile(const std::string& dir, const std::string& prefix)
 {
-    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+    UniqueFd fd(::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd.Valid() || (errno != EOPNOTSUPP && errno != EISDIR))
         return fd;
     // File systems without nameless files: the name lasts for two calls.
     std::string path = dir + prefix + "XXXXXX.tmp";
-    const int named = ::mkostemps(path.data(), 4, O_CLOEXEC);
-    if (named >= 0)
+    UniqueFd named(::mkostemps(path.data(), 4, O_CLOEXEC));
+    if (named.Valid())
         ::unlink(path.c_str());
     return named;
 }
 
-std::string PathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-bool WriteAll(int fd, const std::byte* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_string(fd.Get()); }
 
 } // namespace
 
@@ -68,9 +55,7 @@ TXMediaPlayer::~TXMediaPlayer()
     // What the base destructor would do, done first so the device lets go of
     // the file before it is deleted.
     Close();
-    // The owned file, and any other this player extracted.
-    for (const int fd : files_)
-        ::close(fd);
+    // files_ lets go of the owned file, and any other this player extracted.
 }
 
 void TXMediaPlayer::DeleteFile(const QString& path)
@@ -78,7 +63,6 @@ void TXMediaPlayer::DeleteFile(const QString& path)
     const std::string wanted = path.toStdString();
     for (auto it = files_.begin(); it != files_.end(); ++it)
         if (PathOf(*it) == wanted) {
-            ::close(*it);
             files_.erase(it);
             return;
         }
@@ -121,15 +105,13 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 
     // Created without a name, or with one nobody else can have chosen
     // (O_EXCL): nobody can slip a file or a link in.
-    const int fd = NamelessFile(dir, resType.substr(0, 3));
-    if (fd < 0)
+    UniqueFd fd = NamelessFile(dir, resType.substr(0, 3));
+    if (!fd.Valid())
         return {};
     const std::string path = PathOf(fd);
-    if (!WriteAll(fd, data->data(), data->size()) || ::access(path.c_str(), R_OK) != 0) {
-        ::close(fd);
+    if (WriteAll(fd.Get(), *data) != data->size() || ::access(path.c_str(), R_OK) != 0)
         return {};
-    }
-    files_.push_back(fd);
+    files_.push_back(std::move(fd));
     return QString::fromStdString(path);
 }
 
@@ -165,7 +147,7 @@ void TXMediaPlayer::CloseRes()
 
 void TXMediaPlayer::Loaded()
 {
-    if (!Designing() && AutoOpenRes && *ResourceTypeFor(DeviceType) != '\0' && !ResName.isEmpty()) {
+    if (AutoOpenRes && *ResourceTypeFor(DeviceType) != '\0' && !ResName.isEmpty()) {
         FileName = ExtractResource(DeviceType, ResName);
         if (!FileName.isEmpty()) {
             TempFileOwned = true;

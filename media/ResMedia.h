@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/base/Fd.h"
 #include "platform/media/MediaPlayer.h"
 
 namespace platform {
@@ -50,5 +51,5 @@ private:
 
     bool TempFileOwned = false;
     // The descriptors that keep the player's temporary files alive.
-    std::vector<int> files_;
+    std::vector<platform::UniqueFd> files_;
 };

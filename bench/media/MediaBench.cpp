@@ -73,13 +73,16 @@ void BM_DecodeClip(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        ChromaliaMediaClip* clip = nullptr;
         ChromaliaMediaInfo info{};
-        api->open(VideoFile().c_str(), &clip, &info);
+        int result = CHROMALIA_MEDIA_OK;
+        const platform::media::ClipPtr clip = platform::media::OpenClip(*api, VideoFile(), info, &result);
+        if (!clip) {
+            state.SkipWithError("clip cannot be opened");
+            return;
+        }
         ChromaliaMediaUnit unit{};
-        while (api->next(clip, &unit) == CHROMALIA_MEDIA_OK)
+        while (api->next(clip.get(), &unit) == CHROMALIA_MEDIA_OK)
             frames += unit.kind == CHROMALIA_MEDIA_VIDEO ? 1 : 0;
-        api->close(clip);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     if (frames > 0)

@@ -196,8 +196,8 @@ std::unique_ptr<PulseStream> PulseStream::Open(const std::string& path, const Re
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     std::unique_ptr<PulseStream> s(new PulseStream);
-    s->fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s->fd_ < 0 || ::connect(s->fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    s->fd_.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!s->fd_.Valid() || ::connect(s->fd_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return nullptr;
 
     const Bytes cookie = Cookie();
@@ -240,11 +240,7 @@ std::unique_ptr<PulseStream> PulseStream::Open(const std::string& path, const Re
     return s;
 }
 
-PulseStream::~PulseStream()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+PulseStream::~PulseStream() = default;
 
 bool PulseStream::Send(const Bytes& packet, bool withCredentials)
 {
@@ -266,20 +262,15 @@ bool PulseStream::Send(const Bytes& packet, bool withCredentials)
         const ucred me{::getpid(), ::getuid(), ::getgid()};
         std::memcpy(CMSG_DATA(c), &me, sizeof me);
     }
-    std::size_t sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<std::size_t>(n);
-        io.iov_base = frame.data() + sent;
-        io.iov_len = frame.size() - sent;
-        message.msg_control = nullptr;
-        message.msg_controllen = 0;
-    }
-    return true;
+    // The credentials go with the first bytes; the rest follows plainly.
+    ssize_t n = 0;
+    do
+        n = ::sendmsg(fd_.Get(), &message, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return false;
+    const auto rest = std::as_bytes(std::span(frame)).subspan(static_cast<std::size_t>(n));
+    return SendAll(fd_.Get(), rest) == rest.size();
 }
 
 std::optional<PulseStream::Frame> PulseStream::Receive(std::chrono::milliseconds wait)
@@ -301,14 +292,14 @@ std::optional<PulseStream::Frame> PulseStream::Receive(std::chrono::milliseconds
                 return frame;
             }
         }
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{fd_.Get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, Remaining(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             return std::nullopt;
         std::uint8_t chunk[4096];
-        const ssize_t n = ready < 0 ? -1 : ::recv(fd_, chunk, sizeof chunk, 0);
+        const ssize_t n = ready < 0 ? -1 : ::recv(fd_.Get(), chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -378,15 +369,8 @@ bool PulseStream::Write(std::span<const std::byte> samples)
     Bytes frame = Descriptor(samples.size(), channel_);
     const auto* data = reinterpret_cast<const std::uint8_t*>(samples.data());
     frame.insert(frame.end(), data, data + samples.size());
-    std::size_t sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return !(broken_ = true);
-        sent += static_cast<std::size_t>(n);
-    }
+    if (SendAll(fd_.Get(), std::as_bytes(std::span(frame))) != frame.size())
+        return !(broken_ = true);
     wanted_ -= std::min(wanted_, samples.size());
     return true;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/audio/OutputProbe.h"
+#include "platform/base/Fd.h"
 
 namespace platform::audio {
 
@@ -55,7 +56,7 @@ private:
     std::optional<std::vector<std::uint8_t>> Call(std::vector<std::uint8_t> packet, std::uint32_t tag,
                                                   std::chrono::milliseconds timeout, bool withCredentials = false);
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::uint32_t channel_ = 0;
     std::size_t wanted_ = 0;
     bool broken_ = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/base/Errors.h"
+#include "platform/base/Fd.h"
 
 namespace fs = std::filesystem;
 
@@ -137,29 +139,20 @@ void Replace(const fs::path& path, const std::string& content)
     if (ReadOnly(path))
         CannotWrite(path);
     std::string tmpl = (FolderOf(path) / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (!fd.Valid())
         CannotWrite(path);
     // Tells RemoveLeftovers of another instance that this copy is in use.
-    ::flock(fd, LOCK_EX);
+    ::flock(fd.Get(), LOCK_EX);
     struct stat st{};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    ::fchmod(fd.Get(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    bool ok = WriteAll(fd.Get(), std::as_bytes(std::span(content))) == content.size();
+    ok = ok && ::fsync(fd.Get()) == 0;
     // Renamed while still open, so the lock lasts until the copy is the file.
     ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(tmpl.c_str());
-    ok = (::close(fd) == 0) && ok;
+    ok = fd.Close() && ok;
     if (!ok)
         CannotWrite(path);
 }
@@ -278,16 +271,15 @@ void IniFile::RemoveLeftovers() const
         const fs::path copy = it->path();
         if (!IsCopyName(copy.filename().string(), fileName))
             continue;
-        const int fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        const UniqueFd fd(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.Valid())
             continue;
         struct stat held{}, named{};
         // The name must still be the file that was checked when it goes.
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && OldEnough(held) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(copy.c_str(), &named) == 0 &&
+        if (::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && OldEnough(held) &&
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::lstat(copy.c_str(), &named) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlink(copy.c_str());
-        ::close(fd);
     }
 }
 

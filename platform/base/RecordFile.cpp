@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <algorithm>
 #include <random>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/base/Errors.h"
+#include "platform/base/Fd.h"
 
 namespace platform {
 namespace {
@@ -32,49 +34,11 @@ bool FolderExists(const std::filesystem::path& path)
     return parent.empty() || std::filesystem::is_directory(parent, ec);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-    void Adopt(int fd)
-    {
-        Reset();
-        fd_ = fd;
-    }
-    void Reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
 // Writes everything or reports how far it got; errno holds the cause when the
-// count is short.
-std::size_t WriteAll(int fd, std::span<const std::byte> data, int fault)
+// count is short. An injected fault stops it halfway.
+std::size_t WriteRecord(int fd, std::span<const std::byte> data, int fault)
 {
-    std::size_t done = 0;
-    std::size_t limit = data.size();
-    if (fault)
-        limit /= 2;
-    while (done < limit) {
-        const ssize_t n = ::write(fd, data.data() + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return done;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    const std::size_t done = WriteAll(fd, fault ? data.first(data.size() / 2) : data);
     if (fault)
         errno = fault;
     else if (done < data.size() && errno == 0)
@@ -142,40 +106,28 @@ RecordFile::RecordFile(const std::filesystem::path& path, std::size_t recordSize
 {
     // Non-blocking so that a FIFO in the file's place cannot hang the open;
     // it is refused below.
-    Fd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0)
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid())
         RaiseInOutError(InOutCodeFromErrno(errno, path));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
         RaiseInOutError(InOutCodeFromErrno(errno, path));
     if (!S_ISREG(st.st_mode))
         RaiseInOutError(5);
-    fd_ = fd.Release();
+    fd_ = std::move(fd);
 }
 
-RecordFile::~RecordFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+RecordFile::~RecordFile() = default;
 
 void RecordFile::Read(std::span<std::byte> record)
 {
     // Into a buffer of our own first, so a short record leaves the caller's
     // bytes as they were.
     buffer_.resize(recordSize_);
-    std::size_t done = 0;
-    while (done < recordSize_) {
-        const ssize_t n = ::pread(fd_, buffer_.data() + done, recordSize_ - done, pos_ + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            RaiseInOutError(InOutCodeFromErrno(errno, path_));
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
+    const std::optional<std::size_t> read = ReadAllAt(fd_.Get(), buffer_, pos_);
+    if (!read)
+        RaiseInOutError(InOutCodeFromErrno(errno, path_));
+    const std::size_t done = *read;
     pos_ += static_cast<off_t>(done);
     if (done < recordSize_)
         RaiseInOutError(100);
@@ -185,15 +137,14 @@ void RecordFile::Read(std::span<std::byte> record)
 bool RecordFile::Eof()
 {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(fd_.Get(), &st) != 0)
         RaiseInOutError(InOutCodeFromErrno(errno, path_));
     return pos_ >= st.st_size;
 }
 
 void RecordFile::Close()
 {
-    const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+    if (!fd_.Close() && errno != EINTR)
         RaiseInOutError(InOutCodeFromErrno(errno, path_));
 }
 
@@ -219,18 +170,18 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
     }
 
     std::filesystem::path temp;
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && fd.Get() < 0; ++attempt) {
+    UniqueFd fd;
+    for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
         temp = TempNameBeside(target);
         if (const int err = Injected(ReplaceStep::Create)) {
             errno = err;
             break;
         }
-        fd.Adopt(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (fd.Get() < 0 && errno != EEXIST)
+        fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd.Valid() && errno != EEXIST)
             break;
     }
-    if (fd.Get() < 0)
+    if (!fd.Valid())
         RaiseInOutError(InOutCodeFromErrno(errno, target));
 
     auto fail = [&](int code) {
@@ -241,13 +192,13 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
     if (mode != 0666)
         ::fchmod(fd.Get(), mode);  // keep the old file's permissions; best effort
 
-    if (WriteAll(fd.Get(), content, Injected(ReplaceStep::Write)) < content.size())
+    if (WriteRecord(fd.Get(), content, Injected(ReplaceStep::Write)) < content.size())
         fail(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 101 : InOutCodeFromErrno(errno, target));
     if (const int err = Injected(ReplaceStep::Sync); err || ::fsync(fd.Get()) != 0)
         fail(InOutCodeFromErrno(err ? err : errno, target));
     {
         const int err = Injected(ReplaceStep::Close);
-        if (::close(fd.Release()) != 0 || err)
+        if (!fd.Close() || err)
             fail(InOutCodeFromErrno(err ? err : errno, target));
     }
     if (const int err = Injected(ReplaceStep::Rename); err || ::rename(temp.c_str(), target.c_str()) != 0)
@@ -255,8 +206,8 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
 
     // Make the rename itself durable; the content is already safe either way.
     const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
         ::fsync(dir.Get());
 }
 

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/base/Fd.h"
+
 namespace platform {
 
 // The player's text for an I/O error code ("E/A-Fehler <code>" for codes
@@ -44,7 +46,7 @@ public:
 private:
     std::filesystem::path path_;
     std::size_t recordSize_;
-    int fd_ = -1;
+    UniqueFd fd_;
     off_t pos_ = 0;
     std::vector<std::byte> buffer_;
 };

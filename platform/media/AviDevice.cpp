@@ -60,31 +60,26 @@ AviDevice::AviDevice(std::string path, audio::Mixer* mixer) : path_(std::move(pa
     api_ = DecoderModule();
     if (!api_)
         throw EMCIDeviceError("Der Treiber des Videogeräts fehlt oder ist beschädigt");
-    const int r = api_->open(path_.c_str(), &fresh_, &info_);
-    if (r != CHROMALIA_MEDIA_OK) {
-        fresh_ = nullptr;
+    int r = CHROMALIA_MEDIA_OK;
+    fresh_ = OpenClip(*api_, path_, info_, &r);
+    if (!fresh_)
         throw EMCIDeviceError(DeviceErrorText(r));
-    }
 }
 
-AviDevice::~AviDevice()
-{
-    Stop();
-    if (fresh_)
-        api_->close(fresh_);
-}
+AviDevice::~AviDevice() { Stop(); }
 
 bool AviDevice::Play()
 {
     if (playing_)
         return true;
     StopThread();
-    ChromaliaMediaClip* clip = fresh_;
-    fresh_ = nullptr;
+    ClipPtr clip = std::move(fresh_);
     if (!clip) {
         // Played before: start again from a clip opened afresh.
         ChromaliaMediaInfo info{};
-        if (api_->open(path_.c_str(), &clip, &info) != CHROMALIA_MEDIA_OK)
+        int r = CHROMALIA_MEDIA_OK;
+        clip = OpenClip(*api_, path_, info, &r);
+        if (!clip)
             return false;
     }
     {
@@ -107,10 +102,7 @@ bool AviDevice::Play()
     lastSoundAt_ = start_;
     lastPtsUs_ = -1;
     frameUs_ = kDefaultFrameUs;
-    thread_ = std::thread([this, clip] {
-        DecodeLoop(clip);
-        api_->close(clip);
-    });
+    thread_ = std::thread(&AviDevice::DecodeLoop, this, std::move(clip));
     return true;
 }
 
@@ -138,12 +130,12 @@ void AviDevice::StopThread()
     soundBytes_ = 0;
 }
 
-void AviDevice::DecodeLoop(ChromaliaMediaClip* clip)
+void AviDevice::DecodeLoop(ClipPtr clip)
 {
     std::int64_t lastPts = -1;
     for (;;) {
         ChromaliaMediaUnit unit{};
-        const int r = api_->next(clip, &unit);
+        const int r = api_->next(clip.get(), &unit);
         if (r != CHROMALIA_MEDIA_OK) {
             std::lock_guard lock(mutex_);
             decodeEnded_ = true;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/media/DecoderModule.h"
 #include "platform/media/MediaPlugin.h"
 
 namespace platform::audio {
@@ -68,7 +69,8 @@ public:
     std::int64_t MediaTimeUs() const { return clockUs_; }
 
 private:
-    void DecodeLoop(ChromaliaMediaClip* clip);
+    // Runs on the decoding thread, which closes the clip when it ends.
+    void DecodeLoop(ClipPtr clip);
     void StopThread();
     std::int64_t ReadClock(Clock::time_point now);
 
@@ -76,7 +78,7 @@ private:
     std::string path_;
     audio::Mixer* mixer_ = nullptr;
     ChromaliaMediaInfo info_{};
-    ChromaliaMediaClip* fresh_ = nullptr;  // opened and not yet played from
+    ClipPtr fresh_;  // opened and not yet played from
 
     // Shared with the decoding thread.
     std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -28,21 +29,24 @@ fs::path& TestDir()
     return dir;
 }
 
+struct LibraryCloser {
+    void operator()(void* handle) const { dlclose(handle); }
+};
+
 const ChromaliaMediaApi* TryLoad(const fs::path& file)
 {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         return nullptr;
-    // Never unloaded: the codec libraries keep state of their own.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::unique_ptr<void, LibraryCloser> handle(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!handle)
         return nullptr;
-    auto entry = reinterpret_cast<ChromaliaMediaEntry>(dlsym(handle, CHROMALIA_MEDIA_ENTRY));
+    auto entry = reinterpret_cast<ChromaliaMediaEntry>(dlsym(handle.get(), CHROMALIA_MEDIA_ENTRY));
     const ChromaliaMediaApi* api = entry ? entry() : nullptr;
-    if (!api || api->abi_version != CHROMALIA_MEDIA_ABI_VERSION || !api->open || !api->next || !api->close) {
-        dlclose(handle);
+    if (!api || api->abi_version != CHROMALIA_MEDIA_ABI_VERSION || !api->open || !api->next || !api->close)
         return nullptr;
-    }
+    // Never unloaded once in use: the codec libraries keep state of their own.
+    static_cast<void>(handle.release());
     return api;
 }
 

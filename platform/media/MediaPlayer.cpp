@@ -110,7 +110,7 @@ void TMediaPlayer::Play()
 
 void TMediaPlayer::Loaded()
 {
-    if (!designing_ && AutoOpen)
+    if (AutoOpen)
         Open();
 }
 

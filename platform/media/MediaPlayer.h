@@ -18,10 +18,8 @@ class AviDevice;
 struct VideoFrame;
 } // namespace media
 
-enum TMPDeviceTypes {
-    dtAutoSelect, dtAVIVideo, dtCDAudio, dtDAT, dtDigitalVideo, dtMMMovie, dtOther,
-    dtOverlay, dtScanner, dtSequencer, dtVCR, dtVideodisc, dtWaveAudio,
-};
+// The device types the program names; only AVI video has a device here.
+enum TMPDeviceTypes { dtAutoSelect, dtAVIVideo, dtSequencer, dtWaveAudio };
 
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 
@@ -54,11 +52,8 @@ public:
     void Play();
 
     // Called once the control's properties are set: opens the device when
-    // AutoOpen is set, outside the design state.
+    // AutoOpen is set.
     virtual void Loaded();
-
-    bool Designing() const { return designing_; }
-    void SetDesigning(bool on) { designing_ = on; }
 
     TMPNotifyValues NotifyValue() const { return notifyValue_; }
     bool DeviceOpen() const { return device_ != nullptr; }
@@ -78,7 +73,6 @@ private:
     QPointer<VideoSurface> surface_;
     QTimer timer_;
     bool notifyPending_ = false;
-    bool designing_ = false;
     TMPNotifyValues notifyValue_ = nvSuccessful;
     int framesShown_ = 0;
 };

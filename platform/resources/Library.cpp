@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <map>
 #include <mutex>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/base/Fd.h"
 #include "platform/base/PageMemory.h"
 #include "platform/base/Paths.h"
 
@@ -54,14 +53,7 @@ int LanguageRank(std::uint16_t language)
 class LibraryModule::Source final : public ByteSource {
 public:
     explicit Source(std::vector<std::byte> bytes) : bytes_(std::move(bytes)), size_(bytes_.size()) {}
-    Source(int fd, std::size_t size) : fd_(fd), size_(size) {}
-    ~Source() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
+    Source(UniqueFd fd, std::size_t size) : fd_(std::move(fd)), size_(size) {}
 
     std::size_t Size() const override { return size_; }
 
@@ -69,7 +61,7 @@ public:
     {
         if (at > size_ || out.size() > size_ - at)
             return false;
-        if (fd_ < 0) {
+        if (!fd_.Valid()) {
             std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
             return true;
         }
@@ -94,7 +86,7 @@ public:
     {
         if (at > size_ || length > size_ - at)
             return std::nullopt;
-        if (fd_ < 0)
+        if (!fd_.Valid())
             return std::span<const std::byte>(bytes_).subspan(at, length);
         const std::lock_guard lock(mutex_);
         if (const auto it = loaded_.find({at, length}); it != loaded_.end())
@@ -123,20 +115,11 @@ private:
     // The file may have been cut short since it was opened: a short read fails.
     bool ReadFile(std::size_t at, std::span<std::byte> out) const
     {
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(at + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return ReadAllAt(fd_.Get(), out, static_cast<off_t>(at)) == out.size();
     }
 
     std::vector<std::byte> bytes_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::size_t size_ = 0;
     mutable std::mutex mutex_;
     mutable std::array<std::byte, kWindow> window_{};
@@ -194,15 +177,13 @@ std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type,
 std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file)
 {
     // Non-blocking, so that a named pipe of that name cannot hold us up.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid())
         return nullptr;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > LibraryModule::kMaxFileSize) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > LibraryModule::kMaxFileSize)
         return nullptr;
-    }
-    return LibraryModule::Adopt(std::make_unique<LibraryModule::Source>(fd, static_cast<std::size_t>(info.st_size)), file);
+    return LibraryModule::Adopt(std::make_unique<LibraryModule::Source>(std::move(fd), static_cast<std::size_t>(info.st_size)), file);
 }
 
 std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName)

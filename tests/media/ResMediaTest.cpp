@@ -77,8 +77,9 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
 TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 {
     const std::pair<platform::TMPDeviceTypes, std::string> table[] = {
-        {platform::dtAutoSelect, ""}, {platform::dtAVIVideo, "AVIVIDEO"}, {platform::dtCDAudio, ""},
-        {platform::dtDigitalVideo, ""}, {platform::dtSequencer, "MIDI"},  {platform::dtVideodisc, ""},
+        {platform::dtAutoSelect, ""},
+        {platform::dtAVIVideo, "AVIVIDEO"},
+        {platform::dtSequencer, "MIDI"},
         {platform::dtWaveAudio, "WAVE"},
     };
     for (const auto& [type, res] : table)
@@ -96,7 +97,6 @@ TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
 
     const std::pair<platform::TMPDeviceTypes, QString> cases[] = {
         {platform::dtAutoSelect, "Victory"},  // the resource exists, but the type has none
-        {platform::dtCDAudio, "Victory"},
         {platform::dtAVIVideo, ""},
     };
     for (const auto& [type, name] : cases) {
@@ -219,18 +219,17 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     EXPECT_EQ(notes, std::vector(2, platform::nvSuccessful));
 }
 
-TEST_F(ResMedia, LoadedWithAutoOpenResOpensTheClipUnlessDesigning)
+TEST_F(ResMedia, LoadedOpensTheClipOnlyWithAutoOpenRes)
 {
-    for (bool designing : {false, true}) {
+    for (bool autoOpenRes : {true, false}) {
         TXMediaPlayer player(nullptr);
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
-        player.AutoOpenRes = true;
-        player.SetDesigning(designing);
+        player.AutoOpenRes = autoOpenRes;
         player.Loaded();
-        EXPECT_EQ(player.DeviceOpen(), !designing);
-        EXPECT_EQ(player.AutoOpen, !designing);
-        EXPECT_EQ(HeldFiles().size(), designing ? 0u : 1u);
+        EXPECT_EQ(player.DeviceOpen(), autoOpenRes);
+        EXPECT_EQ(player.AutoOpen, autoOpenRes);
+        EXPECT_EQ(HeldFiles().size(), autoOpenRes ? 1u : 0u);
         EXPECT_TRUE(TempFiles().empty());
     }
     EXPECT_TRUE(HeldFiles().empty());

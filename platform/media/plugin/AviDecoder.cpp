@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -25,16 +26,44 @@ static const char kAllCodecs[] = "msvideo1,msrle,rawvideo,cinepak,mjpeg,pcm_u8,p
 // Bad packets are skipped, as players do; a file made of little else fails.
 static constexpr int kMaxDecodeErrors = 64;
 
+namespace {
+
+// Each FFmpeg object goes back through its own free function.
+struct FormatCloser {
+    void operator()(AVFormatContext* p) const { avformat_close_input(&p); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* p) const { av_frame_free(&p); }
+};
+struct ScalerFreer {
+    void operator()(SwsContext* p) const { sws_freeContext(p); }
+};
+struct ResamplerFreer {
+    void operator()(SwrContext* p) const { swr_free(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+
+} // namespace
+
+// Members go in reverse order: the converters and decoders before the input
+// they read from.
 struct ChromaliaMediaClip {
-    AVFormatContext* fmt = nullptr;
-    AVCodecContext* video = nullptr;
-    AVCodecContext* audio = nullptr;
+    FormatPtr fmt;
+    CodecPtr video;
+    CodecPtr audio;
     int videoIndex = -1;
     int audioIndex = -1;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    SwsContext* sws = nullptr;
-    SwrContext* swr = nullptr;
+    std::unique_ptr<AVPacket, PacketFreer> packet;
+    std::unique_ptr<AVFrame, FrameFreer> frame;
+    std::unique_ptr<SwsContext, ScalerFreer> sws;
+    std::unique_ptr<SwrContext, ResamplerFreer> swr;
     int outRate = 0;
     int outChannels = 0;
     AVCodecContext* draining = nullptr;  // decoder that may hold more frames
@@ -63,35 +92,19 @@ bool Listed(const char* list, const char* name)
     return false;
 }
 
-void Free(ChromaliaMediaClip* c)
-{
-    if (!c)
-        return;
-    sws_freeContext(c->sws);
-    swr_free(&c->swr);
-    av_frame_free(&c->frame);
-    av_packet_free(&c->packet);
-    avcodec_free_context(&c->video);
-    avcodec_free_context(&c->audio);
-    avformat_close_input(&c->fmt);
-    delete c;
-}
-
-int OpenDecoder(ChromaliaMediaClip* c, int index, const char* allowed, AVCodecContext** out)
+int OpenDecoder(ChromaliaMediaClip* c, int index, const char* allowed, CodecPtr& out)
 {
     const AVCodecParameters* par = c->fmt->streams[index]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec || !Listed(allowed, codec->name))
         return CHROMALIA_MEDIA_UNSUPPORTED_CODEC;
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    CodecPtr ctx(avcodec_alloc_context3(codec));
     if (!ctx)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
     ctx->thread_count = 1;  // a 300 x 224 clip needs no pool of threads
-    if (avcodec_parameters_to_context(ctx, par) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
-        avcodec_free_context(&ctx);
+    if (avcodec_parameters_to_context(ctx.get(), par) < 0 || avcodec_open2(ctx.get(), codec, nullptr) < 0)
         return CHROMALIA_MEDIA_UNSUPPORTED_CODEC;
-    }
-    *out = ctx;
+    out = std::move(ctx);
     return CHROMALIA_MEDIA_OK;
 }
 
@@ -113,25 +126,24 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
 {
     if (!path || !out || !info)
         return CHROMALIA_MEDIA_INTERNAL;
-    auto* c = new (std::nothrow) ChromaliaMediaClip;
+    std::unique_ptr<ChromaliaMediaClip> c(new (std::nothrow) ChromaliaMediaClip);
     if (!c)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
 
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
     const AVInputFormat* avi = av_find_input_format("avi");
-    c->fmt = avformat_alloc_context();
-    if (!c->fmt) {
+    AVFormatContext* fmt = avformat_alloc_context();
+    if (!fmt) {
         av_dict_free(&opts);
-        delete c;
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
     }
-    c->fmt->codec_whitelist = av_strdup(kAllCodecs);
-    c->fmt->format_whitelist = av_strdup("avi");
-    int err = avformat_open_input(&c->fmt, path, avi, &opts);  // frees fmt on failure
+    fmt->codec_whitelist = av_strdup(kAllCodecs);
+    fmt->format_whitelist = av_strdup("avi");
+    int err = avformat_open_input(&fmt, path, avi, &opts);  // frees fmt on failure
     av_dict_free(&opts);
+    c->fmt.reset(fmt);
     if (err < 0) {
-        delete c;
         if (err == AVERROR(ENOENT) || err == AVERROR(ENOTDIR))
             return CHROMALIA_MEDIA_FILE_NOT_FOUND;
         if (err == AVERROR(EACCES) || err == AVERROR(EPERM))
@@ -143,51 +155,40 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
     // Bounded probing: a hostile header must not make us read the whole disk.
     c->fmt->probesize = 1 << 20;
     c->fmt->max_analyze_duration = 0;
-    if (avformat_find_stream_info(c->fmt, nullptr) < 0) {
-        Free(c);
+    if (avformat_find_stream_info(c->fmt.get(), nullptr) < 0)
         return CHROMALIA_MEDIA_NOT_AVI;
-    }
 
-    c->videoIndex = av_find_best_stream(c->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    c->audioIndex = av_find_best_stream(c->fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (c->videoIndex < 0 && c->audioIndex < 0) {
-        Free(c);
+    c->videoIndex = av_find_best_stream(c->fmt.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    c->audioIndex = av_find_best_stream(c->fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (c->videoIndex < 0 && c->audioIndex < 0)
         return CHROMALIA_MEDIA_NO_STREAMS;
-    }
     *info = ChromaliaMediaInfo{0, 0, 0, 0, -1};
     if (c->videoIndex >= 0) {
         const AVCodecParameters* par = c->fmt->streams[c->videoIndex]->codecpar;
-        if (!SizeAllowed(par->width, par->height)) {
-            Free(c);
+        if (!SizeAllowed(par->width, par->height))
             return CHROMALIA_MEDIA_FRAME_TOO_LARGE;
-        }
-        if ((err = OpenDecoder(c, c->videoIndex, kVideoCodecs, &c->video)) != CHROMALIA_MEDIA_OK) {
-            Free(c);
+        if ((err = OpenDecoder(c.get(), c->videoIndex, kVideoCodecs, c->video)) != CHROMALIA_MEDIA_OK)
             return err;
-        }
         info->width = par->width;
         info->height = par->height;
     }
     if (c->audioIndex >= 0) {
-        if ((err = OpenDecoder(c, c->audioIndex, kAudioCodecs, &c->audio)) != CHROMALIA_MEDIA_OK) {
-            Free(c);
+        if ((err = OpenDecoder(c.get(), c->audioIndex, kAudioCodecs, c->audio)) != CHROMALIA_MEDIA_OK)
             return err;
-        }
         const int channels = c->audio->ch_layout.nb_channels;
         const int rate = c->audio->sample_rate;
-        if (channels < 1 || rate <= 0) {
-            Free(c);
+        if (channels < 1 || rate <= 0)
             return CHROMALIA_MEDIA_UNSUPPORTED_CODEC;
-        }
         c->outChannels = std::min(channels, 2);
         c->outRate = (rate >= 1000 && rate <= 192000) ? rate : 22050;
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, c->outChannels);
-        if (swr_alloc_set_opts2(&c->swr, &outLayout, AV_SAMPLE_FMT_S16, c->outRate, &c->audio->ch_layout,
-                                c->audio->sample_fmt, rate, 0, nullptr) < 0 ||
-            swr_init(c->swr) < 0) {
+        SwrContext* swr = nullptr;
+        const int made = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, c->outRate, &c->audio->ch_layout,
+                                             c->audio->sample_fmt, rate, 0, nullptr);
+        c->swr.reset(swr);
+        if (made < 0 || swr_init(c->swr.get()) < 0) {
             av_channel_layout_uninit(&outLayout);
-            Free(c);
             return CHROMALIA_MEDIA_UNSUPPORTED_CODEC;
         }
         av_channel_layout_uninit(&outLayout);
@@ -197,23 +198,22 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
     if (c->fmt->duration != AV_NOPTS_VALUE && c->fmt->duration > 0)
         info->duration_us = c->fmt->duration;  // AV_TIME_BASE is microseconds
 
-    c->packet = av_packet_alloc();
-    c->frame = av_frame_alloc();
-    if (!c->packet || !c->frame) {
-        Free(c);
+    c->packet.reset(av_packet_alloc());
+    c->frame.reset(av_frame_alloc());
+    if (!c->packet || !c->frame)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
-    }
-    *out = c;
+    *out = c.release();
     return CHROMALIA_MEDIA_OK;
 }
 
 int ConvertVideo(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
 {
-    AVFrame* f = c->frame;
+    AVFrame* f = c->frame.get();
     if (!SizeAllowed(f->width, f->height))
         return CHROMALIA_MEDIA_FRAME_TOO_LARGE;
-    c->sws = sws_getCachedContext(c->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                                  f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    // Hands back the old context, or frees it and makes a new one.
+    c->sws.reset(sws_getCachedContext(c->sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+                                  f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
     if (!c->sws)
         return CHROMALIA_MEDIA_DECODE_FAILED;
     const int stride = f->width * 4;
@@ -224,7 +224,7 @@ int ConvertVideo(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
     }
     uint8_t* dst[4] = {c->pixels.data(), nullptr, nullptr, nullptr};
     const int dstStride[4] = {stride, 0, 0, 0};
-    if (sws_scale(c->sws, f->data, f->linesize, 0, f->height, dst, dstStride) != f->height)
+    if (sws_scale(c->sws.get(), f->data, f->linesize, 0, f->height, dst, dstStride) != f->height)
         return CHROMALIA_MEDIA_DECODE_FAILED;
     *unit = ChromaliaMediaUnit{};
     unit->kind = CHROMALIA_MEDIA_VIDEO;
@@ -238,8 +238,8 @@ int ConvertVideo(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
 
 int ConvertAudio(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
 {
-    AVFrame* f = c->frame;
-    const int capacity = swr_get_out_samples(c->swr, f->nb_samples);
+    AVFrame* f = c->frame.get();
+    const int capacity = swr_get_out_samples(c->swr.get(), f->nb_samples);
     if (capacity < 0)
         return CHROMALIA_MEDIA_DECODE_FAILED;
     try {
@@ -248,7 +248,7 @@ int ConvertAudio(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
     }
     uint8_t* dst[1] = {c->pcm.data()};
-    const int got = swr_convert(c->swr, dst, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    const int got = swr_convert(c->swr.get(), dst, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     if (got < 0)
         return CHROMALIA_MEDIA_DECODE_FAILED;
     *unit = ChromaliaMediaUnit{};
@@ -265,17 +265,17 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
         return CHROMALIA_MEDIA_INTERNAL;
     for (;;) {
         if (c->draining) {
-            const int r = avcodec_receive_frame(c->draining, c->frame);
+            const int r = avcodec_receive_frame(c->draining, c->frame.get());
             if (r == 0) {
-                const bool video = c->draining == c->video;
+                const bool video = c->draining == c->video.get();
                 const int res = video ? ConvertVideo(c, unit) : ConvertAudio(c, unit);
-                av_frame_unref(c->frame);
+                av_frame_unref(c->frame.get());
                 if (res == CHROMALIA_MEDIA_OK && !video && unit->audio_frames == 0)
                     continue;  // the resampler kept it all back for now
                 return res;
             }
             if (r == AVERROR_EOF) {
-                (c->draining == c->video ? c->videoFlushed : c->audioFlushed) = true;
+                (c->draining == c->video.get() ? c->videoFlushed : c->audioFlushed) = true;
             } else if (r != AVERROR(EAGAIN)) {
                 if (++c->decodeErrors > kMaxDecodeErrors)
                     return CHROMALIA_MEDIA_DECODE_FAILED;
@@ -287,41 +287,41 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
             // Hand each decoder the end of its stream, then collect its tail.
             AVCodecContext* next = nullptr;
             if (c->video && !c->videoFlushed)
-                next = c->video;
+                next = c->video.get();
             else if (c->audio && !c->audioFlushed)
-                next = c->audio;
+                next = c->audio.get();
             if (!next)
                 return CHROMALIA_MEDIA_END;
             if (avcodec_send_packet(next, nullptr) < 0)
-                (next == c->video ? c->videoFlushed : c->audioFlushed) = true;
+                (next == c->video.get() ? c->videoFlushed : c->audioFlushed) = true;
             else
                 c->draining = next;
             continue;
         }
-        const int r = av_read_frame(c->fmt, c->packet);
+        const int r = av_read_frame(c->fmt.get(), c->packet.get());
         if (r < 0) {
             c->readEnded = true;  // end of file, or a damaged tail: play what we have
             continue;
         }
         AVCodecContext* dec = nullptr;
         if (c->packet->stream_index == c->videoIndex)
-            dec = c->video;
+            dec = c->video.get();
         else if (c->packet->stream_index == c->audioIndex)
-            dec = c->audio;
+            dec = c->audio.get();
         if (dec) {
-            const int s = avcodec_send_packet(dec, c->packet);
+            const int s = avcodec_send_packet(dec, c->packet.get());
             if (s == 0 || s == AVERROR(EAGAIN))
                 c->draining = dec;
             else if (++c->decodeErrors > kMaxDecodeErrors) {
-                av_packet_unref(c->packet);
+                av_packet_unref(c->packet.get());
                 return CHROMALIA_MEDIA_DECODE_FAILED;
             }
         }
-        av_packet_unref(c->packet);
+        av_packet_unref(c->packet.get());
     }
 }
 
-void CloseClip(ChromaliaMediaClip* c) { Free(c); }
+void CloseClip(ChromaliaMediaClip* c) { delete c; }  // its members free themselves
 
 const ChromaliaMediaApi kApi = {CHROMALIA_MEDIA_ABI_VERSION, OpenClip, NextUnit, CloseClip};
 
