@@ -33,9 +33,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#ifdef STARTPROBE_DAMAGE
 #include <X11/extensions/Xdamage.h>
-#endif
 
 static double now_ms(void)
 {
@@ -229,10 +227,8 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-#ifdef STARTPROBE_DAMAGE
     int damageEvent = 0, damageError = 0;
     const int haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
-#endif
 
     double mapped = -1, cpu_at_map = -1;
     Window window = None;
@@ -272,7 +268,6 @@ int main(int argc, char** argv)
     /* The first drawing, waited for until the memory reading is due. */
     double painted = -1;
     const double settled = now_ms() + (double)settle;
-#ifdef STARTPROBE_DAMAGE
     if (haveDamage) {
         Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
         XSync(dpy, False);
@@ -293,9 +288,6 @@ int main(int argc, char** argv)
         XDamageDestroy(dpy, damage);
         XSync(dpy, False);
     }
-#else
-    (void)window;
-#endif
     const double left = settled - now_ms();
     if (left > 0)
         sleep_ms((long)left);
