@@ -3,6 +3,9 @@
 # to its first paint, resident memory once settled, and CPU and wake-ups while idle, for the real
 # program against a bare Qt 6 main window (and a bare Xlib window as the floor)
 # on a private Xvfb. Runs the programs alternately and prints medians.
+# The program runs twice in each round: once as on a desktop with a sound
+# server (a private PulseAudio with a null sink, whose monitor is recorded to
+# time the first sound), and once with no sound server to be found.
 #
 # Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
 #   -n RUNS            runs of each program (default 7)
@@ -10,11 +13,13 @@
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
+#   --sound WHICH      both (default), on (sound server only), off (none only)
 #   --smoke            one short round; fails only if a window never maps
-# Needs BUILD_DIR/startup/{startprobe,bareqt,barexlib} (target startup_bench).
+# Needs BUILD_DIR/startup/{startprobe,bareqt,barexlib} (target startup_bench),
+# and for the sound server pulseaudio and parec (pulseaudio, pulseaudio-utils).
 set -euo pipefail
 
-runs=7 settle=2000 idle=3000 smoke=0 program=""
+runs=7 settle=2000 idle=3000 smoke=0 program="" sound=both
 extra_labels=() extra_cmds=()
 build=""
 while [ $# -gt 0 ]; do
@@ -24,8 +29,9 @@ while [ $# -gt 0 ]; do
     --idle) idle=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
+    --sound) sound=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -41,12 +47,24 @@ for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program"; 
   fi
 done
 
-labels=("bare Xlib" "bare Qt 6" "$(basename "$program")" "${extra_labels[@]}")
-cmds=("$build/startup/barexlib" "$build/startup/bareqt" "$program" "${extra_cmds[@]}")
+case "$sound" in
+  both|on|off) ;;
+  *) echo "--sound takes both, on or off" >&2; exit 2 ;;
+esac
+if [ "$sound" != off ] && ! { command -v pulseaudio && command -v parec; } >/dev/null; then
+  if [ "$sound" = on ]; then
+    echo "--sound on needs pulseaudio and parec (apt install pulseaudio pulseaudio-utils)" >&2
+    exit 2
+  fi
+  echo "no pulseaudio or parec here: measuring without a sound server only" >&2
+  sound=off
+fi
 
 work=$(mktemp -d)
-xvfb_pid=""
+name=$(basename "$program")
+xvfb_pid="" pulse_pid=""
 cleanup() {
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -66,19 +84,67 @@ if [ ! -s "$work/display" ]; then
   exit 2
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
-# A player's session: the real window system, a fresh home for whatever the
-# programs write there.
-unset QT_QPA_PLATFORM
+# A player's session: the real window system, no sound driver forced, a fresh
+# home for whatever the programs write there.
+unset QT_QPA_PLATFORM SDL_AUDIODRIVER
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/run-sound" "$XDG_CONFIG_HOME/pulse"
+chmod 700 "$XDG_RUNTIME_DIR" "$work/run-sound"
+# Where no server runs, none is started on demand either (as a normal user the
+# PulseAudio client would spawn one).
+echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
+
+if [ "$sound" != off ]; then
+  # A private server with only a null sink and the local socket: no hardware,
+  # no session bus. Without --system it runs as root too, with a warning.
+  XDG_RUNTIME_DIR=$work/run-sound pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 \
+    --log-target=file:"$work/pulse.log" \
+    -L "module-null-sink sink_name=startup_bench rate=44100 channels=2" -L module-native-protocol-unix &
+  pulse_pid=$!
+  for _ in $(seq 100); do
+    XDG_RUNTIME_DIR=$work/run-sound pactl info >/dev/null 2>&1 && break
+    kill -0 "$pulse_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! XDG_RUNTIME_DIR=$work/run-sound pactl info >/dev/null 2>&1; then
+    echo "PulseAudio did not start:" >&2
+    cat "$work/pulse.log" >&2 2>/dev/null || true
+    # A smoke run only needs a window; it goes on without the sound case.
+    [ "$smoke" -eq 1 ] && [ "$sound" = both ] || exit 2
+    { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null || true
+    pulse_pid="" sound=off
+  fi
+fi
+
+# The program's sound: each case has its own runtime folder, where a player's
+# sound server puts its socket; only the sound case finds one there.
+labels=("bare Xlib" "bare Qt 6")
+cmds=("$build/startup/barexlib" "$build/startup/bareqt")
+listen=("" "")
+program_index=() program_case=()
+if [ "$sound" != off ]; then
+  program_index+=(${#cmds[@]}) program_case+=("sound server")
+  labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
+  listen+=("parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor")
+fi
+if [ "$sound" != on ]; then
+  program_index+=(${#cmds[@]}) program_case+=("no sound server")
+  labels+=("$name") cmds+=("$program")
+  listen+=("")
+fi
+for i in "${!extra_cmds[@]}"; do
+  labels+=("${extra_labels[$i]}") cmds+=("${extra_cmds[$i]}") listen+=("")
+done
+
 
 failed=0
 measure() { # index run
   local out rc=0
   # shellcheck disable=SC2086 # an extra command may carry its own arguments
-  out=$("$probe" --settle "$settle" --idle "$idle" --log "$work/program-$1.log" -- ${cmds[$1]}) || rc=$?
+  local listen_opt=()
+  [ -n "${listen[$1]}" ] && listen_opt=(--listen "XDG_RUNTIME_DIR=$work/run-sound exec ${listen[$1]}")
+  out=$("$probe" --settle "$settle" --idle "$idle" --log "$work/program-$1.log" "${listen_opt[@]}" -- ${cmds[$1]}) || rc=$?
   if [ "$rc" -ne 0 ]; then
     echo "${labels[$1]}: no window mapped (see below)" >&2
     tail -n 20 "$work/program-$1.log" >&2 || true
@@ -108,7 +174,7 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-16s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
+printf '%-20s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
 declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
@@ -117,23 +183,43 @@ for i in "${!cmds[@]}"; do
   p=$(field "$f" paint_ms | grep -v none | median)
   map_median[$i]=$m
   paint_median[$i]=$p
-  printf '%-16s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+  printf '%-20s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
     "$(field "$f" cpu_ms | median)" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
     "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
 done
-if [ -n "${map_median[1]:-}" ] && [ -n "${map_median[2]:-}" ]; then
-  awk -v p="${map_median[2]}" -v q="${map_median[1]}" -v name="${labels[2]}" \
-    'BEGIN {printf "%s / bare Qt 6, window mapped: %.2f (goal: at most 1.25)\n", name, p / q}'
-fi
-if [ "${paint_median[1]:--}" != - ] && [ "${paint_median[2]:--}" != - ]; then
-  awk -v p="${paint_median[2]}" -v q="${paint_median[1]}" -v name="${labels[2]}" \
-    'BEGIN {printf "%s / bare Qt 6, first paint:   %.2f\n", name, p / q}'
-fi
+declare -A cpu_median
+for i in "${!cmds[@]}"; do
+  [ -s "$work/results-$i" ] && cpu_median[$i]=$(field "$work/results-$i" cpu_ms | median)
+done
+for k in "${!program_index[@]}"; do
+  i=${program_index[$k]}
+  [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[1]:-}" ] || continue
+  f=$work/results-$i
+  goal=""
+  [ -n "${listen[$i]}" ] && goal=" (goals: at most 1.15 x and 40 MB)"
+  awk -v p="${map_median[$i]}" -v q="${map_median[1]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[1]:--}" \
+    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[1]}" -v name="$name" -v kind="${program_case[$k]}" \
+    -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
+    'BEGIN {printf "%s, %s: window mapped %.2f x bare Qt 6", name, kind, p / q
+            if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
+            printf ", CPU until the map %.2f x; %.1f MB after the settle%s\n", cp / cq, rss / 1024, goal}'
+  if [ -n "${listen[$i]}" ]; then
+    # Intro latency: the first loud chunk at the sink's monitor against the
+    # map of the next window (the info window of the first activation).
+    lat=$(field "$f" sound_ms | paste -d' ' - <(field "$f" next_map_ms) |
+      awk '$1 != "none" && $2 != "none" {print $1 - $2}')
+    heard=$(field "$f" sound_ms | grep -vc none || true)
+    echo "$name, ${program_case[$k]}: first sound heard in $heard of $runs run(s); after the next window mapped:" \
+      "median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms); after the program started: median" \
+      "$(field "$f" sound_ms | grep -v none | median) ms"
+  fi
+done
 echo "(paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
 echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
-echo " wake-ups: median context switches of all threads over the idle window)"
+echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
+echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency)"
 
 if [ "$failed" -ne 0 ]; then
   echo "a window never mapped" >&2

@@ -1,15 +1,24 @@
 /* Start-up probe: runs a program and stamps the first map of a new top-level
  * window and the first drawing into it, then reads its resident memory and
- * watches it idle.
+ * watches it idle. It also stamps the map of the next top-level window (e.g. a
+ * dialog shown at start) and, given a recorder, the first sound heard.
  *
- *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]
+ *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD]
+ *              -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
- *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
+ *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3 next_map_ms=95.10 sound_ms=140.52
  * and exits 0; exits 2 when no window was mapped in time (or the program
  * died first), 1 on a usage or X error. paint_ms is "none" when nothing was
  * drawn into the window before the memory reading. cpu_ms is the CPU time the
- * program had used when its window was mapped.
+ * program had used when its window was mapped. next_map_ms and sound_ms are
+ * "none" when nothing of the kind came before the end of the idle window.
+ *
+ * --listen CMD runs CMD through the shell before the program is started; CMD
+ * writes what the program plays as raw signed 16-bit samples to its standard
+ * output, e.g. "parec --raw --format=s16le --latency-msec=10 -d sink.monitor".
+ * The program starts once the recorder delivers, and sound_ms is when the
+ * first chunk holding a sample louder than the noise floor arrived.
  *
  * The root window's SubstructureNotify is selected and synced before the fork,
  * so a map can't slip past unseen. Override-redirect windows (tooltips, menus,
@@ -153,6 +162,75 @@ static long long read_switches(pid_t pid, int* threads)
     return total;
 }
 
+/* The recorder of --listen: its output pipe and the first loud chunk. */
+struct listener {
+    pid_t pid;
+    int fd;
+    double heard;       /* ms since start, or -1 */
+    long long bytes;
+    unsigned char odd;  /* a sample split across reads */
+    int has_odd;
+};
+
+static int start_listener(struct listener* l, const char* command)
+{
+    int fds[2];
+    l->pid = -1;
+    l->fd = -1;
+    l->heard = -1;
+    l->bytes = 0;
+    l->has_odd = 0;
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(fds[1], STDOUT_FILENO);
+        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    l->pid = pid;
+    l->fd = fds[0];
+    return 0;
+}
+
+/* Reads what the recorder has; stamps the first sample above the floor. */
+static void drain_listener(struct listener* l, double start)
+{
+    unsigned char buf[8192 + 1];
+    for (;;) {
+        size_t have = 0;
+        if (l->has_odd)
+            buf[have++] = l->odd;
+        const ssize_t n = read(l->fd, buf + have, sizeof buf - 1);
+        if (n <= 0) {
+            if (n == 0) {
+                close(l->fd);
+                l->fd = -1;
+            }
+            return;
+        }
+        have += (size_t)n;
+        l->bytes += n;
+        l->has_odd = (int)(have & 1);
+        if (l->has_odd)
+            l->odd = buf[have - 1];
+        if (l->heard >= 0)
+            continue;
+        for (size_t i = 0; i + 1 < have; i += 2) {
+            const int v = (short)(buf[i] | (buf[i + 1] << 8));
+            if (v > 64 || v < -64) {
+                l->heard = now_ms() - start;
+                break;
+            }
+        }
+    }
+}
+
 static void stop_child(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -167,14 +245,92 @@ static void stop_child(pid_t pid)
 
 static int usage(void)
 {
-    fprintf(stderr, "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] -- PROGRAM [ARGS...]\n");
+    fprintf(stderr, "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD] -- PROGRAM [ARGS...]\n");
     return 1;
+}
+
+/* What the X connection and the recorder have told so far. */
+struct watch {
+    Display* dpy;
+    Window root;
+    int xfd;
+    double start;
+    pid_t pid;
+    double mapped, cpu_at_map, painted, next_mapped;
+    Window window;
+    int damage_event;
+    int have_damage;
+    Damage damage;
+    struct listener* listener;
+};
+
+static void handle_event(struct watch* w, XEvent* ev)
+{
+    if (ev->type == MapNotify && ev->xmap.event == w->root && !ev->xmap.override_redirect) {
+        if (w->mapped < 0) {
+            w->mapped = now_ms() - w->start;
+            w->window = ev->xmap.window;
+            w->cpu_at_map = read_cpu_ms(w->pid);
+            /* A toolkit draws only after the Expose that follows the map, so a
+             * damage object made now is there in time. */
+            if (w->have_damage) {
+                w->damage = XDamageCreate(w->dpy, w->window, XDamageReportNonEmpty);
+                XSync(w->dpy, False);
+            }
+        } else if (w->next_mapped < 0 && ev->xmap.window != w->window) {
+            w->next_mapped = now_ms() - w->start;
+        }
+        return;
+    }
+    if (w->have_damage && ev->type == w->damage_event + XDamageNotify && w->painted < 0 &&
+        ((XDamageNotifyEvent*)ev)->drawable == w->window) {
+        w->painted = now_ms() - w->start;
+        XDamageDestroy(w->dpy, w->damage);
+        XSync(w->dpy, False);
+        w->damage = None;
+    }
+}
+
+/* Handles X events and recorded sound until `until` (ms since start), or until
+ * the first map when `until_map` is set. */
+static void pump(struct watch* w, double until, int until_map)
+{
+    for (;;) {
+        while (XPending(w->dpy)) {
+            XEvent ev;
+            XNextEvent(w->dpy, &ev);
+            handle_event(w, &ev);
+        }
+        if (w->listener && w->listener->fd >= 0)
+            drain_listener(w->listener, w->start);
+        if (until_map && w->mapped >= 0)
+            return;
+        const double left = until - (now_ms() - w->start);
+        if (left <= 0)
+            return;
+        if (until_map && waitpid(w->pid, NULL, WNOHANG) == w->pid) {
+            w->pid = -1;
+            return;
+        }
+        struct pollfd pfd[2] = {{w->xfd, POLLIN, 0}, {w->listener ? w->listener->fd : -1, POLLIN, 0}};
+        const int step = until_map ? 10 : 50;
+        poll(pfd, 2, left < step ? (int)left + 1 : step);
+    }
+}
+
+static void stamp(char* out, size_t size, double ms)
+{
+    if (ms >= 0)
+        snprintf(out, size, "%.2f", ms);
+    else
+        snprintf(out, size, "none");
 }
 
 int main(int argc, char** argv)
 {
     long settle = 2000, idle = 3000, timeout = 20000;
     const char* log = "/dev/null";
+    const char* listen = NULL;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -191,6 +347,8 @@ int main(int argc, char** argv)
             timeout = atol(argv[++i]);
         else if (strcmp(argv[i], "--log") == 0)
             log = argv[++i];
+        else if (strcmp(argv[i], "--listen") == 0)
+            listen = argv[++i];
         else
             return usage();
     }
@@ -208,6 +366,28 @@ int main(int argc, char** argv)
     XSync(dpy, False);
     const int xfd = ConnectionNumber(dpy);
     fcntl(xfd, F_SETFD, FD_CLOEXEC);
+
+    struct listener listener;
+    if (listen) {
+        /* The program starts once the recorder delivers, so its first sound
+         * can't be missed. */
+        if (start_listener(&listener, listen) != 0) {
+            perror("startprobe: --listen");
+            return 1;
+        }
+        const double until = now_ms() + 5000;
+        while (listener.bytes == 0 && listener.fd >= 0 && now_ms() < until) {
+            struct pollfd pfd = {listener.fd, POLLIN, 0};
+            poll(&pfd, 1, 50);
+            drain_listener(&listener, now_ms());
+        }
+        if (listener.bytes == 0) {
+            fprintf(stderr, "startprobe: the recorder delivered nothing: %s\n", listen);
+            stop_child(listener.pid);
+            return 1;
+        }
+        listener.heard = -1;  /* what came before the program is not its sound */
+    }
 
     const double start = now_ms();
     const pid_t pid = fork();
@@ -227,90 +407,54 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    int damageEvent = 0, damageError = 0;
-    const int haveDamage = XDamageQueryExtension(dpy, &damageEvent, &damageError);
+    struct watch w = {.dpy = dpy, .root = root, .xfd = xfd, .start = start, .pid = pid, .mapped = -1,
+                      .cpu_at_map = -1, .painted = -1, .next_mapped = -1, .window = None,
+                      .listener = listen ? &listener : NULL};
+    int damageError = 0;
+    w.have_damage = XDamageQueryExtension(dpy, &w.damage_event, &damageError);
+    w.damage = None;
 
-    double mapped = -1, cpu_at_map = -1;
-    Window window = None;
-    int died = 0;
-    while (mapped < 0 && !died) {
-        while (XPending(dpy)) {
-            XEvent ev;
-            XNextEvent(dpy, &ev);
-            if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect) {
-                mapped = now_ms() - start;
-                window = ev.xmap.window;
-                cpu_at_map = read_cpu_ms(pid);
-                break;
-            }
-        }
-        if (mapped >= 0)
-            break;
-        if (now_ms() - start > (double)timeout)
-            break;
-        if (waitpid(pid, NULL, WNOHANG) == pid) {
-            died = 1;
-            break;
-        }
-        struct pollfd pfd = {xfd, POLLIN, 0};
-        poll(&pfd, 1, 10);
-    }
-
-    if (mapped < 0) {
-        printf("map_ms=none paint_ms=none cpu_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0\n");
+    pump(&w, (double)timeout, 1);
+    if (w.mapped < 0) {
+        const int died = w.pid < 0;
+        printf("map_ms=none paint_ms=none cpu_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0 next_map_ms=none "
+               "sound_ms=none\n");
         fprintf(stderr, "startprobe: %s: %s\n", command[0], died ? "ended before mapping a window" : "no window mapped in time");
         if (!died)
             stop_child(pid);
+        if (listen)
+            stop_child(listener.pid);
         XCloseDisplay(dpy);
         return 2;
     }
 
-    /* The first drawing, waited for until the memory reading is due. */
-    double painted = -1;
-    const double settled = now_ms() + (double)settle;
-    if (haveDamage) {
-        Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
-        XSync(dpy, False);
-        while (painted < 0 && now_ms() < settled) {
-            while (XPending(dpy)) {
-                XEvent ev;
-                XNextEvent(dpy, &ev);
-                if (ev.type == damageEvent + XDamageNotify && ((XDamageNotifyEvent*)&ev)->drawable == window) {
-                    painted = now_ms() - start;
-                    break;
-                }
-            }
-            if (painted >= 0)
-                break;
-            struct pollfd pfd = {xfd, POLLIN, 0};
-            poll(&pfd, 1, 5);
-        }
-        XDamageDestroy(dpy, damage);
-        XSync(dpy, False);
-    }
-    const double left = settled - now_ms();
-    if (left > 0)
-        sleep_ms((long)left);
+    /* The first drawing, the next window and the first sound, watched for
+     * until the memory reading is due and on through the idle window. */
+    pump(&w, w.mapped + (double)settle, 0);
     const long rss = read_rss_kb(pid);
     int threads = 0;
     const long long ticks0 = read_cpu_ticks(pid);
     const long long sw0 = read_switches(pid, &threads);
-    sleep_ms(idle);
+    pump(&w, w.mapped + (double)settle + (double)idle, 0);
     const long long ticks1 = read_cpu_ticks(pid);
     const long long sw1 = read_switches(pid, NULL);
     const int alive = waitpid(pid, NULL, WNOHANG) == 0;
 
-    char paint[32] = "none";
-    if (painted >= 0)
-        snprintf(paint, sizeof paint, "%.2f", painted);
-    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d\n", mapped, paint,
-           cpu_at_map, rss,
-           ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1, sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads);
+    char paint[32], next[32], sound[32];
+    stamp(paint, sizeof paint, w.painted);
+    stamp(next, sizeof next, w.next_mapped);
+    stamp(sound, sizeof sound, listen ? listener.heard : -1);
+    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d next_map_ms=%s "
+           "sound_ms=%s\n",
+           w.mapped, paint, w.cpu_at_map, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
+           sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads, next, sound);
     fflush(stdout);
     if (alive)
         stop_child(pid);
     else
         fprintf(stderr, "startprobe: %s ended during the idle window\n", command[0]);
+    if (listen)
+        stop_child(listener.pid);
     XCloseDisplay(dpy);
     return 0;
 }

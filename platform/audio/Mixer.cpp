@@ -1,16 +1,26 @@
-// The mixer over an SDL audio device. Only SDL's audio subsystem is used.
+// The mixer over a sound server's stream or an SDL audio device. Where a
+// PulseAudio server (or PipeWire's stand-in for one) listens on a local
+// socket, the mixer speaks to it directly (PulseStream): SDL would reach it
+// through PulseAudio's client library, and SDL with that library brings some
+// fifty shared libraries, about 4 MB resident and 20 ms of loading. Everywhere
+// else, and whenever SDL_AUDIODRIVER picks a driver, SDL's audio subsystem is
+// used.
 // One background thread owns the device: it opens it when a sound is
 // requested and closes it after an idle time, because an open device keeps
-// SDL's audio thread mixing silence. The subsystem goes with it: SDL's ALSA
-// backend polls for new devices for as long as it is initialised. The UI thread only ever takes the short
-// lock that the audio callback also takes while mixing one buffer.
+// its audio thread mixing silence. SDL's subsystem goes with it: its ALSA
+// backend polls for new devices for as long as it is initialised. The UI
+// thread only ever takes the short lock that the audio thread also takes while
+// mixing one buffer.
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -19,6 +29,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixCore.h"
 #include "platform/audio/OutputProbe.h"
+#include "platform/audio/PulseStream.h"
 
 namespace platform::audio {
 
@@ -79,6 +90,13 @@ const SdlAudio* Sdl()
     }();
     return api ? &*api : nullptr;
 }
+
+// Whether SDL_AUDIODRIVER names a driver: then SDL is asked, as told.
+bool SdlDriverChosen()
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
 } // namespace
 
 struct Mixer::Impl {
@@ -100,6 +118,12 @@ struct Mixer::Impl {
     SDL_AudioDeviceID device = 0;  // touched by the worker only
     bool sdlReady = false;         // worker only
     bool sdlLoaded = false;        // worker only
+    // The sound server's stream, fed by a writer thread of its own that
+    // mixes a buffer whenever the server asks for one, as SDL's callback would.
+    std::unique_ptr<PulseStream> pulse;  // worker only
+    std::thread pulseWriter;             // worker only
+    std::atomic<bool> pulseStop{false};
+    bool streamLost = false;       // the writer could not write any more
 
     // Media clock: the buffer mixed at the last callback is heard one buffer
     // later, so between callbacks the clock runs from where the previous
@@ -207,6 +231,26 @@ struct Mixer::Impl {
                 wake.notify_all();
                 continue;
             }
+            if (streamLost && pulse) {
+                // The server went away: silent from here, like a failed open,
+                // and the next request after the retry time tries again.
+                streamLost = false;
+                deviceOpen = false;
+                busy = true;
+                noDevice = true;
+                failedAt = Clock::now();
+                stats.NoDevice = true;
+                stats.DeviceOpen = false;
+                PcmClip dropped = core.StopEffect();
+                ResetMediaClock();
+                lock.unlock();
+                Close();
+                dropped = {};
+                lock.lock();
+                busy = false;
+                wake.notify_all();
+                continue;
+            }
             if (deviceOpen && !core.Active()) {
                 const auto deadline = idleSince.value_or(Clock::now()) + request.CloseWhenIdleAfter;
                 if (!idleSince)
@@ -239,9 +283,12 @@ struct Mixer::Impl {
 
     bool Open()
     {
+        const ProbeContext machine = SystemProbeContext();
+        if (!sdlLoaded && !SdlDriverChosen() && PulseServerMayListen(machine) && OpenPulse(machine))
+            return true;
         // Where nothing could play a sound the library is not even loaded;
         // the next attempt looks again, so a card plugged in later is found.
-        if (!sdlLoaded && !AudioOutputMayExist(SystemProbeContext()))
+        if (!sdlLoaded && !AudioOutputMayExist(machine))
             return false;
         const SdlAudio* sdl = Sdl();
         if (!sdl)
@@ -290,6 +337,61 @@ struct Mixer::Impl {
         return true;
     }
 
+    bool OpenPulse(const ProbeContext& machine)
+    {
+        PulseStream::Request want;
+        want.Rate = request.Rate;
+        want.Channels = std::clamp(request.Channels, 1, 2);
+        want.BufferFrames = std::clamp(request.BufferFrames, 64, 8192);
+        std::unique_ptr<PulseStream> stream;
+        for (const std::string& path : PulseSocketPaths(machine))
+            if ((stream = PulseStream::Open(path, want)))
+                break;
+        if (!stream)
+            return false;
+        {
+            std::lock_guard guard(mutex);
+            streamLost = false;
+            core.SetOutput(want.Rate, want.Channels);
+            deviceOpen = true;
+            noDevice = false;
+            failedAt.reset();
+            idleSince.reset();
+            heardFrom = heardTo = core.MediaConsumed();
+            lastCallback = Clock::now();
+            stats.DeviceOpen = true;
+            stats.NoDevice = false;
+            stats.DeviceRate = want.Rate;
+            stats.DeviceChannels = want.Channels;
+            stats.DeviceBufferFrames = want.BufferFrames;
+            ++stats.DeviceOpens;
+        }
+        pulse = std::move(stream);
+        pulseStop = false;
+        const auto frameBytes = static_cast<std::size_t>(want.Channels) * sizeof(std::int16_t);
+        const std::size_t bufferBytes = static_cast<std::size_t>(want.BufferFrames) * frameBytes;
+        pulseWriter = std::thread([this, stream = pulse.get(), frameBytes, bufferBytes] {
+            std::vector<std::int16_t> buffer(bufferBytes / sizeof(std::int16_t));
+            while (!pulseStop) {
+                // Short waits, so that closing never waits long for the writer.
+                const auto wanted = stream->Wanted(std::chrono::milliseconds(20));
+                const std::size_t bytes = wanted ? std::min(*wanted, bufferBytes) / frameBytes * frameBytes : 0;
+                if (wanted && bytes == 0)
+                    continue;
+                if (wanted) {
+                    Fill(buffer.data(), static_cast<int>(bytes));
+                    if (stream->Write(std::as_bytes(std::span(buffer).first(bytes / sizeof(std::int16_t)))))
+                        continue;
+                }
+                std::lock_guard guard(mutex);
+                streamLost = true;
+                wake.notify_all();
+                return;
+            }
+        });
+        return true;
+    }
+
     void QuitSdl()
     {
         if (sdlReady)
@@ -302,6 +404,11 @@ struct Mixer::Impl {
         if (device != 0)
             Sdl()->CloseAudioDevice(device);
         device = 0;
+        if (pulse) {
+            pulseStop = true;
+            pulseWriter.join();
+            pulse.reset();
+        }
     }
 };
 

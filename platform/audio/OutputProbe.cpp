@@ -51,6 +51,29 @@ bool Set(const ProbeContext& c, const char* name)
 
 fs::path Under(const fs::path& root, const char* path) { return root / fs::path(path).relative_path(); }
 
+bool PulseSocketExists(const ProbeContext& c)
+{
+    return (!c.RuntimeDir.empty() && Exists(c.RuntimeDir / "pulse" / "native")) ||
+           Exists(Under(c.Root, "/run/pulse/native")) || Exists(Under(c.Root, "/var/run/pulse/native"));
+}
+
+// A server named in the PulseAudio client settings, perhaps on another host.
+bool ClientSettingsNameAServer(const ProbeContext& c)
+{
+    fs::path config = c.Home.empty() ? fs::path() : c.Home / ".config";
+    if (Set(c, "XDG_CONFIG_HOME"))
+        config = c.GetEnv("XDG_CONFIG_HOME");
+    if (NamesAServer(Under(c.Root, "/etc/pulse/client.conf")) ||
+        (!config.empty() && NamesAServer(config / "pulse" / "client.conf")))
+        return true;
+    std::error_code ec;
+    for (fs::directory_iterator it(Under(c.Root, "/etc/pulse/client.conf.d"), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (NamesAServer(it->path()))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ProbeContext SystemProbeContext()
@@ -78,23 +101,15 @@ bool AudioOutputMayExist(const ProbeContext& c)
         (!c.Home.empty() && Exists(c.Home / ".asoundrc")))
         return true;
     // Sound servers that are running, or that the PulseAudio client could start.
-    if ((!c.RuntimeDir.empty() &&
-         (Exists(c.RuntimeDir / "pulse" / "native") || HasEntries(c.RuntimeDir, "pipewire-"))) ||
-        Exists(Under(r, "/run/pulse/native")) || Exists(Under(r, "/var/run/pulse/native")) ||
+    if (PulseSocketExists(c) || (!c.RuntimeDir.empty() && HasEntries(c.RuntimeDir, "pipewire-")) ||
         HasEntries(Under(r, "/dev/shm"), "jack") || Exists(Under(r, "/usr/bin/pulseaudio")))
         return true;
-    // A server named in the PulseAudio client settings, perhaps on another host.
-    fs::path config = c.Home.empty() ? fs::path() : c.Home / ".config";
-    if (Set(c, "XDG_CONFIG_HOME"))
-        config = c.GetEnv("XDG_CONFIG_HOME");
-    if (NamesAServer(Under(r, "/etc/pulse/client.conf")) ||
-        (!config.empty() && NamesAServer(config / "pulse" / "client.conf")))
-        return true;
-    std::error_code ec;
-    for (fs::directory_iterator it(Under(r, "/etc/pulse/client.conf.d"), ec), end; !ec && it != end; it.increment(ec))
-        if (NamesAServer(it->path()))
-            return true;
-    return false;
+    return ClientSettingsNameAServer(c);
+}
+
+bool PulseServerMayListen(const ProbeContext& c)
+{
+    return Set(c, "PULSE_SERVER") || PulseSocketExists(c) || ClientSettingsNameAServer(c);
 }
 
 } // namespace platform::audio
