@@ -450,7 +450,7 @@ void TForm1::StopSound() { media::StopSound(); }
 
 void TForm1::PlayLibrarySound(const char* name)
 {
-    media::PlayLibrarySound(name, SoundOn(), [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+    media::PlayLibrarySound(name, SoundOn(), platform::ShowPlainMessage);
 }
 
 void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }

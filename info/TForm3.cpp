@@ -1,9 +1,6 @@
 #include "info/TForm3.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <string>
 
 #include "info/Credits.h"
 #include "media/SoundEffects.h"
@@ -12,7 +9,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LinkControls.h"
-#include "platform/ui/Screen.h"
 
 namespace info {
 namespace {
@@ -48,65 +44,22 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
 
 } // namespace
 
-TransparentSpeedButton::TransparentSpeedButton(QWidget* parent, const QString& name, const QString& caption,
-                                               QRect geometry)
-    : QAbstractButton(parent)
+TForm3::TForm3(QWidget* parent, bool soundOn)
+    : ClosableWindow(parent, "Form3", QStringLiteral("Programminfo"), QSize(kClientWidth, kClientHeight),
+                     media::StopSound),
+      soundOn_(soundOn)
 {
-    setObjectName(name);
-    setText(caption);
-    setGeometry(geometry);
-    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
-}
-
-void TransparentSpeedButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const bool pressed = isDown();
-    // Two-pixel bevel in the classic colours; the face stays unpainted.
-    const QColor highlight(255, 255, 255), light(223, 223, 223), shadow(128, 128, 128), dark(64, 64, 64);
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
-    auto bevel = [&p](const QRect& r, QColor topLeft, QColor bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    };
-    if (pressed) {
-        bevel(outer, dark, highlight);
-        bevel(inner, shadow, light);
-    } else {
-        bevel(outer, highlight, dark);
-        bevel(inner, light, shadow);
-    }
-    p.setFont(font());
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
-}
-
-TForm3::TForm3(QWidget* parent, bool soundOn) : QDialog(parent), soundOn_(soundOn)
-{
-    setObjectName("Form3");
-    setWindowTitle(QStringLiteral("Programminfo"));
-    // A fixed dialog frame without system menu or close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(platform::DesignFont("MS Sans Serif", 11));
-    setFixedSize(kClientWidth, kClientHeight);
 
     // The creation handler runs before the contents are set up; an error in it
     // is reported and the window is still built and shown.
     platform::Guard([this] { FormCreate(); });
     BuildControls();
-
-    platform::CentreOnScreen(*this);
 }
 
 void TForm3::FormCreate()
 {
-    media::PlayLibrarySound("Intro", soundOn_,
-                            [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+    media::PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage);
 }
 
 void TForm3::BuildControls()
@@ -137,30 +90,13 @@ void TForm3::BuildControls()
     for (QLabel* label : {Label6, Label2, Label4, Label3, Label5, Label1})
         label->setTextFormat(Qt::PlainText);
 
-    RxSpeedButton2 = new TransparentSpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"),
-                                                QRect(456, 312, 185, 49));
-    RxSpeedButton2->setFont(platform::DesignFont("Arial", 24, true));
-    QPalette pal = RxSpeedButton2->palette();
-    pal.setColor(QPalette::ButtonText, kYellow);
-    RxSpeedButton2->setPalette(pal);
+    RxSpeedButton2 = new platform::SpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"),
+                                               QRect(456, 312, 185, 49), platform::DesignFont("Arial", 24, true),
+                                               kYellow);
     connect(RxSpeedButton2, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
 }
 
-void TForm3::SpeedButton1Click()
-{
-    media::StopSound();
-    close();
-}
-
-void TForm3::keyPressEvent(QKeyEvent* event)
-{
-    // Without a cancel button Escape does nothing; only "Schließen" closes.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+void TForm3::SpeedButton1Click() { StopSoundAndClose(); }
 
 void ShowInfoWindow(QWidget* parent, bool soundOn)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The info window TForm3: credits and three links over the background
 // picture, "Intro" from the sound library while it opens.
-#include <QAbstractButton>
-#include <QDialog>
+#include "platform/ui/ClosableWindow.h"
+#include "platform/ui/SpeedButton.h"
 
 class QLabel;
 
@@ -14,18 +14,7 @@ class PictureControl;
 
 namespace info {
 
-// A speed button whose face is the picture behind it: a raised frame, sunken
-// while pressed, and the caption on top.
-class TransparentSpeedButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    TransparentSpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-class TForm3 : public QDialog {
+class TForm3 : public platform::ClosableWindow {
     Q_OBJECT
 public:
     // soundOn is the main window's sound-effects switch (Soundeffekte1).
@@ -44,10 +33,7 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label1 = nullptr;
-    TransparentSpeedButton* RxSpeedButton2 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    platform::SpeedButton* RxSpeedButton2 = nullptr;
 
 private:
     void FormCreate();

@@ -1,6 +1,5 @@
 #include "pictures/Vollbild.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,7 +7,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Screen.h"
 
 namespace pictures {
 
@@ -60,13 +58,11 @@ void CentredPicture::mouseReleaseEvent(QMouseEvent* event)
         platform::Guard(onClick_);
 }
 
-TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn) : QDialog(parent), soundOn_(soundOn)
+TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
+    : ClosableWindow(parent, "Form5", QStringLiteral("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"),
+                     QSize(kFullSizeArea, kFullSizeArea), media::StopSound),
+      soundOn_(soundOn)
 {
-    setObjectName("Form5");
-    setWindowTitle(QStringLiteral("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"));
-    // A fixed dialog frame without system menu, close, minimise or maximise button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kFullSizeArea, kFullSizeArea);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -75,34 +71,17 @@ TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn) :
     Image1 = new CentredPicture(this, "Image1", QRect(0, 0, kFullSizeArea, kFullSizeArea));
     Image1->SetOnClick([this] { Image1Click(); });
 
-    platform::CentreOnScreen(*this);
-
     // An error here leaves the rest undone; the window is shown all the same.
     platform::Guard([&] { FormCreate(picture); });
 }
 
 void TForm5::FormCreate(const platform::Bitmap& picture)
 {
-    media::PlayLibrarySound("Foto", soundOn_,
-                            [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+    media::PlayLibrarySound("Foto", soundOn_, platform::ShowPlainMessage);
     Image1->SetPicture(picture);
 }
 
-void TForm5::Image1Click()
-{
-    media::StopSound();
-    close();
-}
-
-void TForm5::keyPressEvent(QKeyEvent* event)
-{
-    // Only a click closes the window; Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+void TForm5::Image1Click() { StopSoundAndClose(); }
 
 void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
 {

@@ -1,14 +1,14 @@
 #pragma once
 // The full-size picture window TForm5: the current reward picture at its own
-// size, centred on black; a click anywhere closes it.
+// size, centred on black; a click anywhere closes it, as do Escape and Return.
 #include <functional>
 
-#include <QDialog>
 #include <QImage>
 #include <QWidget>
 
 #include "pictures/core/FullSizePlacement.h"
 #include "platform/base/Bitmap.h"
+#include "platform/ui/ClosableWindow.h"
 
 namespace pictures {
 
@@ -37,16 +37,13 @@ private:
     std::function<void()> onClick_;
 };
 
-class TForm5 : public QDialog {
+class TForm5 : public platform::ClosableWindow {
     Q_OBJECT
 public:
     // soundOn is the main window's sound-effects switch (Soundeffekte1).
     TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn);
 
     CentredPicture* Image1 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate(const platform::Bitmap& picture);

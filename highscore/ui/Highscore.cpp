@@ -1,9 +1,6 @@
 #include "highscore/ui/Highscore.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QStyle>
 
 #include "highscore/core/HighscoreFile.h"
 #include "platform/base/Cp1252.h"
@@ -11,7 +8,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Screen.h"
 
 namespace highscore {
 namespace {
@@ -21,56 +17,12 @@ constexpr int kFirstRowTop = 80, kRowPitch = 24;
 
 } // namespace
 
-FlatSpeedButton::FlatSpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry)
-    : QAbstractButton(parent)
-{
-    setObjectName(name);
-    setText(caption);
-    setGeometry(geometry);
-    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
-    setAttribute(Qt::WA_Hover);
-}
-
-void FlatSpeedButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    const bool pressed = isDown();
-    if (pressed || underMouse()) {
-        const QColor light(255, 255, 255), dark(128, 128, 128);
-        p.setPen(pressed ? dark : light);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(pressed ? light : dark);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    }
-    p.setFont(font());
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(rect().translated(pressed ? 1 : 0, pressed ? 1 : 0), Qt::AlignCenter, text());
-}
-
-void FlatSpeedButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void FlatSpeedButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    update();
-}
-
 TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
-    : QDialog(parent), highscorePath_(std::move(highscorePath)), sounds_(std::move(sounds))
+    : ClosableWindow(parent, "Form6", QStringLiteral("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop),
+      highscorePath_(std::move(highscorePath)),
+      sounds_(std::move(sounds))
 {
-    setObjectName("Form6");
-    setWindowTitle(QStringLiteral("Highscore"));
-    // A fixed dialog frame without system menu or close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(platform::DesignFont("MS Sans Serif", 11));
-    setFixedSize(kClientWidth, kClientHeight);
 
     Image1 = new platform::PictureControl(this, "Image1", QRect(0, 0, kClientWidth, kClientHeight));
     Image1->SetAutoSize(true);
@@ -91,14 +43,10 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
         Names[i]->setTextFormat(Qt::PlainText);
     }
 
-    SpeedButton1 = new FlatSpeedButton(this, "SpeedButton1", QStringLiteral("OK"), QRect(360, 360, 49, 22));
-    SpeedButton1->setFont(platform::DesignFont("Arial", 19, true));
-    QPalette pal = SpeedButton1->palette();
-    pal.setColor(QPalette::ButtonText, white);
-    SpeedButton1->setPalette(pal);
+    SpeedButton1 = new platform::SpeedButton(this, "SpeedButton1", QStringLiteral("OK"), QRect(360, 360, 49, 22),
+                                             platform::DesignFont("Arial", 19, true), white);
+    SpeedButton1->SetFlat(true);
     connect(SpeedButton1, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
-
-    platform::CentreOnScreen(*this);
 
     // An error here (the file unreadable) shows its box and leaves the rows
     // as designed; the window opens all the same.
@@ -117,22 +65,7 @@ void TForm6::FormCreate()
         Scores[i]->setText(QString::number(table[i].Score));
 }
 
-void TForm6::SpeedButton1Click()
-{
-    if (sounds_.Stop)
-        sounds_.Stop();
-    close();
-}
-
-void TForm6::keyPressEvent(QKeyEvent* event)
-{
-    // Without a cancel button Escape does nothing; only "OK" closes.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+void TForm6::SpeedButton1Click() { StopSoundAndClose(); }
 
 void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath, HighscoreWindowSounds sounds)
 {

@@ -1,11 +1,12 @@
 #pragma once
 // The highscore window TForm6: the five places of the table over the
 // background picture, read anew from the file each time it opens.
-#include <QAbstractButton>
-#include <QDialog>
 #include <array>
 #include <filesystem>
 #include <functional>
+
+#include "platform/ui/ClosableWindow.h"
+#include "platform/ui/SpeedButton.h"
 
 class QLabel;
 
@@ -23,20 +24,7 @@ struct HighscoreWindowSounds {
     std::function<void()> Stop;
 };
 
-// A flat speed button: only its caption shows over the background; the frame
-// appears while the pointer is over it and sinks while it is pressed.
-class FlatSpeedButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    FlatSpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
-class TForm6 : public QDialog {
+class TForm6 : public platform::ClosableWindow {
     Q_OBJECT
 public:
     TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds);
@@ -45,10 +33,7 @@ public:
     std::array<QLabel*, 5> PlaceLabels{};  // Label1, Label6, Label9, Label12, Label15
     std::array<QLabel*, 5> Names{};        // n1..n5
     std::array<QLabel*, 5> Scores{};       // p1..p5
-    FlatSpeedButton* SpeedButton1 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    platform::SpeedButton* SpeedButton1 = nullptr;
 
 private:
     void FormCreate();

@@ -9,8 +9,7 @@ HighscoreWindowSounds LibrarySounds(bool soundEffectsOn)
 {
     HighscoreWindowSounds sounds;
     sounds.PlayHighscore = [soundEffectsOn] {
-        media::PlayLibrarySound("Highscore", soundEffectsOn,
-                                [](const std::string& text) { platform::ShowMessage(QString::fromStdString(text)); });
+        media::PlayLibrarySound("Highscore", soundEffectsOn, platform::ShowPlainMessage);
     };
     sounds.Stop = [] { media::StopSound(); };
     return sounds;

@@ -64,6 +64,7 @@ struct SdlAudio {
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr;  // SDL 2.0.16 on; optional
 };
 
 const SdlAudio* Sdl()
@@ -86,6 +87,7 @@ const SdlAudio* Sdl()
         get(a.CloseAudioDevice, "SDL_CloseAudioDevice");
         if (!complete)
             return std::nullopt;
+        a.TLSCleanup = reinterpret_cast<decltype(a.TLSCleanup)>(dlsym(lib, "SDL_TLSCleanup"));
         return a;
     }();
     return api ? &*api : nullptr;
@@ -279,6 +281,10 @@ struct Mixer::Impl {
         lock.unlock();
         Close();
         QuitSdl();
+        // SDL frees its per-thread data (the error text) only on threads of
+        // its own; this one is ours.
+        if (sdlLoaded && Sdl()->TLSCleanup)
+            Sdl()->TLSCleanup();
     }
 
     bool Open()

@@ -108,6 +108,8 @@ void ShowMessage(const QString& text)
     RunMessageBox(request);
 }
 
+void ShowPlainMessage(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+
 int ExecModal(QDialog& dialog)
 {
     if (Responder()) {

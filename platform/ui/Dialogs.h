@@ -2,6 +2,7 @@
 // Modal message boxes and windows. Every one of them passes through a single
 // seam, so tests can answer them without a person.
 #include <functional>
+#include <string>
 
 #include <QString>
 
@@ -30,6 +31,9 @@ struct ModalRequest {
 ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons);
 // The plain box: no icon, one "OK", the application's title as caption.
 void ShowMessage(const QString& text);
+// The same for a UTF-8 text from code without Qt (the sound library's
+// "Fehler beim Laden der DLL").
+void ShowPlainMessage(const std::string& text);
 // Shows any box described by the request.
 ModalResult RunMessageBox(const ModalRequest& request);
 // Shows a window modally; returns its result code.

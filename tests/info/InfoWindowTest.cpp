@@ -157,7 +157,7 @@ TEST(InfoWindow, IntroPlaysWhileItIsOpenAndSchliessenStopsItAndCloses)
 {
     soundtest::LibraryLoads loads(true);
     ModalScript script;
-    bool playing = false, openAfterEscape = false, closed = false;
+    bool playing = false, closed = false;
     script.onWindow = [&](const platform::ModalRequest& r) {
         auto* form = qobject_cast<TForm3*>(r.Dialog);
         ASSERT_NE(form, nullptr);
@@ -165,18 +165,33 @@ TEST(InfoWindow, IntroPlaysWhileItIsOpenAndSchliessenStopsItAndCloses)
         if (auto library = loads.last.lock()) {
             EXPECT_EQ(library->requested, std::vector<std::string>{"Intro"});
         }
-        QTest::keyClick(form, Qt::Key_Escape);
-        openAfterEscape = form->isVisible();
         QTest::mouseClick(form->RxSpeedButton2, Qt::LeftButton);
         closed = !form->isVisible();
     };
     info::ShowInfoWindow(nullptr, true);
     EXPECT_EQ(loads.count, 1);
     EXPECT_TRUE(playing);
-    EXPECT_TRUE(openAfterEscape);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(EffectPlaying());
     EXPECT_EQ(script.seen.size(), 1u);
+}
+
+TEST(InfoWindow, EscapeAndReturnDoWhatSchliessenDoes)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        soundtest::LibraryLoads loads(true);
+        ModalScript script;
+        bool playing = false, closed = false;
+        script.onWindow = [&](const platform::ModalRequest& r) {
+            playing = EffectPlaying();
+            QTest::keyClick(r.Dialog, key);
+            closed = !r.Dialog->isVisible();
+        };
+        info::ShowInfoWindow(nullptr, true);
+        EXPECT_TRUE(playing) << key;
+        EXPECT_TRUE(closed) << key;
+        EXPECT_FALSE(EffectPlaying()) << key;
+    }
 }
 
 TEST(InfoWindow, WithSoundOffNoLibraryIsLoadedAndNoMessageCanAppear)

@@ -97,7 +97,6 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
         if (auto library = loads.last.lock()) {
             EXPECT_EQ(library->requested, std::vector<std::string>{"Foto"});
         }
-        QTest::keyClick(form, Qt::Key_Escape);
         QTest::mouseClick(form->Image1, Qt::RightButton, {}, QPoint(300, 300));
         openAfterRightClick = form->isVisible();
         // In the black band above the picture: Image1 covers the whole window.
@@ -112,6 +111,24 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
     EXPECT_FALSE(EffectPlaying());
     EXPECT_TRUE(loads.last.expired());  // the library went with its sound
     ASSERT_EQ(script.seen.size(), 1u);  // no message box
+}
+
+TEST(FullSizeWindow, EscapeAndReturnDoWhatTheClickDoes)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        soundtest::LibraryLoads loads(true);
+        ModalScript script;
+        bool playing = false, closed = false;
+        script.onWindow = [&](const platform::ModalRequest& r) {
+            playing = EffectPlaying();
+            QTest::keyClick(r.Dialog, key);
+            closed = !r.Dialog->isVisible();
+        };
+        pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), true);
+        EXPECT_TRUE(playing) << key;
+        EXPECT_TRUE(closed) << key;
+        EXPECT_FALSE(EffectPlaying()) << key;
+    }
 }
 
 TEST(FullSizeWindow, WithSoundOffNothingLoadsButTheClickStillStopsAnEarlierSound)

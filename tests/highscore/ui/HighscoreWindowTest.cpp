@@ -122,24 +122,32 @@ TEST_F(HighscoreWindow, AReadErrorShowsTheErrorBoxAndTheDesignedRows)
     }
 }
 
-TEST_F(HighscoreWindow, OkStopsTheSoundAndClosesAndEscapeDoesNot)
+TEST_F(HighscoreWindow, OkEscapeAndReturnEachStopTheSoundAndClose)
 {
     WriteBytes(file, Leer() + Leer() + Leer() + Leer() + Leer());
-    std::vector<std::string> events;
-    HighscoreWindowSounds sounds{[&] { events.push_back("play"); }, [&] { events.push_back("stop"); }};
-    ModalScript script;
-    bool closedByOk = false;
-    script.onWindow = [&](const platform::ModalRequest& r) {
-        auto* form = qobject_cast<TForm6*>(r.Dialog);
-        ASSERT_NE(form, nullptr);
-        QTest::keyClick(form, Qt::Key_Escape);
-        EXPECT_TRUE(form->isVisible());
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        closedByOk = !form->isVisible();
+    const std::function<void(TForm6&)> closers[] = {
+        [](TForm6& form) { QTest::mouseClick(form.SpeedButton1, Qt::LeftButton); },
+        [](TForm6& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+        [](TForm6& form) { QTest::keyClick(&form, Qt::Key_Return); },
+        [](TForm6& form) { QTest::keyClick(&form, Qt::Key_Enter, Qt::KeypadModifier); },
     };
-    ShowHighscoreWindow(nullptr, file, sounds);
-    EXPECT_TRUE(closedByOk);
-    EXPECT_EQ(events, (std::vector<std::string>{"play", "stop"}));
+    for (std::size_t i = 0; i < std::size(closers); ++i) {
+        std::vector<std::string> events;
+        TForm6* shown = nullptr;
+        bool closed = false;
+        HighscoreWindowSounds sounds{[&] { events.push_back("play"); },
+                                     [&] { events.push_back(shown->isVisible() ? "stop" : "stop after closing"); }};
+        ModalScript script;
+        script.onWindow = [&](const platform::ModalRequest& r) {
+            shown = qobject_cast<TForm6*>(r.Dialog);
+            ASSERT_NE(shown, nullptr);
+            closers[i](*shown);
+            closed = !shown->isVisible();
+        };
+        ShowHighscoreWindow(nullptr, file, sounds);
+        EXPECT_TRUE(closed) << "closer " << i;
+        EXPECT_EQ(events, (std::vector<std::string>{"play", "stop"})) << "closer " << i;
+    }
 }
 
 TEST_F(HighscoreWindow, TheLibrarySoundIsOnlyLoadedWithSoundOnAndItsFailureDoesNotStopTheWindow)

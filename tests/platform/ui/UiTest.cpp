@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <stdexcept>
 
 #include "ModalScript.h"
 #include "platform/base/Errors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ClosableWindow.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/SpeedButton.h"
 
 using platform::PictureControl;
 
@@ -148,4 +153,98 @@ TEST(BevelPanel, ShowsItsCaptionRightAligned)
     };
     EXPECT_TRUE(redIn(60, 101));
     EXPECT_FALSE(redIn(4, 50));
+}
+
+TEST(SpeedButton, FaceShowsTheBackgroundAndTheFrameFollowsStyleHoverAndPress)
+{
+    const QColor bg(Qt::blue), white(255, 255, 255), light(223, 223, 223), shadow(128, 128, 128), dark(64, 64, 64);
+    struct Case {
+        const char* what;
+        bool flat, hover, down;
+        QColor topLeft, inner, bottomRight;
+    } cases[] = {
+        {"raised", false, false, false, white, light, dark},
+        {"raised, pressed", false, true, true, dark, shadow, white},
+        {"flat", true, false, false, bg, bg, bg},
+        {"flat, pointer over it", true, true, false, white, bg, shadow},
+        {"flat, pressed", true, true, true, shadow, bg, white},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(60, 30);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, bg);
+        window.setPalette(pal);
+        window.setAutoFillBackground(true);
+        auto* button = new platform::SpeedButton(&window, "b", "", {0, 0, 60, 30},
+                                                 platform::DesignFont("Arial", 19, true), Qt::white);
+        button->SetFlat(c.flat);
+        button->setAttribute(Qt::WA_UnderMouse, c.hover);
+        button->setDown(c.down);
+        const QImage shot = window.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(0, 0), c.topLeft) << c.what;
+        EXPECT_EQ(shot.pixelColor(1, 1), c.inner) << c.what;
+        EXPECT_EQ(shot.pixelColor(58, 28), c.bottomRight) << c.what;
+        EXPECT_EQ(shot.pixelColor(30, 15), bg) << c.what;
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+namespace {
+
+// A window whose sound is a log: "stop" while it is still open.
+class LoggingWindow : public platform::ClosableWindow {
+public:
+    explicit LoggingWindow(std::vector<std::string>& log)
+        : ClosableWindow(nullptr, "Form9", "Probe", QSize(200, 100),
+                         [this, &log] { log.push_back(isVisible() ? "stop" : "stop after closing"); })
+    {
+    }
+};
+
+} // namespace
+
+TEST(ClosableWindow, EscapeAndReturnStopTheSoundThenClose)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{Qt::Key_Escape, {}}, {Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        LoggingWindow window(log);
+        EXPECT_EQ(window.size(), QSize(200, 100));
+        EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+        window.show();
+        QTest::keyClick(&window, c.key, c.modifiers);
+        EXPECT_FALSE(window.isVisible()) << c.key;
+        EXPECT_EQ(log, std::vector<std::string>{"stop"}) << c.key;
+    }
+}
+
+TEST(ClosableWindow, OtherKeysModifiedKeysAndRepeatsLeaveItOpen)
+{
+    std::vector<std::string> log;
+    LoggingWindow window(log);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Space);
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::keyClick(&window, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Escape, Qt::ShiftModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&window, &repeat);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ClosableWindow, AnErrorWhileStoppingIsReportedAndTheWindowStaysOpen)
+{
+    ModalScript script;
+    platform::ClosableWindow window(nullptr, "Form9", "Probe", QSize(200, 100),
+                                    [] { throw std::runtime_error("Kein Ton"); });
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Text, QStringLiteral("Kein Ton."));
+    EXPECT_TRUE(window.isVisible());
 }
