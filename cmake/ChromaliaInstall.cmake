@@ -28,21 +28,16 @@ install(PROGRAMS "$<TARGET_FILE:Chromalia>" DESTINATION "${CMAKE_INSTALL_BINDIR}
   COMPONENT game)
 
 get_property(runtime_files GLOBAL PROPERTY CHROMALIA_RUNTIME_FILES)
-if(runtime_files)
-  install(FILES ${runtime_files} DESTINATION "${CMAKE_INSTALL_DATADIR}/chromalia" COMPONENT data)
-endif()
+install(FILES ${runtime_files} DESTINATION "${CMAKE_INSTALL_DATADIR}/chromalia" COMPONENT data)
 
 install(FILES "${CHROMALIA_DESKTOP_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT game)
 install(FILES "${CHROMALIA_METAINFO_FILE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT game)
 
-get_property(icon_dir GLOBAL PROPERTY CHROMALIA_ICON_DIR)
-if(icon_dir)
-  foreach(size IN LISTS CHROMALIA_ICON_SIZES)
-    install(FILES "${icon_dir}/chromalia-${size}.png"
-      DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-      RENAME chromalia.png COMPONENT game)
-  endforeach()
-endif()
+foreach(size IN LISTS CHROMALIA_ICON_SIZES)
+  install(FILES "${CHROMALIA_ICON_DIR}/chromalia-${size}.png"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+    RENAME chromalia.png COMPONENT game)
+endforeach()
 
 # The Debian changelog is the one source of the package revision; its
 # upstream part must be the project's version.

@@ -9,7 +9,7 @@
 # stored in upper case. A .bmp given as type 2 is stored as its bare DIB.
 # Writes ${CHROMALIA_RUNTIME_DIR}/<file name>, part of ALL through the target
 # dll_<file name with . replaced by _>, and lists the file in the global
-# property CHROMALIA_RUNTIME_FILES.
+# property CHROMALIA_RUNTIME_FILES and the target in CHROMALIA_RUNTIME_DLL_TARGETS.
 function(chromalia_add_resource_dll)
   cmake_parse_arguments(D "" "OUTPUT" "ENTRIES;DEPENDS" ${ARGN})
   if(NOT D_OUTPUT OR D_OUTPUT MATCHES "[/\\\\]")
@@ -49,4 +49,5 @@ function(chromalia_add_resource_dll)
     add_dependencies(${target} ${D_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_FILES "${out}")
+  set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_DLL_TARGETS ${target})
 endfunction()

@@ -14,16 +14,6 @@ if(CHROMALIA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Globbed sources keep each subsystem's file list in its own folder.
-function(chromalia_sources out)
-  set(files)
-  foreach(pattern IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${pattern}")
-    list(APPEND files ${found})
-  endforeach()
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
-
 # Fuzz builds instrument every library for coverage; the targets add the
 # libFuzzer driver themselves. -O1 (assertions stay on): unoptimised, the
 # instrumented pixel loops take most of the time of a large input.
@@ -36,23 +26,21 @@ endif()
 # Debian builds its packages: fortify, stack protector, relro, bind-now, PIE.
 # The optimisation level and debug info stay the build type's own.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CHROMALIA_SANITIZE AND NOT CHROMALIA_BUILD_FUZZ)
-  find_program(CHROMALIA_DPKG_BUILDFLAGS dpkg-buildflags)
-  if(CHROMALIA_DPKG_BUILDFLAGS)
-    foreach(kind CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)
-      execute_process(
-        COMMAND "${CMAKE_COMMAND}" -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-                "${CHROMALIA_DPKG_BUILDFLAGS}" --get ${kind}
-        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-      separate_arguments(flags UNIX_COMMAND "${flags}")
-      list(FILTER flags EXCLUDE REGEX "^-(O.*|g)$")
-      set(hardening_${kind} ${flags})
-    endforeach()
-    add_compile_options(
-      "$<$<COMPILE_LANGUAGE:C,CXX>:${hardening_CPPFLAGS}>"
-      "$<$<COMPILE_LANGUAGE:C>:${hardening_CFLAGS}>"
-      "$<$<COMPILE_LANGUAGE:CXX>:${hardening_CXXFLAGS}>")
-    add_link_options(${hardening_LDFLAGS})
-    message(STATUS "Hardening flags from dpkg-buildflags")
-  endif()
+  find_program(CHROMALIA_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  foreach(kind CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              "${CHROMALIA_DPKG_BUILDFLAGS}" --get ${kind}
+      WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    list(FILTER flags EXCLUDE REGEX "^-(O.*|g)$")
+    set(hardening_${kind} ${flags})
+  endforeach()
+  add_compile_options(
+    "$<$<COMPILE_LANGUAGE:C,CXX>:${hardening_CPPFLAGS}>"
+    "$<$<COMPILE_LANGUAGE:C>:${hardening_CFLAGS}>"
+    "$<$<COMPILE_LANGUAGE:CXX>:${hardening_CXXFLAGS}>")
+  add_link_options(${hardening_LDFLAGS})
+  message(STATUS "Hardening flags from dpkg-buildflags")
 endif()

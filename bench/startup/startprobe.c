@@ -42,9 +42,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#ifdef STARTPROBE_DAMAGE
 #include <X11/extensions/Xdamage.h>
-#endif
 
 static double now_ms(void)
 {
@@ -261,10 +259,8 @@ struct watch {
     double mapped, cpu_at_map, painted, next_mapped;
     Window window;
     int damage_event;
-#ifdef STARTPROBE_DAMAGE
     int have_damage;
     Damage damage;
-#endif
     struct listener* listener;
 };
 
@@ -275,20 +271,17 @@ static void handle_event(struct watch* w, XEvent* ev)
             w->mapped = now_ms() - w->start;
             w->window = ev->xmap.window;
             w->cpu_at_map = read_cpu_ms(w->pid);
-#ifdef STARTPROBE_DAMAGE
             /* A toolkit draws only after the Expose that follows the map, so a
              * damage object made now is there in time. */
             if (w->have_damage) {
                 w->damage = XDamageCreate(w->dpy, w->window, XDamageReportNonEmpty);
                 XSync(w->dpy, False);
             }
-#endif
         } else if (w->next_mapped < 0 && ev->xmap.window != w->window) {
             w->next_mapped = now_ms() - w->start;
         }
         return;
     }
-#ifdef STARTPROBE_DAMAGE
     if (w->have_damage && ev->type == w->damage_event + XDamageNotify && w->painted < 0 &&
         ((XDamageNotifyEvent*)ev)->drawable == w->window) {
         w->painted = now_ms() - w->start;
@@ -296,7 +289,6 @@ static void handle_event(struct watch* w, XEvent* ev)
         XSync(w->dpy, False);
         w->damage = None;
     }
-#endif
 }
 
 /* Handles X events and recorded sound until `until` (ms since start), or until
@@ -418,11 +410,9 @@ int main(int argc, char** argv)
     struct watch w = {.dpy = dpy, .root = root, .xfd = xfd, .start = start, .pid = pid, .mapped = -1,
                       .cpu_at_map = -1, .painted = -1, .next_mapped = -1, .window = None,
                       .listener = listen ? &listener : NULL};
-#ifdef STARTPROBE_DAMAGE
     int damageError = 0;
     w.have_damage = XDamageQueryExtension(dpy, &w.damage_event, &damageError);
     w.damage = None;
-#endif
 
     pump(&w, (double)timeout, 1);
     if (w.mapped < 0) {

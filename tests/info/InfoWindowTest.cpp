@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QTest>
 
-#include "FakeSoundLibrary.h"
 #include "ModalScript.h"
 #include "info/Credits.h"
 #include "info/TForm3.h"
 #include "platform/audio/Audio.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/LinkControls.h"
+#include "tests/pictures/FakeSoundLibrary.h"
 
 namespace {
 

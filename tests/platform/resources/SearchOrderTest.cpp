@@ -6,7 +6,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/resources/Library.h"
-#include "tests/resources/Fixtures.h"
+#include "tests/platform/resources/Fixtures.h"
 
 using namespace fixtures;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "PictureFiles.h"
 #include "pictures/core/RewardLibrary.h"
+#include "tests/pictures/PictureFiles.h"
 
 namespace {
 

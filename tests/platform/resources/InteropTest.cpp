@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "platform/resources/Library.h"
-#include "tests/resources/Fixtures.h"
+#include "tests/platform/resources/Fixtures.h"
 
 using namespace fixtures;
 namespace fs = std::filesystem;

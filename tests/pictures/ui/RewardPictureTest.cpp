@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "ModalScript.h"
-#include "PictureFiles.h"
 #include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/RewardPicture.h"
+#include "tests/pictures/PictureFiles.h"
 
 namespace {
 

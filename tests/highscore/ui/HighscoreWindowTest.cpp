@@ -10,10 +10,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "tests/highscore/TestFiles.h"
-#ifdef CHROMALIA_HIGHSCORE_LIBRARY_SOUNDS
 #include "highscore/ui/HighscoreSounds.h"
 #include "media/SoundEffects.h"
-#endif
 
 using namespace highscore;
 using namespace hstest;
@@ -152,7 +150,6 @@ TEST_F(HighscoreWindow, OkEscapeAndReturnEachStopTheSoundAndClose)
     }
 }
 
-#ifdef CHROMALIA_HIGHSCORE_LIBRARY_SOUNDS
 TEST_F(HighscoreWindow, TheLibrarySoundIsOnlyLoadedWithSoundOnAndItsFailureDoesNotStopTheWindow)
 {
     WriteBytes(file, Rec("x", 3) + Rec("y", 2) + Rec("z", 1) + Rec("u", 0) + Rec("v", 0));
@@ -175,4 +172,3 @@ TEST_F(HighscoreWindow, TheLibrarySoundIsOnlyLoadedWithSoundOnAndItsFailureDoesN
     EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::None);
     EXPECT_EQ(on.Names[0]->text(), "x");
 }
-#endif

@@ -1,4 +1,4 @@
-#include "tests/resources/Fixtures.h"
+#include "tests/platform/resources/Fixtures.h"
 
 #include <cstdlib>
 #include <fstream>

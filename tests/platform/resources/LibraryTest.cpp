@@ -6,7 +6,7 @@
 
 #include "platform/resources/Library.h"
 #include "platform/resources/PeResources.h"
-#include "tests/resources/Fixtures.h"
+#include "tests/platform/resources/Fixtures.h"
 
 using namespace fixtures;
 using platform::LibraryModule;

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "AudioFixtures.h"
 #include "media/SoundEffects.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Wave.h"
 #include "platform/base/Paths.h"
 #include "platform/resources/Library.h"
+#include "tests/platform/audio/AudioFixtures.h"
 
 using platform::audio::ParseWave;
 using platform::audio::PcmFormat;

@@ -5,9 +5,9 @@
 
 #include <thread>
 
-#include "AudioFixtures.h"
 #include "media/SoundEffects.h"
 #include "platform/audio/Audio.h"
+#include "tests/platform/audio/AudioFixtures.h"
 
 using namespace std::chrono_literals;
 using platform::audio::PcmFormat;

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "PictureFiles.h"
 #include "pictures/ui/ThumbView.h"
+#include "tests/pictures/PictureFiles.h"
 
 namespace {
 
