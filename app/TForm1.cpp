@@ -60,13 +60,13 @@ struct Legend {
 };
 // By colour code 1..7: the legend row and the source of every tile picture.
 constexpr std::array<Legend, chromalia::kColours + 1> kLegend{{{"", "", 0},
-                                                                {"iaqua", "AQUA", 232},
-                                                                {"iblau", "BLAU", 266},
-                                                                {"igelb", "GELB", 301},
-                                                                {"igrau", "GRAU", 335},
-                                                                {"igruen", "GRUEN", 369},
-                                                                {"irot", "ROT", 403},
-                                                                {"iviolett", "VIOLETT", 437}}};
+                                                               {"iaqua", "AQUA", 232},
+                                                               {"iblau", "BLAU", 266},
+                                                               {"igelb", "GELB", 301},
+                                                               {"igrau", "GRAU", 335},
+                                                               {"igruen", "GRUEN", 369},
+                                                               {"irot", "ROT", 403},
+                                                               {"iviolett", "VIOLETT", 437}}};
 
 // Colour names by code, for the screen reader.
 constexpr std::array<const char*, chromalia::kColours + 1> kColourNames{
@@ -298,8 +298,7 @@ void TForm1::FormCreate()
     bool initialised = false;
     try {
         chromalia::DataFiles files = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
-            platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information,
-                                 platform::MsgButtons::Ok);
+            platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
         st.DataDir = std::move(files.DataDir);
         st.HighscorePath = std::move(files.HighscorePath);
@@ -494,8 +493,7 @@ void TForm1::UpdateBoard(const chromalia::GameState& state, const chromalia::UiS
 
     const bool focusShown = ui.FocusShown && ui.FocusCell >= 1 && ui.FocusCell <= chromalia::kCells;
     const bool hintShown = ui.HintCell >= 1 && ui.HintCell <= chromalia::kCells;
-    marks_->SetMarks(focusShown ? s_[ui.FocusCell]->geometry() : QRect(),
-                     hintShown ? s_[ui.HintCell]->geometry() : QRect());
+    marks_->SetMarks(focusShown ? s_[ui.FocusCell]->geometry() : QRect(), hintShown ? s_[ui.HintCell]->geometry() : QRect());
     // Each hint keeps its mark for the same moment.
     if (!hintShown)
         hintTimer_->stop();
@@ -542,7 +540,9 @@ void TForm1::ShowCounter(Counter counter, int value)
 {
     platform::BevelPanel* panel = counter == Counter::Points ? ppunkte : counter == Counter::Lives ? pleben : pzuege;
     panel->SetCaption(QString::number(value));
-    const QString label = counter == Counter::Points ? QStringLiteral("Punkte") : counter == Counter::Lives ? QStringLiteral("Leben") : QStringLiteral("Züge");
+    const QString label = counter == Counter::Points  ? QStringLiteral("Punkte")
+                          : counter == Counter::Lives ? QStringLiteral("Leben")
+                                                      : QStringLiteral("Züge");
     // Setting the name tells the reader that it changed.
     const QString name = QStringLiteral("%1: %2").arg(label).arg(value);
     if (panel->accessibleName() != name)
@@ -551,10 +551,9 @@ void TForm1::ShowCounter(Counter counter, int value)
 
 bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)
 {
-    const auto type = kind == chromalia::QuestionKind::Warning ? platform::MsgDlgType::Warning
-                                                               : platform::MsgDlgType::Confirmation;
-    return platform::MessageDlg(QString::fromStdString(text), type, platform::MsgButtons::YesNo) ==
-           platform::ModalResult::Yes;
+    const auto type =
+        kind == chromalia::QuestionKind::Warning ? platform::MsgDlgType::Warning : platform::MsgDlgType::Confirmation;
+    return platform::MessageDlg(QString::fromStdString(text), type, platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
 }
 
 void TForm1::Inform(const std::string& text)

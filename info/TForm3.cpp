@@ -24,8 +24,8 @@ QFont Italic(QFont font)
     return font;
 }
 
-platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const char* bitmap,
-                                       const char* url, bool transparent)
+platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const char* bitmap, const char* url,
+                                       bool transparent)
 {
     auto* picture = new platform::LinkPicture(parent, name, geometry);
     picture->SetTransparent(transparent);
@@ -36,8 +36,8 @@ platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRe
 
 platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint position, const char* url)
 {
-    auto* label = new platform::LinkLabel(parent, name, position, QString::fromUtf8(url),
-                                          platform::DesignFont("MS Sans Serif", 11));
+    auto* label =
+        new platform::LinkLabel(parent, name, position, QString::fromUtf8(url), platform::DesignFont("MS Sans Serif", 11));
     label->SetUrl(QString::fromUtf8(url));
     return label;
 }
@@ -45,8 +45,7 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
 } // namespace
 
 TForm3::TForm3(QWidget* parent, bool soundOn)
-    : ClosableWindow(parent, "Form3", QStringLiteral("Programminfo"), QSize(kClientWidth, kClientHeight),
-                     media::StopSound),
+    : ClosableWindow(parent, "Form3", QStringLiteral("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
       soundOn_(soundOn)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
@@ -57,10 +56,7 @@ TForm3::TForm3(QWidget* parent, bool soundOn)
     BuildControls();
 }
 
-void TForm3::FormCreate()
-{
-    media::PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage);
-}
+void TForm3::FormCreate() { media::PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage); }
 
 void TForm3::BuildControls()
 {
@@ -80,8 +76,8 @@ void TForm3::BuildControls()
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
     const QFont name = platform::DesignFont("Times New Roman", 19, true);
-    Label2 = platform::MakeLabel(this, "Label2", QStringLiteral("Spiel, Programmgrafiken & Musik:"),
-                                 QRect(224, 280, 0, 0), heading, kSilver);
+    Label2 = platform::MakeLabel(this, "Label2", QStringLiteral("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0),
+                                 heading, kSilver);
     Label4 = platform::MakeLabel(this, "Label4", QString::fromUtf8(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
     Label3 = platform::MakeLabel(this, "Label3", QStringLiteral("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
     Label5 = platform::MakeLabel(this, "Label5", QString::fromUtf8(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
@@ -90,9 +86,8 @@ void TForm3::BuildControls()
     for (QLabel* label : {Label6, Label2, Label4, Label3, Label5, Label1})
         label->setTextFormat(Qt::PlainText);
 
-    RxSpeedButton2 = new platform::SpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"),
-                                               QRect(456, 312, 185, 49), platform::DesignFont("Arial", 24, true),
-                                               kYellow);
+    RxSpeedButton2 = new platform::SpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"), QRect(456, 312, 185, 49),
+                                               platform::DesignFont("Arial", 24, true), kYellow);
     connect(RxSpeedButton2, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
 }
 

@@ -71,14 +71,10 @@ void TXMediaPlayer::DeleteFile(const QString& path)
 const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
 {
     switch (type) {
-    case dtAVIVideo:
-        return "AVIVIDEO";
-    case dtSequencer:
-        return "MIDI";
-    case dtWaveAudio:
-        return "WAVE";
-    default:
-        return "";
+    case dtAVIVideo: return "AVIVIDEO";
+    case dtSequencer: return "MIDI";
+    case dtWaveAudio: return "WAVE";
+    default: return "";
     }
 }
 

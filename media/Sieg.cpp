@@ -89,7 +89,7 @@ void TForm2::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && Stuck())
         close();
-    event->accept();  // the dialog's own Escape handling stays out
+    event->accept(); // the dialog's own Escape handling stays out
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent* event)

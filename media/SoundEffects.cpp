@@ -31,8 +31,7 @@ void PlayWave(std::string_view name, bool switchOn, const platform::ResourceModu
 
 void StopSound() { platform::audio::StopSound(); }
 
-void PlayLibrarySound(std::string_view name, bool switchOn,
-                      const std::function<void(const std::string&)>& showPlainMessage)
+void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const std::string&)>& showPlainMessage)
 {
     if (!switchOn)
         return;

@@ -28,8 +28,7 @@ void StopSound();
 // stopped. When the library cannot be loaded, showPlainMessage gets
 // "Fehler beim Laden der DLL" (for a plain box: no icon, one OK button) and
 // nothing plays. While the switch is off nothing is loaded or shown.
-void PlayLibrarySound(std::string_view name, bool switchOn,
-                      const std::function<void(const std::string&)>& showPlainMessage);
+void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const std::string&)>& showPlainMessage);
 
 // Tests: replaces the loading of the sound library (called with its file
 // name; nullptr means it cannot be loaded). An empty function restores it.

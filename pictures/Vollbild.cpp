@@ -27,10 +27,7 @@ void CentredPicture::SetPicture(const platform::Bitmap& bitmap)
     update();
 }
 
-FullSizePlacement CentredPicture::Placement() const
-{
-    return PlaceFullSize(bitmap_.Width, bitmap_.Height, width(), height());
-}
+FullSizePlacement CentredPicture::Placement() const { return PlaceFullSize(bitmap_.Width, bitmap_.Height, width(), height()); }
 
 void CentredPicture::paintEvent(QPaintEvent*)
 {

@@ -25,8 +25,7 @@ std::string WithSeparator(const fs::path& dir)
 
 // With inform null, a dry run: nothing when the choice would tell the player
 // something or create a folder.
-std::optional<std::string> Choose(const platform::SystemQueries& system,
-                                  const std::function<void(const std::string&)>* inform)
+std::optional<std::string> Choose(const platform::SystemQueries& system, const std::function<void(const std::string&)>* inform)
 {
     const auto freeSpace = system.FreeSpaceOfWorkingDirectory();
     if (freeSpace && *freeSpace == 0) {
@@ -69,8 +68,7 @@ DataFiles DataFilesIn(std::string dir)
     return {dir, dir + kHighscoreFileName, dir + kSettingsFileName};
 }
 
-DataFiles ChooseDataFiles(const platform::SystemQueries& system,
-                          const std::function<void(const std::string&)>& inform)
+DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const std::string&)>& inform)
 {
     return DataFilesIn(*Choose(system, &inform));
 }

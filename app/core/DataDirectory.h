@@ -29,8 +29,7 @@ DataFiles DataFilesIn(std::string dir);
 // free space sends everything to the folder CL_Temp in the home directory,
 // after telling the player once. Throws platform::EInOutError when a folder
 // cannot be created.
-DataFiles ChooseDataFiles(const platform::SystemQueries& system,
-                          const std::function<void(const std::string&)>& inform);
+DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const std::string&)>& inform);
 
 // What ChooseDataFiles would choose, where it can tell without telling the
 // player anything or creating a folder; nothing otherwise. For reading ahead

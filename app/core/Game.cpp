@@ -4,10 +4,7 @@
 
 namespace chromalia {
 
-std::string TileName(TileKind kind, int cell)
-{
-    return (kind == TileKind::Target ? "v" : "s") + std::to_string(cell);
-}
+std::string TileName(TileKind kind, int cell) { return (kind == TileKind::Target ? "v" : "s") + std::to_string(cell); }
 
 Scoring ScoringFor(int movesPerRound)
 {

@@ -11,8 +11,7 @@ struct Spot {
 };
 // The diamond on a grid of half tile steps: across, half a tile between
 // neighbouring columns; down, a row is two units, as on screen.
-constexpr std::array<Spot, kCells + 1> kSpots{
-    {{0, 0}, {2, 0}, {1, 2}, {3, 2}, {0, 4}, {2, 4}, {4, 4}, {1, 6}, {3, 6}, {2, 8}}};
+constexpr std::array<Spot, kCells + 1> kSpots{{{0, 0}, {2, 0}, {1, 2}, {3, 2}, {0, 4}, {2, 4}, {4, 4}, {1, 6}, {3, 6}, {2, 8}}};
 
 // A step off to the side weighs three steps ahead: 5 goes up to 1, not to
 // the diagonal 2 or 3, while 4 goes up to 2 because nothing lies straight above.

@@ -7,14 +7,14 @@ namespace chromalia {
 
 struct KeyInput {
     enum class Kind {
-        Other,     // any key the field does not use
+        Other, // any key the field does not use
         Left,
         Right,
         Up,
         Down,
-        Digit,     // 1..9, top row or keypad: that field cell
-        Activate,  // Space or Return: the move that is due, on the focused tile
-        Escape,    // ends a pending selection
+        Digit,    // 1..9, top row or keypad: that field cell
+        Activate, // Space or Return: the move that is due, on the focused tile
+        Escape,   // ends a pending selection
     };
     Kind kind = Kind::Other;
     int digit = 0;
@@ -26,9 +26,9 @@ struct KeyInput {
 int ArrowTarget(int from, KeyInput::Kind arrow);
 
 struct KeyAction {
-    bool used = false;  // the key belongs to the field: the focus shows
-    int focus = 0;      // the focused cell afterwards
-    Move move;          // carried out as a click's move would be
+    bool used = false; // the key belongs to the field: the focus shows
+    int focus = 0;     // the focused cell afterwards
+    Move move;         // carried out as a click's move would be
 };
 
 // What `key` does with the focus on cell `focus`. Space or Return asks for

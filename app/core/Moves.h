@@ -10,16 +10,16 @@ enum class MouseButton { Left, Right, Middle };
 
 struct Move {
     enum class Kind {
-        None,      // the input means nothing now: no sound, no change
-        Select,    // first tile of a swap
-        Cancel,    // the selected tile again: the selection ends
-        Swap,      // second tile of a swap
-        Recolour,  // next colour on one tile
-        Wrong,     // the other kind of move is due: refused with a sound
+        None,     // the input means nothing now: no sound, no change
+        Select,   // first tile of a swap
+        Cancel,   // the selected tile again: the selection ends
+        Swap,     // second tile of a swap
+        Recolour, // next colour on one tile
+        Wrong,    // the other kind of move is due: refused with a sound
     };
     Kind kind = Kind::None;
-    int cell = 0;   // the tile acted on
-    int other = 0;  // Swap: the selected tile
+    int cell = 0;  // the tile acted on
+    int other = 0; // Swap: the selected tile
 
     friend bool operator==(const Move&, const Move&) = default;
 };

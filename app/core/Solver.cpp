@@ -239,7 +239,8 @@ std::vector<SolutionStep> Solve(const CellColours& target, const CellColours& fi
             // swap, else at the one that goes home.
             const bool bFits = now[a + 1] == target[a + 1];
             const bool aFits = now[b + 1] == target[b + 1];
-            moves.push_back(bFits && !aFits ? SolutionStep{StepKind::Swap, b + 1, a + 1} : SolutionStep{StepKind::Swap, a + 1, b + 1});
+            moves.push_back(bFits && !aFits ? SolutionStep{StepKind::Swap, b + 1, a + 1}
+                                            : SolutionStep{StepKind::Swap, a + 1, b + 1});
         } else if (swapMove) {
             // Padding: two equal colours, which changes nothing.
             SolutionStep pad{};

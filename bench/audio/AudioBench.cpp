@@ -11,8 +11,8 @@
 #include "platform/audio/MixCore.h"
 
 using platform::audio::DeviceRequest;
-using platform::audio::Mixer;
 using platform::audio::MixCore;
+using platform::audio::Mixer;
 using platform::audio::PcmClip;
 using platform::audio::PcmFormat;
 using platform::audio::SampleType;

@@ -36,7 +36,10 @@ highscore::HighscoreTable SampleTable()
 {
     highscore::HighscoreTable t{};
     for (std::size_t i = 0; i < t.size(); ++i) {
-        t[i].Name.Assign("J\xFC" "rgen M\xFC" "ller-L\xFC" "denscheid");
+        t[i].Name.Assign("J\xFC"
+                         "rgen M\xFC"
+                         "ller-L\xFC"
+                         "denscheid");
         t[i].Score = static_cast<std::int32_t>(5000 - 100 * i);
     }
     return t;

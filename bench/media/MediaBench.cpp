@@ -98,7 +98,7 @@ void BM_PresentFrame(benchmark::State& state)
     display.resize(300, 225);
     display.show();
     auto* surface = new platform::VideoSurface(&display);
-    QCoreApplication::processEvents();  // the window is exposed before we time it
+    QCoreApplication::processEvents(); // the window is exposed before we time it
     auto frame = std::make_shared<platform::media::VideoFrame>();
     frame->Width = 300;
     frame->Height = 224;

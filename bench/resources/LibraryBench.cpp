@@ -49,7 +49,8 @@ public:
         dir_ = pattern;
         std::vector<reswriter::Resource> pictures;
         for (int i = 1; i <= 5; ++i)
-            pictures.push_back({reswriter::Id{2, {}}, reswriter::ParseId("TA00" + std::to_string(i)), reswriter::kLangGerman, Picture(i)});
+            pictures.push_back(
+                {reswriter::Id{2, {}}, reswriter::ParseId("TA00" + std::to_string(i)), reswriter::kLangGerman, Picture(i)});
         const std::vector<std::byte> dll = reswriter::WriteResourceDll(pictures);
         std::ofstream(dir_ / "Img001.dll", std::ios::binary)
             .write(reinterpret_cast<const char*>(dll.data()), static_cast<std::streamsize>(dll.size()));
@@ -77,7 +78,7 @@ void BM_ShowRewardPicture(benchmark::State& state)
                 state.SkipWithError("library not loaded");
             else
                 bmp = platform::LoadBitmapResource(*lib, "ta003");
-        }  // FreeLibrary
+        } // FreeLibrary
         if (bmp.Width != kWidth)
             state.SkipWithError("picture not decoded");
         benchmark::DoNotOptimize(bmp.Pixels.data());

@@ -7,8 +7,8 @@ int main(void)
     if (!dpy)
         return 1;
     const int screen = DefaultScreen(dpy);
-    Window w = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, 700, 544, 0, BlackPixel(dpy, screen),
-                                   WhitePixel(dpy, screen));
+    Window w =
+        XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, 700, 544, 0, BlackPixel(dpy, screen), WhitePixel(dpy, screen));
     XStoreName(dpy, w, "Bare Xlib");
     XSelectInput(dpy, w, ExposureMask);
     XMapWindow(dpy, w);

@@ -166,9 +166,9 @@ static long long read_switches(pid_t pid, int* threads)
 struct listener {
     pid_t pid;
     int fd;
-    double heard;       /* ms since start, or -1 */
+    double heard; /* ms since start, or -1 */
     long long bytes;
-    unsigned char odd;  /* a sample split across reads */
+    unsigned char odd; /* a sample split across reads */
     int has_odd;
 };
 
@@ -245,7 +245,8 @@ static void stop_child(pid_t pid)
 
 static int usage(void)
 {
-    fprintf(stderr, "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD] -- PROGRAM [ARGS...]\n");
+    fprintf(stderr,
+            "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD] -- PROGRAM [ARGS...]\n");
     return 1;
 }
 
@@ -386,7 +387,7 @@ int main(int argc, char** argv)
             stop_child(listener.pid);
             return 1;
         }
-        listener.heard = -1;  /* what came before the program is not its sound */
+        listener.heard = -1; /* what came before the program is not its sound */
     }
 
     const double start = now_ms();
@@ -407,8 +408,16 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    struct watch w = {.dpy = dpy, .root = root, .xfd = xfd, .start = start, .pid = pid, .mapped = -1,
-                      .cpu_at_map = -1, .painted = -1, .next_mapped = -1, .window = None,
+    struct watch w = {.dpy = dpy,
+                      .root = root,
+                      .xfd = xfd,
+                      .start = start,
+                      .pid = pid,
+                      .mapped = -1,
+                      .cpu_at_map = -1,
+                      .painted = -1,
+                      .next_mapped = -1,
+                      .window = None,
                       .listener = listen ? &listener : NULL};
     int damageError = 0;
     w.have_damage = XDamageQueryExtension(dpy, &w.damage_event, &damageError);

@@ -21,7 +21,7 @@ struct ScratchDir {
         // Memory-backed where there is one: every input is a file of its own.
         std::error_code ec;
         const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                          : std::filesystem::temp_directory_path();
+                                                                        : std::filesystem::temp_directory_path();
         std::string tmpl = (base / "hs-fuzz-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();

@@ -51,15 +51,14 @@ const fs::path& Scratch()
 int PlayThrough(AviDevice& device, bool stopAfterFirst)
 {
     if (!device.Play())
-        std::abort();  // the file opened before, and it has not changed
+        std::abort(); // the file opened before, and it has not changed
     const auto later = AviDevice::Clock::now() + std::chrono::hours(24);
     std::int64_t lastPts = -1;
     int pictures = 0;
     for (;;) {
         const AviDevice::Step step = device.Advance(later);
         if (const auto& f = step.Frame) {
-            if (f->Width <= 0 || f->Height <= 0 || f->Width > CHROMALIA_MEDIA_MAX_SIDE ||
-                f->Height > CHROMALIA_MEDIA_MAX_SIDE ||
+            if (f->Width <= 0 || f->Height <= 0 || f->Width > CHROMALIA_MEDIA_MAX_SIDE || f->Height > CHROMALIA_MEDIA_MAX_SIDE ||
                 f->Pixels.size() != static_cast<std::size_t>(f->Width) * static_cast<std::size_t>(f->Height) ||
                 f->PtsUs <= lastPts)
                 std::abort();
@@ -73,7 +72,7 @@ int PlayThrough(AviDevice& device, bool stopAfterFirst)
         if (step.Finished)
             return pictures;
         if (!step.Frame)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));  // the decoder is behind
+            std::this_thread::sleep_for(std::chrono::microseconds(100)); // the decoder is behind
     }
 }
 
@@ -83,7 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     platform::media::SetDecoderModuleDirForTesting(CHROMALIA_DECODER_MODULE_DIR);
     if (!platform::media::DecoderModule())
-        std::abort();  // without the module every input is refused: nothing to fuzz
+        std::abort(); // without the module every input is refused: nothing to fuzz
     return 0;
 }
 
@@ -95,14 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
-        AviDevice device(path.string(), nullptr);  // silent: the picture runs on the clock
+        AviDevice device(path.string(), nullptr); // silent: the picture runs on the clock
         if (device.Width() < 0 || device.Height() < 0 || device.Width() > CHROMALIA_MEDIA_MAX_SIDE ||
             device.Height() > CHROMALIA_MEDIA_MAX_SIDE)
             std::abort();
         switch (size % 3) {
-        case 0:
-            PlayThrough(device, false);
-            break;
+        case 0: PlayThrough(device, false); break;
         case 1:
             // Stopped at the first picture, then played again from a clip
             // opened afresh.

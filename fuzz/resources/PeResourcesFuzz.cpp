@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.Offset > size || r.Size > size - r.Offset)
             std::abort();
         const auto found = lib->Find(r.Type, r.Name);
-        const bool hashName = !r.Name.IsNumeric() && r.Name.Name[0] == '#';  // "#12" means the number
+        const bool hashName = !r.Name.IsNumeric() && r.Name.Name[0] == '#'; // "#12" means the number
         if (!found && !hashName)
-            std::abort();  // every listed resource can be found again
+            std::abort(); // every listed resource can be found again
         if (!found)
             continue;
         for (std::byte b : *found)

@@ -76,14 +76,8 @@ void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTabl
     WriteHighscoreFile(path, table);
 }
 
-void ReadHighscoreFile(const std::filesystem::path& path)
-{
-    ReadHighscoreFile(path, ProgramHighscoreTable());
-}
+void ReadHighscoreFile(const std::filesystem::path& path) { ReadHighscoreFile(path, ProgramHighscoreTable()); }
 
-void CreateDefaultHighscoreFile(const std::filesystem::path& path)
-{
-    CreateDefaultHighscoreFile(path, ProgramHighscoreTable());
-}
+void CreateDefaultHighscoreFile(const std::filesystem::path& path) { CreateDefaultHighscoreFile(path, ProgramHighscoreTable()); }
 
 } // namespace highscore

@@ -16,7 +16,8 @@ std::string ConfirmationQuestion(std::string_view nameCp1252)
 {
     std::string q = "\"";
     q += nameCp1252;
-    q += "\" \xFC" "bernehmen?";  // Windows-1252 ü
+    q += "\" \xFC"
+         "bernehmen?"; // Windows-1252 ü
     if (q.size() > kNameCapacity)
         q.resize(kNameCapacity);
     return q;
@@ -32,8 +33,7 @@ void PlaceEntry(HighscoreTable& table, std::size_t place, std::string_view nameC
     table[place].Score = points;
 }
 
-void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table,
-                     HighscoreDialogs& dialogs)
+void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table, HighscoreDialogs& dialogs)
 {
     if (points <= 0)
         return;

@@ -19,8 +19,7 @@ constexpr int kFirstRowTop = 80, kRowPitch = 24;
 
 TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
     : ClosableWindow(parent, "Form6", QStringLiteral("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop),
-      highscorePath_(std::move(highscorePath)),
-      sounds_(std::move(sounds))
+      highscorePath_(std::move(highscorePath)), sounds_(std::move(sounds))
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -33,12 +32,12 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
     const char* placeNames[] = {"Label1", "Label6", "Label9", "Label12", "Label15"};
     for (int i = 0; i < 5; ++i) {
         const int top = kFirstRowTop + kRowPitch * i;
-        PlaceLabels[i] = platform::MakeLabel(this, placeNames[i], QString("%1.").arg(i + 1), QRect(272, top, 11, 16),
-                                             labelFont, white);
-        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), QStringLiteral("leer"),
-                                       QRect(288, top, 120, 16), labelFont, white);
-        Scores[i] = platform::MakeLabel(this, QString("p%1").arg(i + 1), QStringLiteral("0"),
-                                        QRect(410, top, 80, 16), labelFont, white);
+        PlaceLabels[i] =
+            platform::MakeLabel(this, placeNames[i], QString("%1.").arg(i + 1), QRect(272, top, 11, 16), labelFont, white);
+        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), QStringLiteral("leer"), QRect(288, top, 120, 16),
+                                       labelFont, white);
+        Scores[i] =
+            platform::MakeLabel(this, QString("p%1").arg(i + 1), QStringLiteral("0"), QRect(410, top, 80, 16), labelFont, white);
         Scores[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         Names[i]->setTextFormat(Qt::PlainText);
     }

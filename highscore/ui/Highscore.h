@@ -30,9 +30,9 @@ public:
     TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds);
 
     platform::PictureControl* Image1 = nullptr;
-    std::array<QLabel*, 5> PlaceLabels{};  // Label1, Label6, Label9, Label12, Label15
-    std::array<QLabel*, 5> Names{};        // n1..n5
-    std::array<QLabel*, 5> Scores{};       // p1..p5
+    std::array<QLabel*, 5> PlaceLabels{}; // Label1, Label6, Label9, Label12, Label15
+    std::array<QLabel*, 5> Names{};       // n1..n5
+    std::array<QLabel*, 5> Scores{};      // p1..p5
     platform::SpeedButton* SpeedButton1 = nullptr;
 
 private:
@@ -44,7 +44,6 @@ private:
 };
 
 // Highscoreanzeigen1Click: makes the window, shows it modally, destroys it.
-void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath,
-                         HighscoreWindowSounds sounds = {});
+void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath, HighscoreWindowSounds sounds = {});
 
 } // namespace highscore

@@ -8,9 +8,7 @@ namespace highscore {
 HighscoreWindowSounds LibrarySounds(bool soundEffectsOn)
 {
     HighscoreWindowSounds sounds;
-    sounds.PlayHighscore = [soundEffectsOn] {
-        media::PlayLibrarySound("Highscore", soundEffectsOn, platform::ShowPlainMessage);
-    };
+    sounds.PlayHighscore = [soundEffectsOn] { media::PlayLibrarySound("Highscore", soundEffectsOn, platform::ShowPlainMessage); };
     sounds.Stop = [] { media::StopSound(); };
     return sounds;
 }

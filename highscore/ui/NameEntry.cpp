@@ -17,7 +17,7 @@ bool Storable(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
-        return false;  // controls, including the code page's five gaps
+        return false; // controls, including the code page's five gaps
     return platform::Cp1252FromCodePoint(u) >= 0;
 }
 

@@ -12,8 +12,7 @@ struct FullSizePlacement {
 };
 
 // Integer halves truncated toward zero, as the picture control centres.
-constexpr FullSizePlacement PlaceFullSize(int width, int height, int areaWidth = kFullSizeArea,
-                                          int areaHeight = kFullSizeArea)
+constexpr FullSizePlacement PlaceFullSize(int width, int height, int areaWidth = kFullSizeArea, int areaHeight = kFullSizeArea)
 {
     return {(areaWidth - width) / 2, (areaHeight - height) / 2};
 }

@@ -23,7 +23,7 @@ std::optional<platform::Bitmap> Load(int n)
 
 struct Prefetched {
     int Number = 0;
-    std::future<std::optional<platform::Bitmap>> Result;  // waited for on destruction
+    std::future<std::optional<platform::Bitmap>> Result; // waited for on destruction
 };
 
 std::mutex prefetchMutex;

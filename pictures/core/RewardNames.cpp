@@ -2,10 +2,7 @@
 
 namespace pictures {
 
-std::string RewardResourceName(int n)
-{
-    return (n < 10 ? "TA00" : "TA0") + std::to_string(n);
-}
+std::string RewardResourceName(int n) { return (n < 10 ? "TA00" : "TA0") + std::to_string(n); }
 
 std::optional<std::string> RewardLibraryName(int n)
 {

@@ -27,10 +27,7 @@ long double RoundHalfEven(long double x)
 
 } // namespace
 
-int ShrinkStep(int v)
-{
-    return static_cast<int>(RoundHalfEven(static_cast<long double>(v) * kShrink));
-}
+int ShrinkStep(int v) { return static_cast<int>(RoundHalfEven(static_cast<long double>(v) * kShrink)); }
 
 ThumbPlacement FitThumb(int picW, int picH, int ctrlW, int ctrlH)
 {
@@ -50,7 +47,7 @@ ThumbPlacement FitThumb(int picW, int picH, int ctrlW, int ctrlH)
             do {
                 ++p.HeightSteps;
                 if (!step() && h >= ctrlH)
-                    break;  // stuck at its fixed point above a tiny control
+                    break; // stuck at its fixed point above a tiny control
             } while (!(h < ctrlH));
         }
         if (w > ctrlW) {

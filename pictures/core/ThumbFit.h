@@ -6,10 +6,10 @@ namespace pictures {
 struct ThumbPlacement {
     int Left = 0;
     int Top = 0;
-    int Width = 0;   // drawn size; equals the picture's size when it already fits
+    int Width = 0; // drawn size; equals the picture's size when it already fits
     int Height = 0;
-    int HeightSteps = 0;  // shrink steps taken by the height loop
-    int WidthSteps = 0;   // and by the width loop
+    int HeightSteps = 0; // shrink steps taken by the height loop
+    int WidthSteps = 0;  // and by the width loop
 };
 
 // One shrink step: round(v * 0.95) in 80-bit extended precision, halves to even.

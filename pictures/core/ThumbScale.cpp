@@ -10,8 +10,8 @@ namespace {
 // units where a source pixel is `to` wide and a target pixel `from` wide, each
 // source pixel overlaps at most two target pixels when shrinking.
 struct Spread {
-    int First = 0;           // the first target pixel it covers
-    std::uint32_t Weight = 0;  // its share in that one; the rest goes to First + 1
+    int First = 0;            // the first target pixel it covers
+    std::uint32_t Weight = 0; // its share in that one; the rest goes to First + 1
 };
 
 std::vector<Spread> Spreads(int from, int to)
@@ -41,9 +41,9 @@ bool ShrinkPremultiplied(const platform::Bitmap& picture, int width, int height,
     const std::vector<Spread> across = Spreads(sw, width);
     const std::vector<Spread> down = Spreads(sh, height);
     const std::uint32_t key = picture.TransparentColor & 0xFFFFFFu;
-    const auto xUnit = static_cast<std::uint32_t>(width);  // a source pixel's width in these units
+    const auto xUnit = static_cast<std::uint32_t>(width); // a source pixel's width in these units
     const auto yUnit = static_cast<std::uint32_t>(height);
-    const std::uint64_t total = std::uint64_t(sw) * std::uint64_t(sh);  // units per target pixel
+    const std::uint64_t total = std::uint64_t(sw) * std::uint64_t(sh); // units per target pixel
     constexpr std::uint64_t kLow = 0xFFFFFFFFu;
 
     // One source row spread across the target columns, then that row added
@@ -86,7 +86,7 @@ bool ShrinkPremultiplied(const platform::Bitmap& picture, int width, int height,
             }
         }
         const Spread s = down[std::size_t(y)];
-        while (target < s.First)  // every row of that target pixel is in
+        while (target < s.First) // every row of that target pixel is in
             finish();
         const std::uint32_t rest = yUnit - s.Weight;
         for (std::size_t i = 0; i < row.size(); ++i) {

@@ -43,9 +43,8 @@ void DrawEdge(QImage& surface, int left, int top, int right, int bottom, EdgeKin
 QImage DrawnPicture(const platform::Bitmap& bitmap, int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() ||
-        !ShrinkPremultiplied(bitmap, width, height, reinterpret_cast<std::uint32_t*>(image.bits()),
-                             static_cast<std::size_t>(image.bytesPerLine() / 4)))
+    if (image.isNull() || !ShrinkPremultiplied(bitmap, width, height, reinterpret_cast<std::uint32_t*>(image.bits()),
+                                               static_cast<std::size_t>(image.bytesPerLine() / 4)))
         return {};
     return image;
 }
@@ -116,7 +115,7 @@ void TThumbView::Render()
 void TThumbView::DrawFrame()
 {
     if (surface_.size() != size())
-        return;  // never painted: the first paint draws the frame
+        return; // never painted: the first paint draws the frame
     const int W = width(), H = height();
     if (!mouseInside_) {
         DrawEdge(surface_, 0, 0, W, H, EdgeKind::SunkenInner, kBottomRight);

@@ -20,13 +20,13 @@
 namespace platform::audio {
 
 enum class SampleType : std::uint8_t {
-    U8,   // unsigned 8 bit, silence at 128
-    S16,  // signed 16 bit, little-endian
+    U8,  // unsigned 8 bit, silence at 128
+    S16, // signed 16 bit, little-endian
 };
 
 struct PcmFormat {
-    int Rate = 22050;   // frames per second
-    int Channels = 1;   // 1 or 2, interleaved
+    int Rate = 22050; // frames per second
+    int Channels = 1; // 1 or 2, interleaved
     SampleType Type = SampleType::U8;
 
     int BytesPerSample() const { return Type == SampleType::U8 ? 1 : 2; }
@@ -41,7 +41,7 @@ struct PcmFormat {
 // thread that replaces or stops the clip, never on the audio thread.
 struct PcmClip {
     PcmFormat Format;
-    std::span<const std::byte> Data;  // a trailing partial frame is ignored
+    std::span<const std::byte> Data; // a trailing partial frame is ignored
     std::shared_ptr<const void> Owner;
 };
 
@@ -50,19 +50,19 @@ struct PcmClip {
 struct DeviceRequest {
     int Rate = 44100;
     int Channels = 2;
-    int BufferFrames = 512;  // one callback's worth; bounds the start latency
+    int BufferFrames = 512; // one callback's worth; bounds the start latency
     std::chrono::milliseconds CloseWhenIdleAfter{2000};
 };
 
 // Figures for benchmarks and tests.
 struct MixerStats {
     bool DeviceOpen = false;
-    bool NoDevice = false;       // the last attempt to open one failed
+    bool NoDevice = false; // the last attempt to open one failed
     int DeviceRate = 0;
     int DeviceChannels = 0;
     int DeviceBufferFrames = 0;
     std::uint64_t DeviceOpens = 0;
-    std::uint64_t EffectsStarted = 0;  // clips whose first frame reached the device buffer
+    std::uint64_t EffectsStarted = 0; // clips whose first frame reached the device buffer
     // From the last PlayEffect() to its first frame being mixed into the buffer.
     std::chrono::nanoseconds LastEffectLatency{0};
 };
@@ -70,7 +70,7 @@ struct MixerStats {
 class Mixer {
 public:
     explicit Mixer(DeviceRequest request = {});
-    ~Mixer();  // silences and closes the device, waits for the background thread
+    ~Mixer(); // silences and closes the device, waits for the background thread
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 

@@ -127,7 +127,8 @@ void MixCore::MediaDrop(std::int64_t frames)
 
 MixCore::Stereo MixCore::MediaFrame(std::int64_t index) const
 {
-    std::size_t offset = mediaHeadByte_ + static_cast<std::size_t>(index) * static_cast<std::size_t>(mediaFormat_.BytesPerFrame());
+    std::size_t offset =
+        mediaHeadByte_ + static_cast<std::size_t>(index) * static_cast<std::size_t>(mediaFormat_.BytesPerFrame());
     for (const auto& chunk : mediaChunks_) {
         if (offset < chunk.size())
             return Frame(mediaFormat_, chunk.data() + offset);
@@ -136,10 +137,7 @@ MixCore::Stereo MixCore::MediaFrame(std::int64_t index) const
     return {};
 }
 
-bool MixCore::Active() const
-{
-    return effectFrames_ > 0 || (mediaOpen_ && !mediaPaused_ && mediaPending_ > 0);
-}
+bool MixCore::Active() const { return effectFrames_ > 0 || (mediaOpen_ && !mediaPaused_ && mediaPending_ > 0); }
 
 void MixCore::Mix(std::int16_t* out, int frames)
 {
@@ -149,14 +147,14 @@ void MixCore::Mix(std::int16_t* out, int frames)
         if (effectFrames_ > 0) {
             const auto index = static_cast<std::int64_t>(effectPos_ >> 32);
             if (index >= effectFrames_) {
-                effectFrames_ = 0;  // ended; the clip itself is released by the next request
+                effectFrames_ = 0; // ended; the clip itself is released by the next request
             } else {
                 const auto bpf = static_cast<std::size_t>(effect_.Format.BytesPerFrame());
                 const Stereo a = Frame(effect_.Format, effect_.Data.data() + static_cast<std::size_t>(index) * bpf);
                 // The clip fades into silence past its last frame.
                 const Stereo b = index + 1 < effectFrames_
-                    ? Frame(effect_.Format, effect_.Data.data() + static_cast<std::size_t>(index + 1) * bpf)
-                    : Stereo{};
+                                     ? Frame(effect_.Format, effect_.Data.data() + static_cast<std::size_t>(index + 1) * bpf)
+                                     : Stereo{};
                 const float t = static_cast<float>(effectPos_ & (kOne - 1)) * kFracScale;
                 sum.L += a.L + (b.L - a.L) * t;
                 sum.R += a.R + (b.R - a.R) * t;
@@ -182,7 +180,7 @@ void MixCore::Mix(std::int16_t* out, int frames)
                 MediaDrop(drop);
                 mediaPos_ -= static_cast<std::uint64_t>(drop) << 32;
                 if (mediaPending_ == 0)
-                    mediaPos_ &= kOne - 1;  // ran dry: what comes next starts afresh
+                    mediaPos_ &= kOne - 1; // ran dry: what comes next starts afresh
             }
         }
         std::int16_t* frame = out + static_cast<std::ptrdiff_t>(i) * outChannels_;

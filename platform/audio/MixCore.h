@@ -31,13 +31,13 @@ public:
 
     // Media voice.
     void MediaOpen(const PcmFormat& format);
-    void MediaQueue(std::vector<std::byte> chunk);  // whole frames
+    void MediaQueue(std::vector<std::byte> chunk); // whole frames
     void MediaPause(bool paused) { mediaPaused_ = paused; }
     void MediaClose();
     bool MediaIsOpen() const { return mediaOpen_; }
     bool MediaPaused() const { return mediaPaused_; }
     const PcmFormat& MediaFormat() const { return mediaFormat_; }
-    std::int64_t MediaConsumed() const { return mediaConsumed_; }  // frames passed by the mix
+    std::int64_t MediaConsumed() const { return mediaConsumed_; } // frames passed by the mix
     std::int64_t MediaPending() const { return mediaPending_; }
     // Passes over up to `frames` frames without mixing (clock without a device).
     void MediaSkip(std::int64_t frames);
@@ -53,7 +53,7 @@ private:
         float L = 0, R = 0;
     };
     static Stereo Frame(const PcmFormat& format, const std::byte* frame);
-    Stereo MediaFrame(std::int64_t index) const;  // relative to the head; index < pending
+    Stereo MediaFrame(std::int64_t index) const; // relative to the head; index < pending
     void MediaDrop(std::int64_t frames);
     static std::uint64_t Step(int from, int to);
 
@@ -61,8 +61,8 @@ private:
     int outChannels_ = 2;
 
     PcmClip effect_;
-    std::int64_t effectFrames_ = 0;  // 0: no effect playing
-    std::uint64_t effectPos_ = 0;    // 32.32 fixed point, frames of the clip
+    std::int64_t effectFrames_ = 0; // 0: no effect playing
+    std::uint64_t effectPos_ = 0;   // 32.32 fixed point, frames of the clip
     std::uint64_t effectStep_ = 0;
     bool effectFresh_ = false;
     bool effectStarted_ = false;
@@ -71,10 +71,10 @@ private:
     bool mediaPaused_ = false;
     PcmFormat mediaFormat_;
     std::deque<std::vector<std::byte>> mediaChunks_;
-    std::size_t mediaHeadByte_ = 0;   // read offset into the front chunk
-    std::int64_t mediaPending_ = 0;   // frames from the head to the end of the queue
+    std::size_t mediaHeadByte_ = 0; // read offset into the front chunk
+    std::int64_t mediaPending_ = 0; // frames from the head to the end of the queue
     std::int64_t mediaConsumed_ = 0;
-    std::uint64_t mediaPos_ = 0;      // 32.32 fixed point, relative to the head
+    std::uint64_t mediaPos_ = 0; // 32.32 fixed point, relative to the head
     std::uint64_t mediaStep_ = 0;
 };
 

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -46,7 +46,7 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsa()
 {
     using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept open for good
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept open for good
     if (!alsa)
         return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
@@ -64,13 +64,13 @@ struct SdlAudio {
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr;  // SDL 2.0.16 on; optional
+    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr; // SDL 2.0.16 on; optional
 };
 
 const SdlAudio* Sdl()
 {
     static const std::optional<SdlAudio> api = []() -> std::optional<SdlAudio> {
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // kept open for good
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); // kept open for good
         if (!lib)
             return std::nullopt;
         SdlAudio a;
@@ -111,21 +111,21 @@ struct Mixer::Impl {
 
     std::thread worker;
     bool shutdown = false;
-    bool wantDevice = false;  // a request is waiting for the device
-    bool busy = false;        // the worker is opening or closing the device
-    bool deviceOpen = false;  // the callback may mix
+    bool wantDevice = false; // a request is waiting for the device
+    bool busy = false;       // the worker is opening or closing the device
+    bool deviceOpen = false; // the callback may mix
     bool noDevice = false;
     std::optional<Clock::time_point> failedAt;
     std::optional<Clock::time_point> idleSince;
-    SDL_AudioDeviceID device = 0;  // touched by the worker only
-    bool sdlReady = false;         // worker only
-    bool sdlLoaded = false;        // worker only
+    SDL_AudioDeviceID device = 0; // touched by the worker only
+    bool sdlReady = false;        // worker only
+    bool sdlLoaded = false;       // worker only
     // The sound server's stream, fed by a writer thread of its own that
     // mixes a buffer whenever the server asks for one, as SDL's callback would.
-    std::unique_ptr<PulseStream> pulse;  // worker only
-    std::thread pulseWriter;             // worker only
+    std::unique_ptr<PulseStream> pulse; // worker only
+    std::thread pulseWriter;            // worker only
     std::atomic<bool> pulseStop{false};
-    bool streamLost = false;       // the writer could not write any more
+    bool streamLost = false; // the writer could not write any more
 
     // Media clock: the buffer mixed at the last callback is heard one buffer
     // later, so between callbacks the clock runs from where the previous
@@ -269,7 +269,7 @@ struct Mixer::Impl {
                     busy = false;
                     stats.DeviceOpen = false;
                     if (core.Active())
-                        Kick();  // a request came in while the device was closing
+                        Kick(); // a request came in while the device was closing
                     wake.notify_all();
                     continue;
                 }
@@ -316,8 +316,8 @@ struct Mixer::Impl {
         want.callback = &Impl::Callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 0, &want, &have,
-            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        const SDL_AudioDeviceID id =
+            sdl->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (id == 0) {
             QuitSdl();
             return false;
@@ -433,14 +433,14 @@ Mixer::~Mixer()
 
 void Mixer::PlayEffect(PcmClip clip)
 {
-    PcmClip old, unheard;  // released after the lock
+    PcmClip old, unheard; // released after the lock
     std::lock_guard lock(impl_->mutex);
     old = impl_->core.StartEffect(std::move(clip));
     impl_->effectRequested = Clock::now();
     if (impl_->core.EffectActive()) {
         impl_->Kick();
         if (impl_->Silent())
-            unheard = impl_->core.StopEffect();  // nothing to hear it on
+            unheard = impl_->core.StopEffect(); // nothing to hear it on
     }
 }
 

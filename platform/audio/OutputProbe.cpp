@@ -15,7 +15,7 @@ namespace {
 bool Exists(const fs::path& path)
 {
     std::error_code ec;
-    return fs::exists(path, ec) || ec;  // unreadable counts as there
+    return fs::exists(path, ec) || ec; // unreadable counts as there
 }
 
 bool HasEntries(const fs::path& dir, std::string_view prefix = {})
@@ -53,8 +53,8 @@ fs::path Under(const fs::path& root, const char* path) { return root / fs::path(
 
 bool PulseSocketExists(const ProbeContext& c)
 {
-    return (!c.RuntimeDir.empty() && Exists(c.RuntimeDir / "pulse" / "native")) ||
-           Exists(Under(c.Root, "/run/pulse/native")) || Exists(Under(c.Root, "/var/run/pulse/native"));
+    return (!c.RuntimeDir.empty() && Exists(c.RuntimeDir / "pulse" / "native")) || Exists(Under(c.Root, "/run/pulse/native")) ||
+           Exists(Under(c.Root, "/var/run/pulse/native"));
 }
 
 // A server named in the PulseAudio client settings, perhaps on another host.
@@ -67,8 +67,7 @@ bool ClientSettingsNameAServer(const ProbeContext& c)
         (!config.empty() && NamesAServer(config / "pulse" / "client.conf")))
         return true;
     std::error_code ec;
-    for (fs::directory_iterator it(Under(c.Root, "/etc/pulse/client.conf.d"), ec), end; !ec && it != end;
-         it.increment(ec))
+    for (fs::directory_iterator it(Under(c.Root, "/etc/pulse/client.conf.d"), ec), end; !ec && it != end; it.increment(ec))
         if (NamesAServer(it->path()))
             return true;
     return false;
@@ -96,9 +95,8 @@ bool AudioOutputMayExist(const ProbeContext& c)
             return true;
     const fs::path& r = c.Root;
     // Sound cards, and the ALSA settings that can define devices of their own.
-    if (Exists(Under(r, "/dev/snd")) || Exists(Under(r, "/etc/asound.conf")) ||
-        HasEntries(Under(r, "/etc/alsa/conf.d")) || HasEntries(Under(r, "/usr/share/alsa/alsa.conf.d")) ||
-        (!c.Home.empty() && Exists(c.Home / ".asoundrc")))
+    if (Exists(Under(r, "/dev/snd")) || Exists(Under(r, "/etc/asound.conf")) || HasEntries(Under(r, "/etc/alsa/conf.d")) ||
+        HasEntries(Under(r, "/usr/share/alsa/alsa.conf.d")) || (!c.Home.empty() && Exists(c.Home / ".asoundrc")))
         return true;
     // Sound servers that are running, or that the PulseAudio client could start.
     if (PulseSocketExists(c) || (!c.RuntimeDir.empty() && HasEntries(c.RuntimeDir, "pipewire-")) ||

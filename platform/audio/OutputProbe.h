@@ -10,9 +10,9 @@
 namespace platform::audio {
 
 struct ProbeContext {
-    std::filesystem::path Root = "/";  // where the system's files are looked for
-    std::filesystem::path Home;        // the user's home directory
-    std::filesystem::path RuntimeDir;  // XDG_RUNTIME_DIR, or /run/user/<uid>
+    std::filesystem::path Root = "/"; // where the system's files are looked for
+    std::filesystem::path Home;       // the user's home directory
+    std::filesystem::path RuntimeDir; // XDG_RUNTIME_DIR, or /run/user/<uid>
     // An environment variable's value, or null.
     std::function<const char*(const char*)> GetEnv;
 };

@@ -46,8 +46,7 @@ PcmClip DefaultSound()
     return PcmClip{PcmFormat{22050, 1, SampleType::S16}, *samples, {}};
 }
 
-void PlaySoundResource(const ResourceModule& module, std::string_view name, std::shared_ptr<const void> keepAlive,
-                       Mixer& mixer)
+void PlaySoundResource(const ResourceModule& module, std::string_view name, std::shared_ptr<const void> keepAlive, Mixer& mixer)
 {
     if (const auto data = module.Find(rt::Wave, name)) {
         if (const auto wave = ParseWave(*data)) {

@@ -148,7 +148,7 @@ Bytes Descriptor(std::size_t length, std::uint32_t channel)
         d[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
         d[4 + i] = static_cast<std::uint8_t>(channel >> (24 - 8 * i));
     }
-    return d;  // offset 0, flags 0: appended where the last write ended
+    return d; // offset 0, flags 0: appended where the last write ended
 }
 
 // The cookie a PulseAudio client presents; zeros when there is none (a local
@@ -204,8 +204,8 @@ std::unique_ptr<PulseStream> PulseStream::Open(const std::string& path, const Re
     const auto auth = s->Call(Packet(kAuth, 0, Tags().U32(kVersion).Arbitrary(cookie)), 0, request.Timeout, true);
     if (!auth || LeadingU32s(*auth, 3).size() < 3)
         return nullptr;
-    const auto named = s->Call(Packet(kSetClientName, 1, Tags().Properties({{"application.name", "Chromalia"}})),
-                               1, request.Timeout);
+    const auto named =
+        s->Call(Packet(kSetClientName, 1, Tags().Properties({{"application.name", "Chromalia"}})), 1, request.Timeout);
     if (!named)
         return nullptr;
 
@@ -215,19 +215,20 @@ std::unique_ptr<PulseStream> PulseStream::Open(const std::string& path, const Re
     Tags stream;
     stream.SampleSpec(s16ne, channels, static_cast<std::uint32_t>(request.Rate))
         .ChannelMap(channels)
-        .U32(kNoIndex)      // the default sink
+        .U32(kNoIndex) // the default sink
         .NullString()
-        .U32(kNoIndex)      // longest queue: the server's choice
-        .Bool(false)        // not corked: plays as soon as the queue is full
-        .U32(2 * buffer)    // queue length: two writes
-        .U32(kNoIndex)      // start once the queue is full
-        .U32(buffer)        // ask for one write at a time
-        .U32(0)             // no sync group
+        .U32(kNoIndex)   // longest queue: the server's choice
+        .Bool(false)     // not corked: plays as soon as the queue is full
+        .U32(2 * buffer) // queue length: two writes
+        .U32(kNoIndex)   // start once the queue is full
+        .U32(buffer)     // ask for one write at a time
+        .U32(0)          // no sync group
         .FullVolume(channels);
     for (int i = 0; i < 7; ++i)
-        stream.Bool(false);  // remapping, remixing, format, rate, channels, moving, variable rate: the defaults
-    stream.Bool(false)       // not muted
-        .Bool(true)          // the sink's latency follows the queue's
+        stream.Bool(false); // remapping, remixing, format, rate, channels, moving, variable rate: the defaults
+    stream
+        .Bool(false) // not muted
+        .Bool(true)  // the sink's latency follows the queue's
         .Properties({{"media.name", "Spielsound"}, {"media.role", "game"}});
     const auto created = s->Call(Packet(kCreatePlaybackStream, 2, std::move(stream)), 2, request.Timeout);
     if (!created)
@@ -314,7 +315,7 @@ std::optional<PulseStream::Frame> PulseStream::Receive(std::chrono::milliseconds
 bool PulseStream::Handle(const Frame& frame)
 {
     if (frame.Channel != kControlChannel)
-        return true;  // audio for a stream we don't have: not ours to read
+        return true; // audio for a stream we don't have: not ours to read
     const auto values = LeadingU32s(frame.Payload, 4);
     if (values.size() < 2)
         return !(broken_ = true);
@@ -325,8 +326,7 @@ bool PulseStream::Handle(const Frame& frame)
     return !broken_;
 }
 
-std::optional<Bytes> PulseStream::Call(Bytes packet, std::uint32_t tag, std::chrono::milliseconds timeout,
-                                       bool withCredentials)
+std::optional<Bytes> PulseStream::Call(Bytes packet, std::uint32_t tag, std::chrono::milliseconds timeout, bool withCredentials)
 {
     if (!Send(packet, withCredentials))
         return std::nullopt;
@@ -350,8 +350,7 @@ std::optional<std::size_t> PulseStream::Wanted(std::chrono::milliseconds wait)
     const auto deadline = Clock::now() + wait;
     do {
         // Whatever has arrived is read first: a killed stream must not be fed.
-        const auto frame = Receive(wanted_ > 0 ? std::chrono::milliseconds(0)
-                                               : std::chrono::milliseconds(Remaining(deadline)));
+        const auto frame = Receive(wanted_ > 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(Remaining(deadline)));
         if (broken_)
             return std::nullopt;
         if (frame && !Handle(*frame))

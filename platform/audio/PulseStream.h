@@ -27,9 +27,9 @@ class PulseStream {
 public:
     struct Request {
         int Rate = 44100;
-        int Channels = 2;          // 1 or 2
-        int BufferFrames = 512;    // one write; two are kept queued at the server
-        std::chrono::milliseconds Timeout{2000};  // for each reply while setting up
+        int Channels = 2;                        // 1 or 2
+        int BufferFrames = 512;                  // one write; two are kept queued at the server
+        std::chrono::milliseconds Timeout{2000}; // for each reply while setting up
     };
 
     // Connects to the socket at `path`, authenticates and creates the stream.
@@ -60,7 +60,7 @@ private:
     std::uint32_t channel_ = 0;
     std::size_t wanted_ = 0;
     bool broken_ = false;
-    std::vector<std::uint8_t> in_;  // bytes received and not yet taken as a frame
+    std::vector<std::uint8_t> in_; // bytes received and not yet taken as a frame
 };
 
 // The local sockets a PulseAudio client would try, in its order: the server

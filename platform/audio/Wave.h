@@ -11,7 +11,7 @@ namespace platform::audio {
 
 struct WaveSound {
     PcmFormat Format;
-    std::span<const std::byte> Samples;  // whole frames only, inside the input
+    std::span<const std::byte> Samples; // whole frames only, inside the input
 };
 
 // The format and sample bytes of a RIFF WAVE file, or nothing when the bytes

@@ -51,8 +51,7 @@ private:
 };
 
 namespace detail {
-template <class Put>
-std::size_t PutAll(std::span<const std::byte> data, Put put)
+template <class Put> std::size_t PutAll(std::span<const std::byte> data, Put put)
 {
     std::size_t done = 0;
     while (done < data.size()) {

@@ -126,9 +126,9 @@ fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.p
 // also for the superuser, whom the file system itself would let through.
 bool ReadOnly(const fs::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return false;  // missing: it is created
+        return false; // missing: it is created
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
@@ -144,7 +144,7 @@ void Replace(const fs::path& path, const std::string& content)
         CannotWrite(path);
     // Tells RemoveLeftovers of another instance that this copy is in use.
     ::flock(fd.Get(), LOCK_EX);
-    struct stat st{};
+    struct stat st {};
     ::fchmod(fd.Get(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     bool ok = WriteAll(fd.Get(), std::as_bytes(std::span(content))) == content.size();
     ok = ok && ::fsync(fd.Get()) == 0;
@@ -162,17 +162,15 @@ void Replace(const fs::path& path, const std::string& content)
 bool IsCopyName(const std::string& name, const std::string& fileName)
 {
     return name.size() == fileName.size() + 7 && name.compare(0, fileName.size(), fileName) == 0 &&
-           name[fileName.size()] == '.' &&
-           std::all_of(name.end() - 6, name.end(), [](char c) {
+           name[fileName.size()] == '.' && std::all_of(name.end() - 6, name.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
            });
 }
 
 bool OldEnough(const struct stat& st)
 {
-    const auto modified = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    const auto modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     return std::chrono::system_clock::now() - modified >= IniFile::kLeftoverAge;
 }
 
@@ -187,7 +185,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     for (const Line& line : SplitLines(*text)) {
         if (const auto name = SectionName(line.text)) {
             if (inSection)
-                break;  // only the first section of that name counts
+                break; // only the first section of that name counts
             inSection = SameText(*name, section);
             continue;
         }
@@ -274,11 +272,12 @@ void IniFile::RemoveLeftovers() const
         const UniqueFd fd(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!fd.Valid())
             continue;
-        struct stat held{}, named{};
+        struct stat held {
+        }, named{};
         // The name must still be the file that was checked when it goes.
         if (::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && OldEnough(held) &&
-            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::lstat(copy.c_str(), &named) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::lstat(copy.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
             ::unlink(copy.c_str());
     }
 }
@@ -325,7 +324,7 @@ int StrToIntDef(const std::string& text, int def)
     if (negative)
         value = -value;
     if (base == 16 && !negative && value <= 0xFFFFFFFF && value > INT32_MAX)
-        return static_cast<int>(static_cast<std::uint32_t>(value));  // hex wraps, as in Delphi
+        return static_cast<int>(static_cast<std::uint32_t>(value)); // hex wraps, as in Delphi
     if (value < INT32_MIN || value > INT32_MAX)
         return def;
     return static_cast<int>(value);

@@ -16,14 +16,10 @@ inline constexpr std::size_t kLargeBlock = std::size_t{256} << 10;
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes) noexcept;
 
-template <class T>
-struct BlockAllocator {
+template <class T> struct BlockAllocator {
     using value_type = T;
     BlockAllocator() = default;
-    template <class U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept
-    {
-    }
+    template <class U> BlockAllocator(const BlockAllocator<U>&) noexcept {}
     T* allocate(std::size_t n)
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -31,11 +27,7 @@ struct BlockAllocator {
         return static_cast<T*>(AllocateBlock(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const BlockAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
 };
 
 } // namespace platform

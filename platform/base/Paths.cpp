@@ -22,8 +22,7 @@ std::vector<fs::path>& Override()
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
 }
@@ -72,7 +71,7 @@ fs::path FindBesideProgram(const fs::path& bareName)
 {
     const std::string wanted = bareName.filename().string();
     if (wanted.empty() || wanted == "." || wanted == ".." || wanted != bareName.string())
-        return {};  // bare names only: no directories, no traversal
+        return {}; // bare names only: no directories, no traversal
     for (const fs::path& dir : LibrarySearchPath()) {
         std::error_code ec;
         const fs::path exact = dir / wanted;

@@ -1,10 +1,10 @@
 #include "platform/base/RecordFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
-#include <algorithm>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +22,7 @@ ReplaceFault& Fault()
     return fault;
 }
 
-int Injected(ReplaceStep step)
-{
-    return Fault() ? Fault()(step) : 0;
-}
+int Injected(ReplaceStep step) { return Fault() ? Fault()(step) : 0; }
 
 bool FolderExists(const std::filesystem::path& path)
 {
@@ -73,10 +70,7 @@ std::string InOutErrorText(int code)
     }
 }
 
-void RaiseInOutError(int code)
-{
-    throw EInOutError(code, InOutErrorText(code));
-}
+void RaiseInOutError(int code) { throw EInOutError(code, InOutErrorText(code)); }
 
 int InOutCodeFromErrno(int err, const std::filesystem::path& path)
 {
@@ -96,13 +90,12 @@ int InOutCodeFromErrno(int err, const std::filesystem::path& path)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return 101;
-    case EIO: return 1117;  // ERROR_IO_DEVICE; errno 5 would read "access denied"
+    case EIO: return 1117; // ERROR_IO_DEVICE; errno 5 would read "access denied"
     default: return err;
     }
 }
 
-RecordFile::RecordFile(const std::filesystem::path& path, std::size_t recordSize)
-    : path_(path), recordSize_(recordSize)
+RecordFile::RecordFile(const std::filesystem::path& path, std::size_t recordSize) : path_(path), recordSize_(recordSize)
 {
     // Non-blocking so that a FIFO in the file's place cannot hang the open;
     // it is refused below.
@@ -159,7 +152,7 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
             target = resolved;
     }
 
-    mode_t mode = 0666;  // narrowed by the umask for a new file
+    mode_t mode = 0666; // narrowed by the umask for a new file
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
@@ -190,7 +183,7 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
         RaiseInOutError(code);
     };
     if (mode != 0666)
-        ::fchmod(fd.Get(), mode);  // keep the old file's permissions; best effort
+        ::fchmod(fd.Get(), mode); // keep the old file's permissions; best effort
 
     if (WriteRecord(fd.Get(), content, Injected(ReplaceStep::Write)) < content.size())
         fail(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 101 : InOutCodeFromErrno(errno, target));
@@ -211,9 +204,6 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> c
         ::fsync(dir.Get());
 }
 
-void SetReplaceFaultForTesting(ReplaceFault fault)
-{
-    Fault() = std::move(fault);
-}
+void SetReplaceFaultForTesting(ReplaceFault fault) { Fault() = std::move(fault); }
 
 } // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 
 std::optional<std::uint64_t> SystemQueries::FreeSpaceOfWorkingDirectory() const
 {
-    struct statvfs st{};
+    struct statvfs st {};
     if (::statvfs(".", &st) != 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
@@ -34,10 +34,7 @@ bool SystemQueries::CreateDirectory(const fs::path& dir) const
     return !ec && fs::is_directory(dir, ec);
 }
 
-bool SystemQueries::IsWritableDirectory(const fs::path& dir) const
-{
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
-}
+bool SystemQueries::IsWritableDirectory(const fs::path& dir) const { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
 fs::path SystemQueries::ProgramDirectory() const { return platform::ProgramDirectory(); }
 

@@ -34,24 +34,15 @@ const char* const kUnknownError = "Unbekannter Fehlercode";
 std::string DeviceErrorText(int result)
 {
     switch (result) {
-    case CHROMALIA_MEDIA_FILE_NOT_FOUND:
-        return "Die Datei wurde nicht gefunden";
-    case CHROMALIA_MEDIA_ACCESS_DENIED:
-        return "Auf die Datei kann nicht zugegriffen werden";
-    case CHROMALIA_MEDIA_NOT_AVI:
-        return "Die Datei ist keine gültige AVI-Datei";
-    case CHROMALIA_MEDIA_NO_STREAMS:
-        return "Die Datei enthält weder Bild noch Ton";
-    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC:
-        return "Das Kompressionsverfahren der Datei wird nicht unterstützt";
-    case CHROMALIA_MEDIA_FRAME_TOO_LARGE:
-        return "Das Videobild ist zu groß";
-    case CHROMALIA_MEDIA_OUT_OF_MEMORY:
-        return "Nicht genügend Arbeitsspeicher für die Wiedergabe";
-    case CHROMALIA_MEDIA_DECODE_FAILED:
-        return "Die Datei ist beschädigt";
-    default:
-        return kUnknownError;
+    case CHROMALIA_MEDIA_FILE_NOT_FOUND: return "Die Datei wurde nicht gefunden";
+    case CHROMALIA_MEDIA_ACCESS_DENIED: return "Auf die Datei kann nicht zugegriffen werden";
+    case CHROMALIA_MEDIA_NOT_AVI: return "Die Datei ist keine gültige AVI-Datei";
+    case CHROMALIA_MEDIA_NO_STREAMS: return "Die Datei enthält weder Bild noch Ton";
+    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC: return "Das Kompressionsverfahren der Datei wird nicht unterstützt";
+    case CHROMALIA_MEDIA_FRAME_TOO_LARGE: return "Das Videobild ist zu groß";
+    case CHROMALIA_MEDIA_OUT_OF_MEMORY: return "Nicht genügend Arbeitsspeicher für die Wiedergabe";
+    case CHROMALIA_MEDIA_DECODE_FAILED: return "Die Datei ist beschädigt";
+    default: return kUnknownError;
     }
 }
 
@@ -255,7 +246,7 @@ AviDevice::Step AviDevice::Advance(Clock::time_point now)
         }
         waitUs = endUs - clock;
     } else if (starving) {
-        waitUs = 5'000;  // the decoder is behind: look again soon
+        waitUs = 5'000; // the decoder is behind: look again soon
     }
     // Come back for the next picture, and often enough to keep the sound fed.
     step.Wait = milliseconds(std::clamp<std::int64_t>((waitUs + 999) / 1000, 1, 100));

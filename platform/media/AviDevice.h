@@ -29,7 +29,7 @@ struct VideoFrame {
     int Width = 0;
     int Height = 0;
     std::int64_t PtsUs = 0;
-    std::vector<std::uint32_t> Pixels;  // 0xffRRGGBB, rows of Width
+    std::vector<std::uint32_t> Pixels; // 0xffRRGGBB, rows of Width
 };
 
 class AviDevice {
@@ -40,7 +40,7 @@ public:
     // decoder module is missing or the file cannot be played. Without a mixer
     // the clip plays silently on the wall clock.
     AviDevice(std::string path, audio::Mixer* mixer);
-    ~AviDevice();  // stops playback and waits for the decoding thread
+    ~AviDevice(); // stops playback and waits for the decoding thread
     AviDevice(const AviDevice&) = delete;
     AviDevice& operator=(const AviDevice&) = delete;
 
@@ -56,10 +56,10 @@ public:
     bool Playing() const { return playing_; }
 
     struct Step {
-        std::shared_ptr<const VideoFrame> Frame;  // a new picture to show, if any
+        std::shared_ptr<const VideoFrame> Frame; // a new picture to show, if any
         bool Finished = false;                   // playback is over
-        bool Failed = false;                      // ... because decoding failed
-        std::chrono::milliseconds Wait{0};        // until the next call is due
+        bool Failed = false;                     // ... because decoding failed
+        std::chrono::milliseconds Wait{0};       // until the next call is due
     };
     // Called on the presenting thread: feeds the sound, picks the picture due
     // at `now` (dropping late ones) and tells when to come back.
@@ -78,7 +78,7 @@ private:
     std::string path_;
     audio::Mixer* mixer_ = nullptr;
     ChromaliaMediaInfo info_{};
-    ClipPtr fresh_;  // opened and not yet played from
+    ClipPtr fresh_; // opened and not yet played from
 
     // Shared with the decoding thread.
     std::mutex mutex_;
@@ -99,8 +99,8 @@ private:
     std::int64_t soundFedFrames_ = 0;
     std::int64_t lastSoundUs_ = 0;
     Clock::time_point lastSoundAt_{};
-    std::int64_t lastPtsUs_ = -1;       // of the last picture taken
-    std::int64_t frameUs_ = 66667;      // how long that picture stands
+    std::int64_t lastPtsUs_ = -1;  // of the last picture taken
+    std::int64_t frameUs_ = 66667; // how long that picture stands
 };
 
 } // namespace platform::media

@@ -39,8 +39,8 @@ VideoSurface::VideoSurface(QWidget* display) : QWidget(display)
 void VideoSurface::SetFrame(std::shared_ptr<const media::VideoFrame> frame)
 {
     frame_ = std::move(frame);
-    image_ = QImage(reinterpret_cast<const uchar*>(frame_->Pixels.data()), frame_->Width, frame_->Height,
-                    frame_->Width * 4, QImage::Format_RGB32);
+    image_ = QImage(reinterpret_cast<const uchar*>(frame_->Pixels.data()), frame_->Width, frame_->Height, frame_->Width * 4,
+                    QImage::Format_RGB32);
     if (size() != image_.size())
         setGeometry(0, 0, image_.width(), image_.height());
     if (!isVisible())
@@ -82,7 +82,7 @@ void TMediaPlayer::Open()
     if (Display && device_->Width() > 0) {
         surface_ = new VideoSurface(Display);
         surface_->setGeometry(0, 0, device_->Width(), device_->Height());
-        surface_->hide();  // until the first picture arrives
+        surface_->hide(); // until the first picture arrives
     }
 }
 

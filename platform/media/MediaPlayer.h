@@ -89,7 +89,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::shared_ptr<const media::VideoFrame> frame_;  // keeps image_'s pixels alive
+    std::shared_ptr<const media::VideoFrame> frame_; // keeps image_'s pixels alive
     QImage image_;
 };
 

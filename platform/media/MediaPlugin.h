@@ -16,11 +16,11 @@ extern "C" {
 /* Results; the program turns them into the device's error texts. */
 enum ChromaliaMediaResult {
     CHROMALIA_MEDIA_OK = 0,
-    CHROMALIA_MEDIA_END = 1,              /* next(): nothing more to decode */
+    CHROMALIA_MEDIA_END = 1, /* next(): nothing more to decode */
     CHROMALIA_MEDIA_FILE_NOT_FOUND = 10,
     CHROMALIA_MEDIA_ACCESS_DENIED = 11,
-    CHROMALIA_MEDIA_NOT_AVI = 12,         /* not a readable AVI file */
-    CHROMALIA_MEDIA_NO_STREAMS = 13,      /* neither picture nor sound */
+    CHROMALIA_MEDIA_NOT_AVI = 12,    /* not a readable AVI file */
+    CHROMALIA_MEDIA_NO_STREAMS = 13, /* neither picture nor sound */
     CHROMALIA_MEDIA_UNSUPPORTED_CODEC = 14,
     CHROMALIA_MEDIA_FRAME_TOO_LARGE = 15,
     CHROMALIA_MEDIA_OUT_OF_MEMORY = 16,
@@ -35,7 +35,7 @@ enum ChromaliaMediaResult {
 typedef struct ChromaliaMediaClip ChromaliaMediaClip;
 
 typedef struct ChromaliaMediaInfo {
-    int32_t width;          /* 0 when the clip has no picture */
+    int32_t width; /* 0 when the clip has no picture */
     int32_t height;
     int32_t audio_rate;     /* 0 when the clip has no sound */
     int32_t audio_channels; /* 1 or 2 */
@@ -48,7 +48,7 @@ enum ChromaliaMediaUnitKind { CHROMALIA_MEDIA_VIDEO = 1, CHROMALIA_MEDIA_AUDIO =
  * next call on it. */
 typedef struct ChromaliaMediaUnit {
     int32_t kind;
-    int64_t pts_us;         /* presentation time, or -1 when the file has none */
+    int64_t pts_us; /* presentation time, or -1 when the file has none */
     const uint8_t* data;
     /* video: 32-bit pixels, bytes B,G,R,x, rows `stride` bytes apart */
     int32_t width;

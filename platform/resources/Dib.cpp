@@ -61,12 +61,12 @@ private:
 
 struct Header {
     std::int64_t Width = 0;
-    std::int64_t Height = 0;  // negative: top-down
+    std::int64_t Height = 0; // negative: top-down
     unsigned Bpp = 0;
     std::uint32_t Compression = kRgb;
     std::uint32_t SizeImage = 0;
-    std::uint64_t Colours = 0;  // entries in the colour table
-    unsigned EntrySize = 4;     // RGBQUAD, or RGBTRIPLE for the core header
+    std::uint64_t Colours = 0; // entries in the colour table
+    unsigned EntrySize = 4;    // RGBQUAD, or RGBTRIPLE for the core header
     std::uint64_t TableAt = 0;
     std::uint64_t BitsAt = 0;
     std::uint32_t Masks[3] = {};
@@ -105,7 +105,7 @@ std::optional<Header> ReadHeader(std::span<const std::byte> d)
         case kRle8:
         case kRle4:
             if (h.Bpp != (h.Compression == kRle8 ? 8u : 4u) || h.Height < 0)
-                return std::nullopt;  // compressed bitmaps are always bottom-up
+                return std::nullopt; // compressed bitmaps are always bottom-up
             break;
         case kBitFields:
         case kAlphaBitFields: {
@@ -125,8 +125,7 @@ std::optional<Header> ReadHeader(std::span<const std::byte> d)
                 h.Masks[i] = U32(d, at + 4 * static_cast<std::size_t>(i));
             break;
         }
-        default:
-            return std::nullopt;  // JPEG, PNG and unknown
+        default: return std::nullopt; // JPEG, PNG and unknown
         }
     } else {
         return std::nullopt;
@@ -208,13 +207,13 @@ void DecodeRows(std::span<const std::byte> d, const Header& h, const std::array<
                     out[x] = kOpaque | (byte(4 * x + 2) << 16) | (byte(4 * x + 1) << 8) | byte(4 * x);
             } else {
                 for (std::size_t x = 0; x < width; ++x) {
-                    const std::uint32_t p = byte(4 * x) | (byte(4 * x + 1) << 8) | (byte(4 * x + 2) << 16) | (byte(4 * x + 3) << 24);
+                    const std::uint32_t p =
+                        byte(4 * x) | (byte(4 * x + 1) << 8) | (byte(4 * x + 2) << 16) | (byte(4 * x + 3) << 24);
                     out[x] = kOpaque | (red(p) << 16) | (green(p) << 8) | blue(p);
                 }
             }
             break;
-        default:
-            break;  // refused by ReadHeader
+        default: break; // refused by ReadHeader
         }
     }
 }
@@ -230,7 +229,7 @@ void DecodeRle(std::span<const std::byte> d, const Header& h, const std::array<s
     const auto width = static_cast<std::size_t>(bmp.Width);
     const auto height = static_cast<std::size_t>(bmp.Height);
     std::size_t x = 0;
-    std::size_t y = 0;  // from the bottom
+    std::size_t y = 0; // from the bottom
     auto put = [&](std::uint32_t index) {
         if (x < width)
             bmp.Pixels[(height - 1 - y) * width + x] = palette[index];
@@ -248,18 +247,18 @@ void DecodeRle(std::span<const std::byte> d, const Header& h, const std::array<s
             x += n - count;
             continue;
         }
-        if (c == 0) {  // end of line
+        if (c == 0) { // end of line
             x = 0;
             ++y;
-        } else if (c == 1) {  // end of bitmap
+        } else if (c == 1) { // end of bitmap
             return;
-        } else if (c == 2) {  // delta
+        } else if (c == 2) { // delta
             if (i + 1 >= end)
                 return;
             x += U8(d, i);
             y += U8(d, i + 1);
             i += 2;
-        } else {  // absolute run of c pixels, padded to a word
+        } else { // absolute run of c pixels, padded to a word
             const std::size_t bytes = four ? (c + 1u) / 2 : c;
             if (bytes > end - i)
                 return;

@@ -15,7 +15,7 @@ namespace platform {
 
 // Larger pictures are refused before anything is allocated.
 inline constexpr int kDibMaxDimension = 1 << 14;
-inline constexpr std::size_t kDibMaxPixels = std::size_t{1} << 22;  // 2048 x 2048
+inline constexpr std::size_t kDibMaxPixels = std::size_t{1} << 22; // 2048 x 2048
 
 // Pixels come out 0xFFRRGGBB, top row first. Pixels that an RLE bitmap skips
 // take colour 0 of its table; indices beyond the table are black.

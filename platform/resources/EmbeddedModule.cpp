@@ -20,8 +20,8 @@ namespace {
 // Bitmaps decoded ahead by PrefetchProgramBitmaps, each handed over once.
 struct Prefetched {
     std::vector<std::string> Names;
-    std::future<std::vector<Bitmap>> Results;  // waited for on destruction
-    std::vector<std::optional<Bitmap>> Taken;  // once Results has arrived
+    std::future<std::vector<Bitmap>> Results; // waited for on destruction
+    std::vector<std::optional<Bitmap>> Taken; // once Results has arrived
 };
 
 // Whether [first, last) lies in one read-only mapping of a file. Dropping
@@ -99,7 +99,7 @@ public:
     {
         const std::lock_guard lock(mutex_);
         if (!prefetched_.Names.empty())
-            return;  // one round, at start-up
+            return; // one round, at start-up
         prefetched_.Names = names;
         prefetched_.Results = std::async(std::launch::async, [this, names = std::move(names)] {
             std::vector<Bitmap> results;
@@ -115,7 +115,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    mutable Prefetched prefetched_;  // last member: gone first, waiting for the worker
+    mutable Prefetched prefetched_; // last member: gone first, waiting for the worker
 };
 
 EmbeddedModule& Module()

@@ -6,7 +6,7 @@
 namespace platform {
 
 struct EmbeddedResource {
-    std::uint16_t TypeId;   // numeric type, or 0 when TypeName is used
+    std::uint16_t TypeId; // numeric type, or 0 when TypeName is used
     const char* TypeName;
     const char* Name;
     const unsigned char* Begin;

@@ -40,7 +40,7 @@ int LanguageRank(std::uint16_t language)
         return 1;
     if (language == 0x0000)
         return 2;
-    if (language == 0x0400 || language == 0x0800)  // user and system default
+    if (language == 0x0400 || language == 0x0800) // user and system default
         return 3;
     return 4;
 }
@@ -131,8 +131,7 @@ private:
 
 LibraryModule::LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path)
     : source_(std::move(source)), resources_(std::move(resources)), path_(std::move(path))
-{
-}
+{}
 
 LibraryModule::~LibraryModule() = default;
 
@@ -181,9 +180,11 @@ std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file
     if (!fd.Valid())
         return nullptr;
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > LibraryModule::kMaxFileSize)
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > LibraryModule::kMaxFileSize)
         return nullptr;
-    return LibraryModule::Adopt(std::make_unique<LibraryModule::Source>(std::move(fd), static_cast<std::size_t>(info.st_size)), file);
+    return LibraryModule::Adopt(std::make_unique<LibraryModule::Source>(std::move(fd), static_cast<std::size_t>(info.st_size)),
+                                file);
 }
 
 std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName)

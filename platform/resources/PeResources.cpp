@@ -156,7 +156,7 @@ private:
                 }
             }
             if (unit == 0 || (unit >= 0xD800 && unit < 0xE000))
-                unit = 0xFFFD;  // no NUL inside names, no lone surrogates
+                unit = 0xFFFD; // no NUL inside names, no lone surrogates
             AppendUtf8(text, unit);
         }
         return ResId::Str(text);
@@ -187,7 +187,7 @@ std::optional<std::vector<PeResource>> ReadPeResources(const ByteSource& source)
     if (!file.Fits(0, 64) || file.U16(0) != 0x5A4D)
         return std::nullopt;
     const std::size_t pe = file.U32(0x3C);
-    if (!file.Fits(pe, 24) || file.U32(pe) != 0x00004550u)  // "PE\0\0"
+    if (!file.Fits(pe, 24) || file.U32(pe) != 0x00004550u) // "PE\0\0"
         return std::nullopt;
     const std::size_t coff = pe + 4;
     const std::uint16_t machine = file.U16(coff);
@@ -202,7 +202,7 @@ std::optional<std::vector<PeResource>> ReadPeResources(const ByteSource& source)
         return std::nullopt;
 
     const std::size_t optional = coff + 20;
-    if (optionalSize < 96 || !file.Fits(optional, optionalSize) || file.U16(optional) != 0x010B)  // PE32
+    if (optionalSize < 96 || !file.Fits(optional, optionalSize) || file.U16(optional) != 0x010B) // PE32
         return std::nullopt;
     const std::uint32_t directoryCount = file.U32(optional + 92);
     std::uint32_t rsrcRva = 0;
@@ -222,13 +222,13 @@ std::optional<std::vector<PeResource>> ReadPeResources(const ByteSource& source)
         if (section.RawSize == 0)
             section.RawOffset = 0;
         else if (!file.Fits(section.RawOffset, section.RawSize))
-            return std::nullopt;  // the loader refuses images cut short
+            return std::nullopt; // the loader refuses images cut short
         sections.push_back(section);
     }
 
     std::vector<PeResource> found;
     if (rsrcRva == 0 || rsrcSize == 0)
-        return found;  // a library without resources: valid, only empty
+        return found; // a library without resources: valid, only empty
     // The directory's own offsets may reach to the end of its section.
     std::optional<View> rsrc;
     for (const Section& s : sections) {

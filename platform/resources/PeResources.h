@@ -15,13 +15,13 @@ struct PeResource {
     ResId Type;
     ResId Name;
     std::uint16_t Language = 0;
-    std::size_t Offset = 0;  // of the data in the file
+    std::size_t Offset = 0; // of the data in the file
     std::size_t Size = 0;
 };
 
 // Bounds on what a hostile file can make the walk do.
 inline constexpr int kPeMaxSections = 96;
-inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18;  // entries plus name characters
+inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18; // entries plus name characters
 
 // Where the walk reads its bytes from: the whole file in memory, or the file
 // itself, a few bytes at a time.

@@ -18,7 +18,7 @@ namespace platform {
 // A resource type or name is either a number or a string (matched without
 // regard to case).
 struct ResId {
-    std::uint16_t Id = 0;  // used when Name is empty
+    std::uint16_t Id = 0; // used when Name is empty
     std::string Name;
 
     static ResId Num(std::uint16_t id) { return ResId{id, {}}; }

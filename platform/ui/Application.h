@@ -28,8 +28,7 @@ void ReportHandlerError(std::exception_ptr error);
 
 // Every event handler runs through Guard, so no exception ever unwinds
 // through the window system's frames.
-template <class F>
-void Guard(F&& handler) noexcept
+template <class F> void Guard(F&& handler) noexcept
 {
     try {
         std::forward<F>(handler)();
@@ -39,8 +38,7 @@ void Guard(F&& handler) noexcept
 }
 
 // A callable for connect(): the handler wrapped in Guard.
-template <class F>
-auto Guarded(F handler)
+template <class F> auto Guarded(F handler)
 {
     return [handler = std::move(handler)](auto&&...) mutable { Guard(handler); };
 }

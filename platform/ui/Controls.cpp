@@ -170,7 +170,7 @@ protected:
                 target->DeliverMouseUp(button);
             break;
         }
-        return false;  // the pressing control still gets its release
+        return false; // the pressing control still gets its release
     }
 
 private:
@@ -189,7 +189,7 @@ void PictureControl::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() != Qt::LeftButton)
-        return;  // ReleaseRouting has delivered it where it belongs
+        return; // ReleaseRouting has delivered it where it belongs
     DeliverMouseUp(Qt::LeftButton);
     if (rect().contains(event->position().toPoint()) && onClick_)
         Guard(onClick_);
@@ -273,8 +273,7 @@ void BevelPanel::paintEvent(QPaintEvent*)
     p.drawText(r.adjusted(2, 0, -2, 0), static_cast<int>(alignment_ | Qt::AlignVCenter), caption_);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font,
-                  QColor colour)
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font, QColor colour)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);

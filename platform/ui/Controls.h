@@ -113,8 +113,7 @@ private:
 };
 
 // A label without background, drawn over whatever lies beneath it.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font,
-                  QColor colour);
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font, QColor colour);
 
 // Fonts by the family names the windows were designed with, sized in pixels.
 QFont DesignFont(const QString& family, int pixelSize, bool bold = false);

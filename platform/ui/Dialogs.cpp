@@ -54,8 +54,7 @@ ModalResult RunMessageBox(const ModalRequest& request)
     if (Responder())
         return Responder()(request);
 
-    QMessageBox box(ToQt(request.Icon), request.Caption, request.Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(ToQt(request.Icon), request.Caption, request.Text, QMessageBox::NoButton, QApplication::activeWindow());
     QAbstractButton* yes = nullptr;
     QAbstractButton* ok = nullptr;
     if (request.Buttons == MsgButtons::YesNo) {

@@ -22,7 +22,7 @@ struct ModalRequest {
     QString Caption;
     QString Text;
     MsgButtons Buttons = MsgButtons::Ok;
-    QWidget* Dialog = nullptr;  // the window, for Kind == Window
+    QWidget* Dialog = nullptr; // the window, for Kind == Window
 };
 
 // A message box of a kind: caption "Warnung", "Fehler", "Information" or

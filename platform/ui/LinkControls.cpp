@@ -37,7 +37,7 @@ bool OpenWebAddress(const QString& text)
     if (Opener())
         Opener()(url);
     else
-        QDesktopServices::openUrl(url);  // the outcome is not looked at
+        QDesktopServices::openUrl(url); // the outcome is not looked at
     return true;
 }
 

@@ -11,7 +11,7 @@ class QWidget;
 namespace platform {
 
 QSize ScreenSize();
-void SetScreenSizeForTesting(QSize size);  // an invalid size restores the real one
+void SetScreenSizeForTesting(QSize size); // an invalid size restores the real one
 
 // Where the outer frame of a window with this client size and these frame
 // extents goes so that it sits in the middle of `area`.

@@ -19,8 +19,8 @@ void Bevel(QPainter& p, const QRect& r, QColor topLeft, QColor bottomRight)
 
 } // namespace
 
-SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
-                         const QFont& font, QColor captionColour)
+SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry, const QFont& font,
+                         QColor captionColour)
     : QAbstractButton(parent)
 {
     setObjectName(name);
@@ -30,7 +30,7 @@ SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& ca
     QPalette pal = palette();
     pal.setColor(QPalette::ButtonText, captionColour);
     setPalette(pal);
-    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
     setAttribute(Qt::WA_Hover);
 }
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -18,9 +18,9 @@
 #include "pictures/Vollbild.h"
 #include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/ThumbView.h"
-#include "platform/resources/ResourceModule.h"
-#include "platform/base/SystemQueries.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SystemQueries.h"
+#include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Screen.h"
 
@@ -75,12 +75,10 @@ TEST(MainWindow, ControlsSitAtTheirPlaces)
         const char* name;
         QRect rect;
     };
-    const Expect expected[] = {{"Image1", {0, 0, 700, 525}},   {"v1", {73, 172, 32, 32}},
-                               {"v9", {73, 382, 32, 32}},      {"s1", {593, 172, 32, 32}},
-                               {"s6", {645, 277, 32, 32}},     {"s9", {592, 382, 32, 32}},
-                               {"iaqua", {232, 153, 32, 32}},  {"iviolett", {437, 153, 32, 32}},
-                               {"ppunkte", {72, 480, 105, 36}}, {"pleben", {312, 480, 105, 36}},
-                               {"pzuege", {584, 480, 105, 36}}};
+    const Expect expected[] = {{"Image1", {0, 0, 700, 525}},    {"v1", {73, 172, 32, 32}},        {"v9", {73, 382, 32, 32}},
+                               {"s1", {593, 172, 32, 32}},      {"s6", {645, 277, 32, 32}},       {"s9", {592, 382, 32, 32}},
+                               {"iaqua", {232, 153, 32, 32}},   {"iviolett", {437, 153, 32, 32}}, {"ppunkte", {72, 480, 105, 36}},
+                               {"pleben", {312, 480, 105, 36}}, {"pzuege", {584, 480, 105, 36}}};
     for (const Expect& e : expected) {
         auto* w = form.findChild<QWidget*>(e.name);
         ASSERT_NE(w, nullptr) << e.name;
@@ -233,7 +231,7 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Caption, "Warnung");
 
-    Item(form, "ben1")->trigger();  // answered Yes
+    Item(form, "ben1")->trigger(); // answered Yes
     EXPECT_TRUE(Item(form, "ben1")->isChecked());
     EXPECT_EQ(Counter(form, "pzuege"), "0");
 }
@@ -253,7 +251,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
     EXPECT_EQ(script.seen.back().Caption, "Bestätigung");
 
     form.Game().State().PictureNumber = 8;
-    EXPECT_TRUE(form.close());  // answered Yes
+    EXPECT_TRUE(form.close()); // answered Yes
     EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=8\n");
 }
 
@@ -262,7 +260,7 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
     ModalScript script;
     TempSystem system;
     TForm1 form(system);
-    fs::create_directory(system.dir / "Chromalia.ini");  // cannot be replaced by a file
+    fs::create_directory(system.dir / "Chromalia.ini"); // cannot be replaced by a file
     ShowQuietly(form);
     EXPECT_TRUE(form.close());
     ASSERT_EQ(script.seen.size(), 2u);
@@ -275,7 +273,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 {
     ModalScript script;
     TempSystem system;
-    std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n";  // any case
+    std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
     platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
     TForm1 form(system);
     ShowQuietly(form);
@@ -288,7 +286,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     EXPECT_TRUE(script.seen.empty());
     QPointer<QWidget> watch(viewer);
 
-    EXPECT_TRUE(form.close());  // Yes: the viewer is told to quit
+    EXPECT_TRUE(form.close()); // Yes: the viewer is told to quit
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull() || !watch->isVisible());
 
@@ -494,9 +492,8 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
     // the menu bar: none of them is a field tile.
     const struct {
         const char* name;
-        QPoint at;  // in the control; null: its centre
-    } origins[] = {{"pzuege", {}},   {"ThumbView1", {}}, {"Image1", {350, 100}},
-                   {"Label4", {}},   {"iaqua", {}},      {"MainMenu1", {}}};
+        QPoint at; // in the control; null: its centre
+    } origins[] = {{"pzuege", {}}, {"ThumbView1", {}}, {"Image1", {350, 100}}, {"Label4", {}}, {"iaqua", {}}, {"MainMenu1", {}}};
     for (const auto& origin : origins) {
         SCOPED_TRACE(origin.name);
         Press(form, "s1", Qt::LeftButton);
@@ -508,14 +505,13 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
         auto* from = form.findChild<QWidget*>(origin.name);
         ASSERT_NE(from, nullptr);
         const QPoint at = origin.at.isNull() ? from->rect().center() : origin.at;
-        ASSERT_EQ(form.childAt(from->mapTo(&form, at)), from->testAttribute(Qt::WA_TransparentForMouseEvents)
-                                                            ? form.findChild<QWidget*>("Image1")
-                                                            : from);
+        ASSERT_EQ(form.childAt(from->mapTo(&form, at)),
+                  from->testAttribute(Qt::WA_TransparentForMouseEvents) ? form.findChild<QWidget*>("Image1") : from);
         QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, from->mapTo(&form, at));
         Release(form, "s5", Qt::RightButton);
         EXPECT_EQ(st.FieldColors[5], before % chromalia::kColours + 1);
         EXPECT_TRUE(st.SwapTurn);
-        if (!st.SwapTurn) {  // keep the turns in step for the next origin
+        if (!st.SwapTurn) { // keep the turns in step for the next origin
             Press(form, "s5", Qt::RightButton);
             Release(form, "s5", Qt::RightButton);
         }
@@ -573,7 +569,7 @@ TEST(MainWindow, PracticeIsTheGamesAndTheMenuMarkShowsIt)
     Item(form, "Neu1")->trigger();
     EXPECT_EQ(Counter(form, "pzuege"), "0");
     script.answers = {platform::ModalResult::No};
-    Item(form, "Mittel1")->trigger();  // declined: the game and its mark stay practice
+    Item(form, "Mittel1")->trigger(); // declined: the game and its mark stay practice
     EXPECT_TRUE(form.Game().State().PracticeMode());
     EXPECT_TRUE(Item(form, "ben1")->isChecked());
 }
@@ -593,7 +589,7 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
         shown = full->Image1->Picture().Pixels == form.RewardPicture().Pixels;
         r.Dialog->close();
     };
-    Item(form, "Soundeffekte1")->setChecked(false);  // no "Foto" in a test
+    Item(form, "Soundeffekte1")->setChecked(false); // no "Foto" in a test
     form.ThumbView1Click();
     EXPECT_TRUE(shown);
 }

@@ -123,8 +123,8 @@ TEST(InfoWindow, PicturesAreStoredInTheirSizesAndColourDepths)
         const char* name;
         int width, height, bits;
     };
-    const Row rows[] = {{"INFOBACKGROUND", 651, 381, 8}, {"INFOLINK1", 152, 81, 24}, {"INFOLINK2", 263, 81, 8},
-                        {"INFOLINK3", 200, 73, 8}};
+    const Row rows[] = {
+        {"INFOBACKGROUND", 651, 381, 8}, {"INFOLINK1", 152, 81, 24}, {"INFOLINK2", 263, 81, 8}, {"INFOLINK3", 200, 73, 8}};
     for (const Row& r : rows)
         for (const int scale : {1, 2}) {
             const std::string name = std::string(r.name) + (scale == 2 ? "@2X" : "");
@@ -135,7 +135,7 @@ TEST(InfoWindow, PicturesAreStoredInTheirSizesAndColourDepths)
             const auto dib = platform::ProgramModule().Find(platform::rt::Bitmap, name);
             ASSERT_TRUE(dib.has_value());
             ASSERT_GE(dib->size(), 16u);
-            EXPECT_EQ(static_cast<int>((*dib)[14]) | static_cast<int>((*dib)[15]) << 8, r.bits);  // biBitCount
+            EXPECT_EQ(static_cast<int>((*dib)[14]) | static_cast<int>((*dib)[15]) << 8, r.bits); // biBitCount
         }
 }
 

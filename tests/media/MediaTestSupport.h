@@ -36,7 +36,7 @@ inline void App()
     static int argc = 1;
     static char name[] = "media_test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // kept to the end: Qt's statics go first at exit
+    new QApplication(argc, argv); // kept to the end: Qt's statics go first at exit
 }
 
 inline std::vector<std::byte> ReadBytes(const fs::path& file)
@@ -59,8 +59,7 @@ public:
     {
         entries_.push_back({std::move(type), std::move(name), std::move(bytes)});
     }
-    std::optional<std::span<const std::byte>> Find(const platform::ResId& type,
-                                                   const platform::ResId& name) const override
+    std::optional<std::span<const std::byte>> Find(const platform::ResId& type, const platform::ResId& name) const override
     {
         for (const Entry& e : entries_)
             if (platform::SameResId(platform::ResId::Str(e.type), type) &&

@@ -34,7 +34,7 @@ TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
 {
     TXMediaPlayer player(nullptr);
     player.DeviceType = platform::dtAVIVideo;
-    player.ResName = "Victory";  // stored as VICTORY
+    player.ResName = "Victory"; // stored as VICTORY
     player.OpenRes();
     EXPECT_TRUE(player.DeviceOpen());
     const std::set<ino_t> first = HeldFiles();
@@ -47,7 +47,7 @@ TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
     EXPECT_EQ(HeldFiles().size(), 2u);
     ::close(keep);
     const std::set<ino_t> second = HeldFiles();
-    EXPECT_EQ(second.size(), 1u);  // the player had let go of the first
+    EXPECT_EQ(second.size(), 1u); // the player had let go of the first
     EXPECT_NE(second, first);
     EXPECT_TRUE(TempFiles().empty());
 }
@@ -96,7 +96,7 @@ TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
     const QString open = player.FileName;
 
     const std::pair<platform::TMPDeviceTypes, QString> cases[] = {
-        {platform::dtAutoSelect, "Victory"},  // the resource exists, but the type has none
+        {platform::dtAutoSelect, "Victory"}, // the resource exists, but the type has none
         {platform::dtAVIVideo, ""},
     };
     for (const auto& [type, name] : cases) {
@@ -177,7 +177,7 @@ TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
         player.OpenRes();
         player.CloseRes();
         EXPECT_TRUE(HeldFiles().empty());
-        EXPECT_FALSE(player.FileName.isEmpty());  // the path stays until overwritten
+        EXPECT_FALSE(player.FileName.isEmpty()); // the path stays until overwritten
         player.OpenRes();
         player.Play();
         EXPECT_EQ(HeldFiles().size(), 1u);

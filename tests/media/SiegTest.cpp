@@ -41,15 +41,15 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         EXPECT_NE(panel2, nullptr);
         SpinUntil([&] { return panel2 && panel2->findChild<platform::VideoSurface*>(); }, std::chrono::seconds(5));
         // A click while the video plays does nothing.
-        QMouseEvent press(QEvent::MouseButtonRelease, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
-                          Qt::NoButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonRelease, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(form, &press);
         EXPECT_TRUE(form->isVisible());
         if (panel2)
             if (auto* s = panel2->findChild<platform::VideoSurface*>())
                 surface = s->geometry();
         EXPECT_EQ(HeldFiles().size(), 1u);
-        EXPECT_TRUE(TempFiles().empty());  // nothing a killed program would leave
+        EXPECT_TRUE(TempFiles().empty()); // nothing a killed program would leave
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
@@ -92,7 +92,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
 struct Unplayable {
     const char* name;
     std::function<void(MemoryModule& module, const fs::path& tmp)> arrange;
-    QString error;  // empty: any text
+    QString error; // empty: any text
 };
 
 void PrintTo(const Unplayable& u, std::ostream* os) { *os << u.name; }
@@ -129,24 +129,23 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
     EXPECT_TRUE(closedByItself);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sieg, SiegUnplayable,
-    ::testing::Values(
-        Unplayable{"NoVideoResource", [](MemoryModule&, const fs::path&) {}, "Cant't open media resource."},
-        Unplayable{"DamagedClip",
-                   [](MemoryModule& module, const fs::path&) {
-                       std::vector<std::byte> clip = ShortClip();
-                       clip.resize(clip.size() / 8);
-                       std::fill(clip.begin() + 12, clip.end(), std::byte{0x5A});
-                       module.Add("AVIVIDEO", "VICTORY", std::move(clip));
-                   },
-                   {}},
-        Unplayable{"TemporaryFolderCannotTakeTheClip",
-                   [](MemoryModule& module, const fs::path& tmp) {
-                       module.Add("AVIVIDEO", "VICTORY", ShortClip());
-                       ::setenv("TMPDIR", (tmp / "missing" / "folder").c_str(), 1);
-                   },
-                   "Cant't open media resource."}),
-    [](const ::testing::TestParamInfo<Unplayable>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sieg, SiegUnplayable,
+                         ::testing::Values(Unplayable{"NoVideoResource", [](MemoryModule&, const fs::path&) {},
+                                                      "Cant't open media resource."},
+                                           Unplayable{"DamagedClip",
+                                                      [](MemoryModule& module, const fs::path&) {
+                                                          std::vector<std::byte> clip = ShortClip();
+                                                          clip.resize(clip.size() / 8);
+                                                          std::fill(clip.begin() + 12, clip.end(), std::byte{0x5A});
+                                                          module.Add("AVIVIDEO", "VICTORY", std::move(clip));
+                                                      },
+                                                      {}},
+                                           Unplayable{"TemporaryFolderCannotTakeTheClip",
+                                                      [](MemoryModule& module, const fs::path& tmp) {
+                                                          module.Add("AVIVIDEO", "VICTORY", ShortClip());
+                                                          ::setenv("TMPDIR", (tmp / "missing" / "folder").c_str(), 1);
+                                                      },
+                                                      "Cant't open media resource."}),
+                         [](const ::testing::TestParamInfo<Unplayable>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
     SoundEffects()
     {
         platform::audio::ResetSharedMixerForTesting();
-        module.Add("SELECT", audiotest::ConstantWave(kEffectFormat, 22050, 200));  // 1 s
+        module.Add("SELECT", audiotest::ConstantWave(kEffectFormat, 22050, 200)); // 1 s
         module.Add("FEHLER", audiotest::ConstantWave(kEffectFormat, kFehlerFrames, 60));
     }
     ~SoundEffects() override
@@ -67,16 +67,16 @@ protected:
 
 TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
 {
-    media::PlayWave("Select", true, module);  // callers use mixed case, resources are stored in capitals
+    media::PlayWave("Select", true, module); // callers use mixed case, resources are stored in capitals
     PlayOn(100ms);
     media::PlayWave("Fehler", true, module);
     const auto out = Output();
     const auto select = audiotest::Find(out, kSelect);
     const auto fehler = audiotest::Find(out, kFehler);
     EXPECT_GT(select.Count, 0u);
-    EXPECT_LT(select.Count, 4u * 22050 / 2);  // far from its full second
+    EXPECT_LT(select.Count, 4u * 22050 / 2); // far from its full second
     EXPECT_EQ(fehler.Count, kFehlerSamples);
-    EXPECT_EQ(fehler.First, select.Last + 1);  // no gap, no overlap
+    EXPECT_EQ(fehler.First, select.Last + 1); // no gap, no overlap
 }
 
 TEST_F(SoundEffects, StopSilencesAtOnce)
@@ -126,7 +126,7 @@ TEST_F(SoundEffects, MissingLibraryShowsThePlainBoxOncePerRequestWhileOn)
 
     media::PlayLibrarySound("Intro", true, show);
     media::PlayLibrarySound("Highscore", true, show);
-    EXPECT_EQ(loads, 2);  // loaded anew for each request
+    EXPECT_EQ(loads, 2); // loaded anew for each request
     EXPECT_EQ(shown, (std::vector<std::string>{"Fehler beim Laden der DLL", "Fehler beim Laden der DLL"}));
     EXPECT_FALSE(platform::audio::SharedMixer().EffectPlaying());
 }
@@ -142,7 +142,7 @@ TEST_F(SoundEffects, LibraryStaysLoadedWhileItsSoundPlaysAndIsReleasedWhenStoppe
     });
     media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
     PlayOn(50ms);
-    EXPECT_FALSE(loaded.expired());  // only the mixer holds it now
+    EXPECT_FALSE(loaded.expired()); // only the mixer holds it now
     media::StopSound();
     EXPECT_TRUE(loaded.expired());
 

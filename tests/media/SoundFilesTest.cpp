@@ -58,10 +58,10 @@ Level Measure(const platform::audio::WaveSound& wave)
 void ExpectClean(const platform::audio::WaveSound& wave)
 {
     const Level level = Measure(wave);
-    EXPECT_GT(level.Peak, 0.4);   // clearly audible
-    EXPECT_LT(level.Peak, 0.95);  // and never clipped
-    EXPECT_LT(std::abs(level.Mean), 0.002);  // no DC
-    EXPECT_EQ(level.First, 0.0);  // starts and ends at silence: no clicks
+    EXPECT_GT(level.Peak, 0.4);             // clearly audible
+    EXPECT_LT(level.Peak, 0.95);            // and never clipped
+    EXPECT_LT(std::abs(level.Mean), 0.002); // no DC
+    EXPECT_EQ(level.First, 0.0);            // starts and ends at silence: no clicks
     EXPECT_EQ(level.Last, 0.0);
 }
 
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Game, EffectFiles,
     testing::Values(Effect{"SELECT", {22050, 1, SampleType::U8}, 0.76}, Effect{"UNDO", {22050, 1, SampleType::U8}, 0.51},
                     Effect{"CHANGE", {22050, 1, SampleType::U8}, 1.25}, Effect{"COLORS", {44100, 2, SampleType::S16}, 1.36},
-                    Effect{"FEHLER", {22050, 1, SampleType::U8}, 1.87},
-                    Effect{"VERGEIGT", {11025, 1, SampleType::U8}, 1.15}),
+                    Effect{"FEHLER", {22050, 1, SampleType::U8}, 1.87}, Effect{"VERGEIGT", {11025, 1, SampleType::U8}, 1.15}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ProgramSounds, AreFoundUnderTheNamesTheCallersUse)

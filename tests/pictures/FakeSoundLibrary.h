@@ -19,7 +19,7 @@ class LongWaveLibrary final : public platform::ResourceModule {
 public:
     LongWaveLibrary()
     {
-        constexpr std::uint32_t kRate = 11025, kFrames = kRate * 20;  // 20 s, mono, 8 bit
+        constexpr std::uint32_t kRate = 11025, kFrames = kRate * 20; // 20 s, mono, 8 bit
         auto u32 = [this](std::uint32_t v) {
             for (int i = 0; i < 4; ++i)
                 wave_.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xFF));
@@ -33,18 +33,17 @@ public:
         tag("WAVE");
         tag("fmt ");
         u32(16);
-        u32(1u | (1u << 16));  // PCM, one channel
+        u32(1u | (1u << 16)); // PCM, one channel
         u32(kRate);
-        u32(kRate);            // bytes per second
-        u32(1u | (8u << 16));  // block align 1, 8 bits
+        u32(kRate);           // bytes per second
+        u32(1u | (8u << 16)); // block align 1, 8 bits
         tag("data");
         u32(kFrames);
         wave_.resize(wave_.size() + kFrames, std::byte{129});
     }
 
     using ResourceModule::Find;
-    std::optional<std::span<const std::byte>> Find(const platform::ResId& type,
-                                                   const platform::ResId& name) const override
+    std::optional<std::span<const std::byte>> Find(const platform::ResId& type, const platform::ResId& name) const override
     {
         if (!platform::SameResId(type, platform::rt::Wave))
             return std::nullopt;

@@ -44,7 +44,8 @@ void WriteLibrary(const fs::path& file, const std::vector<Entry>& bitmaps)
 {
     std::vector<reswriter::Resource> resources;
     for (const Entry& e : bitmaps)
-        resources.push_back({reswriter::Id{reswriter::kTypeBitmap, {}}, reswriter::ParseId(e.Name), reswriter::kLangGerman, e.Dib});
+        resources.push_back(
+            {reswriter::Id{reswriter::kTypeBitmap, {}}, reswriter::ParseId(e.Name), reswriter::kLangGerman, e.Dib});
     const std::vector<std::byte> dll = reswriter::WriteResourceDll(resources);
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(dll.data()), static_cast<std::streamsize>(dll.size()));
@@ -56,8 +57,7 @@ fs::path RuntimeDir() { return CHROMALIA_RUNTIME_DIR; }
 LibraryFolder::LibraryFolder()
 {
     static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("chromalia-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir_ = fs::temp_directory_path() / ("chromalia-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir_);
     platform::SetLibrarySearchPathForTesting({dir_});
 }

@@ -38,12 +38,10 @@ TEST(FullSizePlacement, CentresAndTruncatesTowardZero)
         FullSizePlacement at;
     };
     const Case cases[] = {
-        {600, 450, {0, 75}},    // black bands of 75 above and below
-        {700, 525, {-50, 37}},  // 50 cut off left and right; bands of 37 and 38
-        {701, 601, {-50, 0}},   // -101 / 2 and -1 / 2 truncate toward zero
-        {600, 600, {0, 0}},
-        {1, 3, {299, 298}},
-        {0, 0, {300, 300}},     // nothing loaded: nothing drawn
+        {600, 450, {0, 75}},                                           // black bands of 75 above and below
+        {700, 525, {-50, 37}},                                         // 50 cut off left and right; bands of 37 and 38
+        {701, 601, {-50, 0}},                                          // -101 / 2 and -1 / 2 truncate toward zero
+        {600, 600, {0, 0}},    {1, 3, {299, 298}}, {0, 0, {300, 300}}, // nothing loaded: nothing drawn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -76,10 +74,10 @@ TEST(FullSizeWindow, DrawsALargerPictureCentredCutOffAndOpaque)
     picture.MarkTransparentAuto();
     TForm5 form(nullptr, picture, false);
     const QImage shot = form.grab().toImage();
-    EXPECT_EQ(shot.pixel(300, 36), qRgb(0, 0, 0));                  // last row of the top band
+    EXPECT_EQ(shot.pixel(300, 36), qRgb(0, 0, 0)); // last row of the top band
     EXPECT_EQ(shot.pixel(0, 37), picture.At(50, 0));
     EXPECT_EQ(shot.pixel(599, 561), picture.At(649, 524));
-    EXPECT_EQ(shot.pixel(300, 562), qRgb(0, 0, 0));                 // first row of the bottom band
+    EXPECT_EQ(shot.pixel(300, 562), qRgb(0, 0, 0)); // first row of the bottom band
     // The bottom-left pixel's colour recurs at x = 256 and is drawn all the same.
     ASSERT_EQ(picture.At(256, 524), picture.TransparentColor);
     EXPECT_EQ(shot.pixel(206, 561), picture.At(256, 524));
@@ -109,8 +107,8 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
     EXPECT_TRUE(openAfterRightClick);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(EffectPlaying());
-    EXPECT_TRUE(loads.last.expired());  // the library went with its sound
-    ASSERT_EQ(script.seen.size(), 1u);  // no message box
+    EXPECT_TRUE(loads.last.expired()); // the library went with its sound
+    ASSERT_EQ(script.seen.size(), 1u); // no message box
 }
 
 TEST(FullSizeWindow, EscapeAndReturnDoWhatTheClickDoes)
@@ -141,7 +139,7 @@ TEST(FullSizeWindow, WithSoundOffNothingLoadsButTheClickStillStopsAnEarlierSound
     script.onWindow = [&](const platform::ModalRequest& r) {
         auto* form = qobject_cast<TForm5*>(r.Dialog);
         ASSERT_NE(form, nullptr);
-        EXPECT_EQ(loads.count, 1);  // only the earlier request loaded the library
+        EXPECT_EQ(loads.count, 1); // only the earlier request loaded the library
         EXPECT_TRUE(EffectPlaying());
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(300, 300));
     };

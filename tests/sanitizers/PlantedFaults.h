@@ -12,7 +12,7 @@ namespace plantedfaults {
 {
     if (what == "ub") {
         volatile int largest = INT_MAX;
-        volatile int next = largest + 1;  // signed overflow
+        volatile int next = largest + 1; // signed overflow
         return next != 0;
     }
     if (what == "leak") {

@@ -7,7 +7,7 @@
 
 struct ModalScript {
     std::vector<platform::ModalRequest> seen;
-    std::deque<platform::ModalResult> answers;  // empty: Yes/OK
+    std::deque<platform::ModalResult> answers; // empty: Yes/OK
     std::function<void(const platform::ModalRequest&)> onWindow;
 
     ModalScript()

@@ -30,10 +30,7 @@ constexpr float kFrameWidth = 9;
 constexpr float kOvalRx = 80, kOvalRy = 138;
 constexpr float kWellRadius = 17.2f, kRingOuter = 20.6f;
 
-QPointF TileCentre(layout::Point p)
-{
-    return {p.X + layout::kTile / 2.0, p.Y + layout::kTile / 2.0};
-}
+QPointF TileCentre(layout::Point p) { return {p.X + layout::kTile / 2.0, p.Y + layout::kTile / 2.0}; }
 
 QPointF OvalCentre(const std::array<layout::Point, 9>& tiles)
 {
@@ -47,23 +44,24 @@ QPointF OvalCentre(const std::array<layout::Point, 9>& tiles)
 // edges fade out.
 void PaintWood(QImage& image, int scale)
 {
-    artkit::PaintWood(image, scale,
-                      {.Seed = 10,
-                       .Tone = 0.55f,
-                       .Figure = 0.1f,
-                       .Ramp = {{0.00f, {34, 5, 4}},
-                                {0.30f, {84, 14, 10}},
-                                {0.52f, {128, 27, 17}},
-                                {0.72f, {166, 48, 28}},
-                                {0.90f, {196, 78, 44}},
-                                {1.00f, {214, 104, 60}}},
-                       .LightCentre = {350, 250},
-                       .LightRadii = {390, 300},
-                       .Falloff = 0.38f,
-                       .SheenCentre = {350, 40},
-                       .SheenRadii = {330, 120},
-                       .Sheen = 0.1f,
-                       .Bands = {{kUpperBarTop + kBarHeight, kLowerBarTop, 0.80f}, {kLowerBarTop + kBarHeight, layout::kHeight, 0.52f}}});
+    artkit::PaintWood(
+        image, scale,
+        {.Seed = 10,
+         .Tone = 0.55f,
+         .Figure = 0.1f,
+         .Ramp = {{0.00f, {34, 5, 4}},
+                  {0.30f, {84, 14, 10}},
+                  {0.52f, {128, 27, 17}},
+                  {0.72f, {166, 48, 28}},
+                  {0.90f, {196, 78, 44}},
+                  {1.00f, {214, 104, 60}}},
+         .LightCentre = {350, 250},
+         .LightRadii = {390, 300},
+         .Falloff = 0.38f,
+         .SheenCentre = {350, 40},
+         .SheenRadii = {330, 120},
+         .Sheen = 0.1f,
+         .Bands = {{kUpperBarTop + kBarHeight, kLowerBarTop, 0.80f}, {kLowerBarTop + kBarHeight, layout::kHeight, 0.52f}}});
 }
 
 // Tapering gold lines ending in a small lozenge, either side of the title.
@@ -140,7 +138,8 @@ void PaintTitle(QImage& image, int scale)
         const uchar* hUp = height.constScanLine(y - 1);
         const uchar* hMid = height.constScanLine(y);
         const uchar* hDown = height.constScanLine(y + 1);
-        const float t = ((static_cast<float>(y) + 0.5f) / s - static_cast<float>(bounds.top())) / static_cast<float>(bounds.height());
+        const float t =
+            ((static_cast<float>(y) + 0.5f) / s - static_cast<float>(bounds.top())) / static_cast<float>(bounds.height());
         const QColor base = Ramp(gold, t);
         for (int x = 1; x < image.width() - 1; ++x) {
             if (m[x] == 0)
@@ -152,7 +151,9 @@ void PaintTitle(QImage& image, int scale)
             const float diffuse = std::max(0.0f, (nx * lx + ny * ly + lz) / (nl * ll));
             const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + hz) / (nl * hl)), 28.0f);
             const float k = 0.42f + 0.80f * diffuse;
-            const auto ch = [&](int c, float white) { return static_cast<int>(std::clamp(static_cast<float>(c) * k + specular * white, 0.0f, 255.0f)); };
+            const auto ch = [&](int c, float white) {
+                return static_cast<int>(std::clamp(static_cast<float>(c) * k + specular * white, 0.0f, 255.0f));
+            };
             const QRgb lit = qRgb(ch(base.red(), 250), ch(base.green(), 240), ch(base.blue(), 200));
             const float a = static_cast<float>(m[x]) / 255.0f;
             const QRgb under = line[x];
@@ -194,9 +195,11 @@ void PaintOval(QImage& image, int scale, QPointF centre)
             if (m[x] == 0)
                 continue;
             const float u = (static_cast<float>(x) + 0.5f) / s, v = (static_cast<float>(y) + 0.5f) / s;
-            const float k = 0.90f + 0.20f * static_cast<float>(artkit::Fbm(u * 0.6f, v * 0.6f, 2, 21)) * static_cast<float>(m[x]) / 255.0f;
+            const float k =
+                0.90f + 0.20f * static_cast<float>(artkit::Fbm(u * 0.6f, v * 0.6f, 2, 21)) * static_cast<float>(m[x]) / 255.0f;
             const QRgb c = line[x];
-            line[x] = qRgb(std::min(255, static_cast<int>(static_cast<float>(qRed(c)) * k)), std::min(255, static_cast<int>(static_cast<float>(qGreen(c)) * k)),
+            line[x] = qRgb(std::min(255, static_cast<int>(static_cast<float>(qRed(c)) * k)),
+                           std::min(255, static_cast<int>(static_cast<float>(qGreen(c)) * k)),
                            std::min(255, static_cast<int>(static_cast<float>(qBlue(c)) * k)));
         }
     }
@@ -269,7 +272,8 @@ void PaintSockets(QImage& image, int scale)
 void PaintFrame(QImage& image, int scale)
 {
     const float s = static_cast<float>(scale);
-    const QRectF inner(layout::kInnerTopLeft.X, layout::kInnerTopLeft.Y, layout::kInnerBottomRight.X - layout::kInnerTopLeft.X + 1,
+    const QRectF inner(layout::kInnerTopLeft.X, layout::kInnerTopLeft.Y,
+                       layout::kInnerBottomRight.X - layout::kInnerTopLeft.X + 1,
                        layout::kInnerBottomRight.Y - layout::kInnerTopLeft.Y + 1);
     const QRectF outer = inner.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth);
     QPainterPath outerPath;
@@ -278,7 +282,11 @@ void PaintFrame(QImage& image, int scale)
 
     artkit::ScaledPainter p(&image, s);
     QLinearGradient g(outer.topLeft(), outer.bottomRight());
-    AddStops(g, {{0.0f, {250, 222, 140}}, {0.25f, {218, 166, 60}}, {0.5f, {246, 208, 110}}, {0.75f, {178, 120, 32}}, {1.0f, {120, 74, 14}}});
+    AddStops(g, {{0.0f, {250, 222, 140}},
+                 {0.25f, {218, 166, 60}},
+                 {0.5f, {246, 208, 110}},
+                 {0.75f, {178, 120, 32}},
+                 {1.0f, {120, 74, 14}}});
     p.fillRect(outer, g);
 
     // Bevels: the outer half slopes outwards (lit top and left), the inner

@@ -169,7 +169,9 @@ std::vector<Facet> Facets(const Cut& cut)
 {
     std::vector<Facet> out;
     const double tableHeight = 6.0;
-    const auto at = [&](QPointF p, double z) { return QVector3D(static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(z)); };
+    const auto at = [&](QPointF p, double z) {
+        return QVector3D(static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(z));
+    };
     const auto pull = [&](QPointF p, double k) { return cut.Centre + (p - cut.Centre) * k + QPointF(-0.3, -0.4) * (1 - k); };
     const std::size_t n = cut.Outline.size();
     int salt = 0;
@@ -198,7 +200,9 @@ std::vector<Facet> Facets(const Cut& cut)
             for (std::size_t i = 0; i < n; ++i) {
                 const QPointF a0 = pull(cut.Outline[i], levels[l]), a1 = pull(cut.Outline[(i + 1) % n], levels[l]);
                 const QPointF b0 = pull(cut.Outline[i], levels[l + 1]), b1 = pull(cut.Outline[(i + 1) % n], levels[l + 1]);
-                out.push_back({QPolygonF{a0, a1, b1, b0}, Shade(at(a0, heights[l]), at(a1, heights[l]), at(b1, heights[l + 1]), ++salt) + 0.05f * static_cast<float>(l)});
+                out.push_back(
+                    {QPolygonF{a0, a1, b1, b0}, Shade(at(a0, heights[l]), at(a1, heights[l]), at(b1, heights[l + 1]), ++salt) +
+                                                    0.05f * static_cast<float>(l)});
             }
         QPolygonF table;
         for (QPointF p : cut.Outline)
@@ -215,12 +219,14 @@ std::vector<Facet> Facets(const Cut& cut)
 
 QColor Tone(const QColor& base, float light)
 {
-    const QColor dark(static_cast<int>(base.red() * 0.36), static_cast<int>(base.green() * 0.36), static_cast<int>(base.blue() * 0.36));
+    const QColor dark(static_cast<int>(base.red() * 0.36), static_cast<int>(base.green() * 0.36),
+                      static_cast<int>(base.blue() * 0.36));
     const QColor bright(base.red() + (255 - base.red()) * 45 / 100, base.green() + (255 - base.green()) * 45 / 100,
                         base.blue() + (255 - base.blue()) * 45 / 100);
     const auto mix = [](const QColor& a, const QColor& b, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
-        return QColor(static_cast<int>(a.red() + (b.red() - a.red()) * t), static_cast<int>(a.green() + (b.green() - a.green()) * t),
+        return QColor(static_cast<int>(a.red() + (b.red() - a.red()) * t),
+                      static_cast<int>(a.green() + (b.green() - a.green()) * t),
                       static_cast<int>(a.blue() + (b.blue() - a.blue()) * t));
     };
     if (light < 0.45f)
@@ -301,7 +307,8 @@ QImage PaintGem(int index, int scale)
     {
         artkit::ScaledPainter p(&layer, scale);
         const QColor base = kGems[static_cast<std::size_t>(index)].Colour;
-        DrawCut(p, MakeCut(index), [&](int, float light) { return Tone(base, light); }, Darker(base, 0.55), scale > 1, true);
+        DrawCut(
+            p, MakeCut(index), [&](int, float light) { return Tone(base, light); }, Darker(base, 0.55), scale > 1, true);
     }
     // Hard cut-out: a pixel is gem or black, never in between.
     QImage out(size, size, QImage::Format_RGB32);
@@ -350,8 +357,9 @@ QImage PaintIcon(int size, bool classic)
     cut.Outline = Polygon(14, classic ? 13.0 : 12.6, classic ? 13.0 : 12.6, -kPi / 2, kCentre);
     cut.TableScale = 0.5;
     // The sixteen classic colours hold each gem colour with a darker shade.
-    static const QColor kClassic[7][2] = {{{0, 255, 255}, {0, 128, 128}}, {{0, 0, 255}, {0, 0, 128}},     {{255, 255, 0}, {128, 128, 0}},
-                                          {{192, 192, 192}, {128, 128, 128}}, {{0, 255, 0}, {0, 128, 0}}, {{255, 0, 0}, {128, 0, 0}},
+    static const QColor kClassic[7][2] = {{{0, 255, 255}, {0, 128, 128}}, {{0, 0, 255}, {0, 0, 128}},
+                                          {{255, 255, 0}, {128, 128, 0}}, {{192, 192, 192}, {128, 128, 128}},
+                                          {{0, 255, 0}, {0, 128, 0}},     {{255, 0, 0}, {128, 0, 0}},
                                           {{255, 0, 255}, {128, 0, 128}}};
     DrawCut(
         p, cut,

@@ -13,8 +13,10 @@ constexpr int kWidth = 700;
 constexpr int kHeight = 525;
 constexpr int kTile = 32;
 
-constexpr std::array<Point, 9> kTargetTiles{{{73, 172}, {44, 225}, {97, 225}, {20, 277}, {73, 277}, {125, 277}, {44, 330}, {97, 330}, {73, 382}}};
-constexpr std::array<Point, 9> kFieldTiles{{{593, 172}, {564, 225}, {617, 225}, {540, 277}, {592, 277}, {645, 277}, {564, 330}, {617, 330}, {592, 382}}};
+constexpr std::array<Point, 9> kTargetTiles{
+    {{73, 172}, {44, 225}, {97, 225}, {20, 277}, {73, 277}, {125, 277}, {44, 330}, {97, 330}, {73, 382}}};
+constexpr std::array<Point, 9> kFieldTiles{
+    {{593, 172}, {564, 225}, {617, 225}, {540, 277}, {592, 277}, {645, 277}, {564, 330}, {617, 330}, {592, 382}}};
 constexpr std::array<int, 7> kLegendLefts{232, 266, 301, 335, 369, 403, 437};
 constexpr int kLegendTop = 153;
 

@@ -53,7 +53,9 @@ void BlurAlpha(QImage& alpha, float radius)
     for (int y = 0; y < h; ++y) {
         uchar* line = alpha.scanLine(y);
         for (int x = 0; x < w; ++x)
-            line[x] = static_cast<uchar>(std::clamp(std::lround(v[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]), 0L, 255L));
+            line[x] = static_cast<uchar>(std::clamp(
+                std::lround(v[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]), 0L,
+                255L));
     }
 }
 
@@ -73,7 +75,8 @@ QRect Reach(const QPainterPath& path, float scale, float blur, QSize size)
 {
     const QRectF r = path.boundingRect();
     const float margin = blur * 3 + 2;
-    return QRectF(r.left() * scale - margin, r.top() * scale - margin, r.width() * scale + 2 * margin, r.height() * scale + 2 * margin)
+    return QRectF(r.left() * scale - margin, r.top() * scale - margin, r.width() * scale + 2 * margin,
+                  r.height() * scale + 2 * margin)
         .toAlignedRect()
         .intersected(QRect(QPoint(0, 0), size));
 }
@@ -104,8 +107,9 @@ void Darken(QImage& image, const QRect& area, const QImage& mask, float opacity,
             if (k >= 1.0f)
                 continue;
             const QRgb p = line[x];
-            line[x] = qRgba(static_cast<int>(static_cast<float>(qRed(p)) * k), static_cast<int>(static_cast<float>(qGreen(p)) * k),
-                            static_cast<int>(static_cast<float>(qBlue(p)) * k), qAlpha(p));
+            line[x] =
+                qRgba(static_cast<int>(static_cast<float>(qRed(p)) * k), static_cast<int>(static_cast<float>(qGreen(p)) * k),
+                      static_cast<int>(static_cast<float>(qBlue(p)) * k), qAlpha(p));
         }
     }
 }

@@ -101,8 +101,9 @@ void Generate(const fs::path& dir)
         p.drawImage(0, 0, PaintIcon(32, true));
     }
     QuantizeOptions vga = plain;
-    vga.FixedPalette = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0}, {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    vga.FixedPalette = {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+                        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+                        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     WriteIndexedBmp(dir / "MAINICON.bmp", icon, 4, vga);
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const fs::path png = dir / ("chromalia-" + std::to_string(size) + ".png");
@@ -117,7 +118,4 @@ void Generate(const fs::path& dir)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return artkit::RunGenerator(argc, argv, "artgen", Generate);
-}
+int main(int argc, char** argv) { return artkit::RunGenerator(argc, argv, "artgen", Generate); }

@@ -14,12 +14,14 @@ constexpr double kPi = std::numbers::pi;
 } // namespace
 
 const QColor kGemColours[7] = {{40, 214, 226}, {44, 92, 238}, {250, 206, 30}, {150, 156, 168},
-                               {34, 186, 72},  {228, 30, 42},  {168, 64, 228}};
+                               {34, 186, 72},  {228, 30, 42}, {168, 64, 228}};
 
 QColor Mix(const QColor& a, const QColor& b, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
-    const auto m = [t](int u, int v) { return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t)); };
+    const auto m = [t](int u, int v) {
+        return static_cast<int>(std::lround(static_cast<float>(u) + static_cast<float>(v - u) * t));
+    };
     return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
 }
 

@@ -33,8 +33,7 @@ struct Stop {
 QColor Mix(const QColor& a, const QColor& b, float t);
 // The colour at t along stops sorted by position.
 QColor Ramp(const std::vector<Stop>& stops, float t);
-template <typename Gradient>
-void AddStops(Gradient& g, const std::vector<Stop>& stops)
+template <typename Gradient> void AddStops(Gradient& g, const std::vector<Stop>& stops)
 {
     for (const Stop& s : stops)
         g.setColorAt(s.At, s.Colour);

@@ -105,7 +105,8 @@ std::vector<std::uint8_t> EncodeRgbBmp(const Pixels& image)
     for (int y = image.Height - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(stride, 0);
         for (int x = 0; x < image.Width; ++x) {
-            const std::uint32_t p = image.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)];
+            const std::uint32_t p =
+                image.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) + static_cast<std::size_t>(x)];
             row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(p);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
             row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(p >> 16);
@@ -121,9 +122,10 @@ std::vector<std::uint8_t> EncodePng(const Pixels& image)
     std::vector<std::uint8_t> raw;
     raw.reserve(static_cast<std::size_t>(h) * (static_cast<std::size_t>(w) * 3 + 1));
     for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // no filter
+        raw.push_back(0); // no filter
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = image.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const std::uint32_t p =
+                image.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             raw.push_back(static_cast<std::uint8_t>(p >> 16));
             raw.push_back(static_cast<std::uint8_t>(p >> 8));
             raw.push_back(static_cast<std::uint8_t>(p));
@@ -147,7 +149,7 @@ std::vector<std::uint8_t> EncodePng(const Pixels& image)
     std::vector<std::uint8_t> header;
     PutBe32(header, static_cast<std::uint32_t>(w));
     PutBe32(header, static_cast<std::uint32_t>(h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});

@@ -20,7 +20,8 @@ QImage ToImage(const IndexedImage& indexed)
     for (int y = 0; y < indexed.Height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < indexed.Width; ++x) {
-            const Rgb c = indexed.Palette[indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) + static_cast<std::size_t>(x)]];
+            const Rgb c = indexed.Palette[indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) +
+                                                          static_cast<std::size_t>(x)]];
             line[x] = qRgb(c.R, c.G, c.B);
         }
     }
@@ -35,9 +36,6 @@ IndexedImage WriteIndexedBmp(const std::filesystem::path& path, const QImage& im
     return indexed;
 }
 
-void WriteRgbBmp(const std::filesystem::path& path, const QImage& image)
-{
-    WriteFile(path, EncodeRgbBmp(ToPixels(image)));
-}
+void WriteRgbBmp(const std::filesystem::path& path, const QImage& image) { WriteFile(path, EncodeRgbBmp(ToPixels(image))); }
 
 } // namespace artkit

@@ -15,7 +15,8 @@ QImage ToImage(const IndexedImage& indexed);
 
 // Reduces the picture and writes it with 4 or 8 bits per pixel (the number
 // of colours follows); returns what the file holds.
-IndexedImage WriteIndexedBmp(const std::filesystem::path& path, const QImage& image, int bitsPerPixel, QuantizeOptions options = {});
+IndexedImage WriteIndexedBmp(const std::filesystem::path& path, const QImage& image, int bitsPerPixel,
+                             QuantizeOptions options = {});
 void WriteRgbBmp(const std::filesystem::path& path, const QImage& image);
 
 } // namespace artkit

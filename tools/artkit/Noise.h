@@ -8,8 +8,8 @@ namespace artkit {
 
 inline std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
-    std::uint32_t h = seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
+    std::uint32_t h =
+        seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -17,16 +17,13 @@ inline std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
     h ^= h >> 16;
     return h;
 }
-inline double Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed)
-{
-    return (Hash(x, y, seed) >> 8) * (1.0 / 16777216.0);
-}
+inline double Hash01(std::int32_t x, std::int32_t y, std::uint32_t seed) { return (Hash(x, y, seed) >> 8) * (1.0 / 16777216.0); }
 
-double ValueNoise(double x, double y, std::uint32_t seed);  // 0..1
+double ValueNoise(double x, double y, std::uint32_t seed); // 0..1
 // About 0..1. The octaves turn against each other to hide the lattice; a
 // stretched pattern (wood grain) stays stretched, as it is scaled first.
 double Fbm(double x, double y, int octaves, std::uint32_t seed, double gain = 0.5);
-double Ridged(double x, double y, int octaves, std::uint32_t seed);  // 0..1, sharp crests
+double Ridged(double x, double y, int octaves, std::uint32_t seed); // 0..1, sharp crests
 
 inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline double Smooth(double e0, double e1, double x)

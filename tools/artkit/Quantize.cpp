@@ -92,7 +92,8 @@ struct Nearest {
         const std::uint32_t key = (q(r) << 14) | (q(g) << 7) | q(b);
         if (Cache[key] >= 0)
             return Cache[key];
-        const float cr = static_cast<float>(q(r) * 2 + 1), cg = static_cast<float>(q(g) * 2 + 1), cb = static_cast<float>(q(b) * 2 + 1);
+        const float cr = static_cast<float>(q(r) * 2 + 1), cg = static_cast<float>(q(g) * 2 + 1),
+                    cb = static_cast<float>(q(b) * 2 + 1);
         int best = 1;
         float bestDistance = std::numeric_limits<float>::max();
         for (std::size_t i = 1; i < Palette.size(); ++i) {
@@ -124,8 +125,10 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
         const std::uint32_t rgb = p & 0xFFFFFFu;
         if (rgb == kBlack || transparent(p))
             continue;
-        const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
-        const std::size_t key = static_cast<std::size_t>(((r >> (8 - kBits)) << (2 * kBits)) | ((g >> (8 - kBits)) << kBits) | (b >> (8 - kBits)));
+        const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+                  b = static_cast<int>(rgb & 0xFF);
+        const std::size_t key =
+            static_cast<std::size_t>(((r >> (8 - kBits)) << (2 * kBits)) | ((g >> (8 - kBits)) << kBits) | (b >> (8 - kBits)));
         if (binOf[key] < 0) {
             binOf[key] = static_cast<int>(bins.size());
             bins.emplace_back();
@@ -150,7 +153,8 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
         Measure(bins, boxes[0]);
         const int free = options.Colours - 1 - (keyed ? 1 : 0);
         while (static_cast<int>(boxes.size()) < free) {
-            auto worst = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.Error < b.Error; });
+            auto worst =
+                std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.Error < b.Error; });
             if (worst->Error <= 0)
                 break;
             Box other;
@@ -190,7 +194,8 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
             for (std::size_t i = 1; i < palette.size(); ++i)
                 if (acc[i][3] > 0)
                     for (int c = 0; c < 3; ++c)
-                        palette[i][static_cast<std::size_t>(c)] = static_cast<float>(acc[i][static_cast<std::size_t>(c)] / acc[i][3]);
+                        palette[i][static_cast<std::size_t>(c)] =
+                            static_cast<float>(acc[i][static_cast<std::size_t>(c)] / acc[i][3]);
         }
     }
 
@@ -198,7 +203,8 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
     out.Width = width;
     out.Height = height;
     for (const auto& c : palette) {
-        Rgb rgb{static_cast<std::uint8_t>(std::lround(c[0])), static_cast<std::uint8_t>(std::lround(c[1])), static_cast<std::uint8_t>(std::lround(c[2]))};
+        Rgb rgb{static_cast<std::uint8_t>(std::lround(c[0])), static_cast<std::uint8_t>(std::lround(c[1])),
+                static_cast<std::uint8_t>(std::lround(c[2]))};
         if (out.Palette.size() > 0 && rgb == Rgb{})
             rgb = Rgb{1, 1, 1}; // only entry 0 may be the transparent black
         out.Palette.push_back(rgb);
@@ -234,7 +240,8 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
                 continue;
             }
             const std::size_t e = static_cast<std::size_t>(x) + 1;
-            float want[3] = {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF)};
+            float want[3] = {static_cast<float>((p >> 16) & 0xFF), static_cast<float>((p >> 8) & 0xFF),
+                             static_cast<float>(p & 0xFF)};
             for (int c = 0; c < 3; ++c)
                 want[c] = std::clamp(want[c] + errNow[e][static_cast<std::size_t>(c)], 0.0f, 255.0f);
             const int index = nearest.Find(want[0], want[1], want[2]);
@@ -242,7 +249,8 @@ IndexedImage Quantize(const Pixels& image, const QuantizeOptions& options)
             if (k <= 0)
                 continue;
             for (int c = 0; c < 3; ++c) {
-                const float err = std::clamp((want[c] - stored[static_cast<std::size_t>(index)][static_cast<std::size_t>(c)]) * k, -32.0f, 32.0f);
+                const float err = std::clamp((want[c] - stored[static_cast<std::size_t>(index)][static_cast<std::size_t>(c)]) * k,
+                                             -32.0f, 32.0f);
                 const auto cc = static_cast<std::size_t>(c);
                 const auto ahead = static_cast<std::size_t>(static_cast<int>(e) + dir);
                 const auto behind = static_cast<std::size_t>(static_cast<int>(e) - dir);

@@ -7,7 +7,7 @@
 
 namespace artkit {
 
-const std::vector<Stop> kMahogany{{0.0f, {36, 6, 4}},     {0.2f, {86, 15, 10}},  {0.4f, {130, 28, 17}},
+const std::vector<Stop> kMahogany{{0.0f, {36, 6, 4}},    {0.2f, {86, 15, 10}},  {0.4f, {130, 28, 17}},
                                   {0.6f, {168, 50, 29}}, {0.8f, {200, 82, 46}}, {1.0f, {216, 108, 62}}};
 
 void PaintWood(QImage& image, int scale, const Wood& wood)
@@ -28,7 +28,8 @@ void PaintWood(QImage& image, int scale, const Wood& wood)
         for (int x = 0; x < image.width(); ++x) {
             const double u = (x + 0.5) / s;
             // Rings bent by a slow wander, crossed by fine fibres and pores.
-            const double warp = (Fbm(u * 0.006, v * 0.03, 4, seed + 1) - 0.5) * 34 + (Fbm(u * 0.002, v * 0.008, 3, seed + 2) - 0.5) * 80;
+            const double warp =
+                (Fbm(u * 0.006, v * 0.03, 4, seed + 1) - 0.5) * 34 + (Fbm(u * 0.002, v * 0.008, 3, seed + 2) - 0.5) * 80;
             const double ring = (v + warp) * wood.RingFrequency;
             const double t = ring - std::floor(ring);
             const double late = Smooth(0.5, 0.9, t) * (1 - Smooth(0.9, 1.0, t));
@@ -42,7 +43,8 @@ void PaintWood(QImage& image, int scale, const Wood& wood)
                 tone += wood.Sheen * (1 - Smooth(0.0, 1.0, inside(u, v, wood.SheenCentre, wood.SheenRadii)));
             const double light = band * (1 - wood.Falloff * Smooth(0.4, 1.4, inside(u, v, wood.LightCentre, wood.LightRadii)));
             const QColor c = artkit::Ramp(wood.Ramp, static_cast<float>(std::clamp(tone, 0.0, 1.0)));
-            line[x] = qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light), static_cast<int>(c.blue() * light));
+            line[x] =
+                qRgb(static_cast<int>(c.red() * light), static_cast<int>(c.green() * light), static_cast<int>(c.blue() * light));
         }
     }
 }

@@ -15,9 +15,9 @@ extern const std::vector<Stop> kMahogany;
 
 struct Wood {
     std::uint32_t Seed = 0;
-    float RingFrequency = 0.085f;  // per logical pixel across the grain
-    float Tone = 0.5f;             // mean brightness along the ramp
-    float Figure = 0;              // a rippled figure across the grain
+    float RingFrequency = 0.085f; // per logical pixel across the grain
+    float Tone = 0.5f;            // mean brightness along the ramp
+    float Figure = 0;             // a rippled figure across the grain
     std::vector<Stop> Ramp = kMahogany;
     // The light is full around its centre and falls by `Falloff` towards
     // the rim of the ellipse and beyond.

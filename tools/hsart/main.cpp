@@ -190,7 +190,9 @@ void ButtonPlate(QPainter& p)
 // Gold, silver and bronze on blue ribbons beneath the table.
 void Medals(QPainter& p)
 {
-    struct Metal { QColor Light, Mid, Dark; };
+    struct Metal {
+        QColor Light, Mid, Dark;
+    };
     const Metal metals[3] = {{{255, 240, 170}, {226, 176, 60}, {110, 64, 10}},
                              {{250, 250, 252}, {182, 188, 198}, {84, 88, 100}},
                              {{246, 196, 150}, {184, 110, 56}, {88, 44, 16}}};
@@ -259,8 +261,15 @@ QImage Paint(int scale)
     QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     // Mahogany lit from above, darker towards the edges and below the lower bar.
     artkit::PaintWood(img, scale,
-                      {.Seed = 20, .RingFrequency = 0.09f, .Tone = 0.56f, .LightCentre = {250, 170}, .LightRadii = {300, 260},
-                       .SheenCentre = {250, 30}, .SheenRadii = {240, 80}, .Sheen = 0.1f, .Bands = {{338, kHeight, 0.62f}}});
+                      {.Seed = 20,
+                       .RingFrequency = 0.09f,
+                       .Tone = 0.56f,
+                       .LightCentre = {250, 170},
+                       .LightRadii = {300, 260},
+                       .SheenCentre = {250, 30},
+                       .SheenRadii = {240, 80},
+                       .Sheen = 0.1f,
+                       .Bands = {{338, kHeight, 0.62f}}});
     artkit::ScaledPainter p(&img, scale);
     Title(p);
     GoldBar(p, 58, 6);

@@ -33,9 +33,9 @@ constexpr double kPi = std::numbers::pi;
 constexpr QRect kLink1(208, 112, 152, 81);
 constexpr QRect kLink2(368, 168, 263, 81);
 constexpr QRect kLink3(392, 72, 200, 73);
-constexpr QPoint kLabel1(504, 128);  // third link's address
-constexpr QPoint kLabel2(208, 192);  // first link's address
-constexpr QPoint kLabel3(368, 248);  // second link's address
+constexpr QPoint kLabel1(504, 128); // third link's address
+constexpr QPoint kLabel2(208, 192); // first link's address
+constexpr QPoint kLabel3(368, 248); // second link's address
 constexpr QRectF kCredits(214, 274, 236, 98);
 constexpr QRectF kButton(456, 312, 185, 49);
 // The keyed picture's transparent colour; nothing else in it is this colour.
@@ -44,8 +44,8 @@ constexpr artkit::Rgb kKey{255, 0, 255};
 using artkit::Gem;
 using artkit::GoldAcross;
 using artkit::GoldPanel;
-using artkit::Lacquer;
 using artkit::kGemColours;
+using artkit::Lacquer;
 using artkit::Shadow;
 using artkit::Sparkle;
 
@@ -96,13 +96,13 @@ void Diamond(QPainter& p)
     const QPointF c(108, 188);
     const double dx = 44, dy = 32;
     QPainterPath plate;
-    plate.addPolygon(QPolygonF{c + QPointF(0, -96), c + QPointF(92, 0), c + QPointF(0, 96), c + QPointF(-92, 0),
-                               c + QPointF(0, -96)});
+    plate.addPolygon(
+        QPolygonF{c + QPointF(0, -96), c + QPointF(92, 0), c + QPointF(0, 96), c + QPointF(-92, 0), c + QPointF(0, -96)});
     Shadow(p, plate, {3, 5}, 5, 150);
     p.fillPath(plate, GoldAcross(c - QPointF(92, 96), c + QPointF(92, 96)));
     QPainterPath well;
-    well.addPolygon(QPolygonF{c + QPointF(0, -89), c + QPointF(85, 0), c + QPointF(0, 89), c + QPointF(-85, 0),
-                              c + QPointF(0, -89)});
+    well.addPolygon(
+        QPolygonF{c + QPointF(0, -89), c + QPointF(85, 0), c + QPointF(0, 89), c + QPointF(-85, 0), c + QPointF(0, -89)});
     p.fillPath(well, Lacquer(c.y() - 89, c.y() + 89));
     p.setPen(QPen(QColor(60, 30, 4, 200), 1));
     p.setBrush(Qt::NoBrush);
@@ -364,8 +364,8 @@ QImage EmblemLink(const QImage& background, int scale)
                 continue;
             }
             auto blend = [a](int fg, int b) { return std::min(255, fg + b * (255 - a) / 255); };
-            dst[x] = qRgb(blend(qRed(src[x]), qRed(bg[x])), blend(qGreen(src[x]), qGreen(bg[x])),
-                          blend(qBlue(src[x]), qBlue(bg[x])));
+            dst[x] =
+                qRgb(blend(qRed(src[x]), qRed(bg[x])), blend(qGreen(src[x]), qGreen(bg[x])), blend(qBlue(src[x]), qBlue(bg[x])));
         }
     }
     // The bottom-left pixel picks the transparent colour: keep it clear.
@@ -390,13 +390,15 @@ int main(int argc, char** argv)
             artkit::WriteRgbBmp(file("InfoLink1"), pictures);
             help = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoLink2"), HelpLink(scale), 8));
             // The emblem blends over the background as the window shows it: 256 colours.
-            const artkit::IndexedImage indexed = artkit::WriteIndexedBmp(file("InfoLink3"), EmblemLink(background, scale), 8, keyed);
+            const artkit::IndexedImage indexed =
+                artkit::WriteIndexedBmp(file("InfoLink3"), EmblemLink(background, scale), 8, keyed);
             emblem = artkit::ToImage(indexed).convertToFormat(QImage::Format_ARGB32);
             // The window leaves the key colour out.
             const std::uint8_t key = static_cast<std::uint8_t>(indexed.Palette.size() - 1);
             for (int y = 0; y < emblem.height(); ++y)
                 for (int x = 0; x < emblem.width(); ++x)
-                    if (indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) + static_cast<std::size_t>(x)] == key)
+                    if (indexed.Indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(indexed.Width) +
+                                        static_cast<std::size_t>(x)] == key)
                         emblem.setPixel(x, y, 0);
         }
 

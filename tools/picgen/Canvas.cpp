@@ -5,10 +5,7 @@
 
 namespace picgen {
 
-Col Hex(std::uint32_t rgb)
-{
-    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
-}
+Col Hex(std::uint32_t rgb) { return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0}; }
 
 Col Hsv(double h, double s, double v)
 {
@@ -144,7 +141,8 @@ void Canvas::Stroke(Point a, Point b, double ra, double rb, Col c, double alpha)
 
 void Canvas::Polygon(const std::vector<Point>& pts, Col c, double alpha)
 {
-    PolygonShaded(pts, [c](double, double) { return c; }, alpha);
+    PolygonShaded(
+        pts, [c](double, double) { return c; }, alpha);
 }
 
 void Canvas::PolygonShaded(const std::vector<Point>& pts, const Shader& shade, double alpha)

@@ -31,7 +31,7 @@ inline Col operator*(double k, Col a) { return a * k; }
 inline Col operator*(Col a, Col b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 inline Col Mix(Col a, Col b, double t) { return a + (b - a) * t; }
 Col Hex(std::uint32_t rgb);
-Col Hsv(double h, double s, double v);  // h in turns
+Col Hsv(double h, double s, double v); // h in turns
 
 struct Point {
     double x = 0, y = 0;
@@ -60,7 +60,7 @@ public:
     void Blend(double x0, double y0, double x1, double y1, const AlphaShader& shade, int grid = 2);
 
     void Disc(double cx, double cy, double r, Col c, double alpha = 1, double soft = 1);
-    void Glow(double cx, double cy, double r, Col c, double strength);  // additive
+    void Glow(double cx, double cy, double r, Col c, double strength); // additive
     void Stroke(Point a, Point b, double ra, double rb, Col c, double alpha = 1);
     void Polygon(const std::vector<Point>& pts, Col c, double alpha = 1);
     void PolygonShaded(const std::vector<Point>& pts, const Shader& shade, double alpha = 1);

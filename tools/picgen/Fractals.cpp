@@ -22,44 +22,48 @@ void MandelbrotValley(Canvas& c)
 {
     const double W = c.W(), H = c.H();
     const double cx = -0.7453, cy = 0.1127, span = 0.0105;
-    c.Fill([&](double x, double y) {
-        const double re = cx + (x / W - 0.5) * span, im = cy + (y / H - 0.5) * span * H / W;
-        double zr = 0, zi = 0;
-        int i = 0;
-        const int limit = 250;
-        for (; i < limit && zr * zr + zi * zi < 256; ++i) {
-            const double t = zr * zr - zi * zi + re;
-            zi = 2 * zr * zi + im;
-            zr = t;
-        }
-        if (i == limit)
-            return Col{0.02, 0.01, 0.04};
-        const double smooth = i + 1 - std::log2(std::log2(zr * zr + zi * zi) / 2);
-        const double t = std::sqrt(smooth) * 0.35;
-        return Cosine(t, {0.5, 0.45, 0.5}, {0.5, 0.45, 0.45}, {1, 1, 1}, {0.0, 0.15, 0.3}) * Clamp01(smooth / 25);
-    }, 2, 0.3);
+    c.Fill(
+        [&](double x, double y) {
+            const double re = cx + (x / W - 0.5) * span, im = cy + (y / H - 0.5) * span * H / W;
+            double zr = 0, zi = 0;
+            int i = 0;
+            const int limit = 250;
+            for (; i < limit && zr * zr + zi * zi < 256; ++i) {
+                const double t = zr * zr - zi * zi + re;
+                zi = 2 * zr * zi + im;
+                zr = t;
+            }
+            if (i == limit)
+                return Col{0.02, 0.01, 0.04};
+            const double smooth = i + 1 - std::log2(std::log2(zr * zr + zi * zi) / 2);
+            const double t = std::sqrt(smooth) * 0.35;
+            return Cosine(t, {0.5, 0.45, 0.5}, {0.5, 0.45, 0.45}, {1, 1, 1}, {0.0, 0.15, 0.3}) * Clamp01(smooth / 25);
+        },
+        2, 0.3);
 }
 
 void JuliaSpirals(Canvas& c)
 {
     const double W = c.W(), H = c.H();
     const std::complex<double> k(-0.8, 0.156);
-    c.Fill([&](double x, double y) {
-        double zr = (x / W - 0.5) * 3.0, zi = (y / H - 0.5) * 3.0 * H / W;
-        int i = 0;
-        double trap = 1e9;
-        for (; i < 300 && zr * zr + zi * zi < 64; ++i) {
-            const double t = zr * zr - zi * zi + k.real();
-            zi = 2 * zr * zi + k.imag();
-            zr = t;
-            trap = std::min(trap, std::fabs(zr * zr + zi * zi - 0.25));
-        }
-        if (i == 300)
-            return Mix(Hex(0x0A0420), Hex(0xFFD27A), Clamp01(1 - trap * 6));
-        const double smooth = i + 1 - std::log2(std::log2(zr * zr + zi * zi) / 2);
-        const Col base = Cosine(smooth * 0.045, {0.55, 0.4, 0.55}, {0.45, 0.4, 0.45}, {1, 1, 1}, {0.75, 0.9, 0.1});
-        return base * Smooth(0, 10, smooth) + Hex(0xFFFFFF) * (0.25 * std::exp(-trap * 30));
-    }, 2, 0.12);
+    c.Fill(
+        [&](double x, double y) {
+            double zr = (x / W - 0.5) * 3.0, zi = (y / H - 0.5) * 3.0 * H / W;
+            int i = 0;
+            double trap = 1e9;
+            for (; i < 300 && zr * zr + zi * zi < 64; ++i) {
+                const double t = zr * zr - zi * zi + k.real();
+                zi = 2 * zr * zi + k.imag();
+                zr = t;
+                trap = std::min(trap, std::fabs(zr * zr + zi * zi - 0.25));
+            }
+            if (i == 300)
+                return Mix(Hex(0x0A0420), Hex(0xFFD27A), Clamp01(1 - trap * 6));
+            const double smooth = i + 1 - std::log2(std::log2(zr * zr + zi * zi) / 2);
+            const Col base = Cosine(smooth * 0.045, {0.55, 0.4, 0.55}, {0.45, 0.4, 0.45}, {1, 1, 1}, {0.75, 0.9, 0.1});
+            return base * Smooth(0, 10, smooth) + Hex(0xFFFFFF) * (0.25 * std::exp(-trap * 30));
+        },
+        2, 0.12);
 }
 
 void NewtonBasins(Canvas& c)
@@ -67,50 +71,54 @@ void NewtonBasins(Canvas& c)
     const double W = c.W(), H = c.H();
     const Col roots[] = {Hex(0xE0475A), Hex(0x3EB8A6), Hex(0xF2B33D)};
     const std::complex<double> r[] = {{1, 0}, {-0.5, std::sqrt(3.0) / 2}, {-0.5, -std::sqrt(3.0) / 2}};
-    c.Fill([&](double x, double y) {
-        std::complex<double> z((x / W - 0.5) * 2.6, (y / H - 0.5) * 2.6 * H / W);
-        for (int i = 0; i < 60; ++i) {
-            const std::complex<double> z2 = z * z;
-            if (std::norm(z2) < 1e-20)
-                break;
-            z -= (z2 * z - 1.0) / (3.0 * z2);
-            for (int k = 0; k < 3; ++k)
-                if (std::norm(z - r[k]) < 1e-6) {
-                    const double shade = std::pow(0.91, i);
-                    return Mix(Hex(0x0C0A18), roots[k], 0.25 + 0.85 * shade) + Col{1, 1, 1} * (0.15 * shade * shade);
-                }
-        }
-        return Hex(0x0C0A18);
-    }, 2, 0.15);
+    c.Fill(
+        [&](double x, double y) {
+            std::complex<double> z((x / W - 0.5) * 2.6, (y / H - 0.5) * 2.6 * H / W);
+            for (int i = 0; i < 60; ++i) {
+                const std::complex<double> z2 = z * z;
+                if (std::norm(z2) < 1e-20)
+                    break;
+                z -= (z2 * z - 1.0) / (3.0 * z2);
+                for (int k = 0; k < 3; ++k)
+                    if (std::norm(z - r[k]) < 1e-6) {
+                        const double shade = std::pow(0.91, i);
+                        return Mix(Hex(0x0C0A18), roots[k], 0.25 + 0.85 * shade) + Col{1, 1, 1} * (0.15 * shade * shade);
+                    }
+            }
+            return Hex(0x0C0A18);
+        },
+        2, 0.15);
 }
 
 void Lyapunov(Canvas& c)
 {
     const double W = c.W(), H = c.H();
     // The sequence AB repeated; a runs left to right, b bottom to top.
-    c.Fill([&](double x, double y) {
-        const double a = 2.6 + (x / W) * 1.4, b = 2.6 + (1 - y / H) * 1.4 * H / W * 1.33;
-        double v = 0.5, lambda = 0;
-        for (int n = 0; n < 30; ++n)
-            v = (n % 2 ? b : a) * v * (1 - v);
-        // One log per block of four: the product stays in range.
-        const int N = 80;
-        for (int n = 0; n < N; n += 4) {
-            double product = 1;
-            for (int k = 0; k < 4; ++k) {
-                const double r = k % 2 ? b : a;
-                v = r * v * (1 - v);
-                product *= std::fabs(r * (1 - 2 * v));
+    c.Fill(
+        [&](double x, double y) {
+            const double a = 2.6 + (x / W) * 1.4, b = 2.6 + (1 - y / H) * 1.4 * H / W * 1.33;
+            double v = 0.5, lambda = 0;
+            for (int n = 0; n < 30; ++n)
+                v = (n % 2 ? b : a) * v * (1 - v);
+            // One log per block of four: the product stays in range.
+            const int N = 80;
+            for (int n = 0; n < N; n += 4) {
+                double product = 1;
+                for (int k = 0; k < 4; ++k) {
+                    const double r = k % 2 ? b : a;
+                    v = r * v * (1 - v);
+                    product *= std::fabs(r * (1 - 2 * v));
+                }
+                lambda += std::log(product + 1e-300);
             }
-            lambda += std::log(product + 1e-300);
-        }
-        lambda /= N;
-        if (lambda < 0) {
-            const double t = Clamp01(std::pow(-lambda, 0.5));
-            return Mix(Mix(Hex(0xFFE89A), Hex(0xE0A020), Smooth(0.0, 0.5, t)), Hex(0x3A1A00), Smooth(0.5, 1.0, t));
-        }
-        return Mix(Hex(0x1A3A9A), Hex(0x040820), Smooth(0.0, 0.6, lambda));
-    }, 2, 0.3);
+            lambda /= N;
+            if (lambda < 0) {
+                const double t = Clamp01(std::pow(-lambda, 0.5));
+                return Mix(Mix(Hex(0xFFE89A), Hex(0xE0A020), Smooth(0.0, 0.5, t)), Hex(0x3A1A00), Smooth(0.5, 1.0, t));
+            }
+            return Mix(Hex(0x1A3A9A), Hex(0x040820), Smooth(0.0, 0.6, lambda));
+        },
+        2, 0.3);
 }
 
 void AutumnTree(Canvas& c)
@@ -125,16 +133,21 @@ void AutumnTree(Canvas& c)
         return sky + Hex(0xFFE0A0) * (0.5 * std::exp(-std::hypot(x - W * 0.5, y - H * 0.7) / 120));
     });
     Rng rng(2024);
-    struct Leaf { Point p; Col col; double r; };
+    struct Leaf {
+        Point p;
+        Col col;
+        double r;
+    };
     std::vector<Leaf> leaves;
     const Col trunk = Hex(0x2A1A14);
-    const std::function<void(Point, double, double, double, int)> branch = [&](Point p, double ang, double len, double width, int depth) {
+    const std::function<void(Point, double, double, double, int)> branch = [&](Point p, double ang, double len, double width,
+                                                                               int depth) {
         const Point q{p.x + std::cos(ang) * len, p.y + std::sin(ang) * len};
         c.Stroke(p, q, width, width * 0.7, trunk);
         if (depth == 0) {
             for (int i = 0; i < 5; ++i)
-                leaves.push_back({{q.x + rng.U(-9, 9), q.y + rng.U(-9, 9)},
-                                  Mix(Hex(0xFFB326), Hex(0xC8321E), rng.U()), rng.U(2.2, 4.2)});
+                leaves.push_back(
+                    {{q.x + rng.U(-9, 9), q.y + rng.U(-9, 9)}, Mix(Hex(0xFFB326), Hex(0xC8321E), rng.U()), rng.U(2.2, 4.2)});
             return;
         }
         const int kids = depth > 6 ? 2 : 3;
@@ -162,7 +175,8 @@ void Snowflake(Canvas& c)
     });
     // A six-fold crystal: each arm carries side branches that branch again.
     const Col ice = Hex(0xEAF6FF);
-    const std::function<void(Point, double, double, double, int)> arm = [&](Point p, double ang, double len, double w, int depth) {
+    const std::function<void(Point, double, double, double, int)> arm = [&](Point p, double ang, double len, double w,
+                                                                            int depth) {
         const Point q{p.x + std::cos(ang) * len, p.y + std::sin(ang) * len};
         c.Stroke(p, q, w, w * 0.5, ice, 0.95);
         if (depth == 0)

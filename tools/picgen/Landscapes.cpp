@@ -14,8 +14,7 @@ Col SkyGradient(double t, const std::vector<std::pair<double, Col>>& stops)
         return stops.front().second;
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (t <= stops[i].first)
-            return Mix(stops[i - 1].second, stops[i].second,
-                       (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
+            return Mix(stops[i - 1].second, stops[i].second, (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
     return stops.back().second;
 }
 
@@ -42,7 +41,8 @@ public:
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             const Tree& t = trees_[i];
             const double half = t.h * 0.24 + 2;
-            for (int c = std::max(0, static_cast<int>((t.x - half) / 4)); c <= std::min(width / 4 + 1, static_cast<int>((t.x + half) / 4)); ++c)
+            for (int c = std::max(0, static_cast<int>((t.x - half) / 4));
+                 c <= std::min(width / 4 + 1, static_cast<int>((t.x + half) / 4)); ++c)
                 columns_[static_cast<std::size_t>(c)].push_back(i);
         }
     }
@@ -57,7 +57,7 @@ public:
             if (f < -0.05 || f > 1)
                 continue;
             if (f < 0 && std::fabs(x - t.x) < t.h * 0.012 + 0.8)
-                return true;  // trunk
+                return true; // trunk
             const double tier = f * t.tiers - std::floor(f * t.tiers);
             const double half = t.h * 0.2 * (1 - f) * (0.5 + 0.5 * (1 - tier)) + 0.4;
             if (f >= 0.04 && std::fabs(x - t.x) < half)
@@ -138,8 +138,8 @@ void Aurora(Canvas& c)
         col = col + Col{1, 1, 1} * StarField(x, y, 9, 0.25, 5u) * (1 - t);
         // Two curtains: a wavy band whose folds hang downwards.
         for (int k = 0; k < 2; ++k) {
-            const double center = H * (0.28 + 0.14 * k) + H * 0.09 * std::sin(x / W * (5 + k * 2) + k) +
-                                  40 * (Fbm(x / 300, k * 3.0, 3, 9u) - 0.5);
+            const double center =
+                H * (0.28 + 0.14 * k) + H * 0.09 * std::sin(x / W * (5 + k * 2) + k) + 40 * (Fbm(x / 300, k * 3.0, 3, 9u) - 0.5);
             const double below = y - center;
             const double rays = 0.55 + 0.45 * Fbm(x / 6, k + 0.5, 3, 17u + k);
             const double body = std::exp(-std::max(0.0, below) / 18) * Smooth(-160, 0, below) * rays;
@@ -230,11 +230,13 @@ void MistyForest(Canvas& c)
     const Col fog = Hex(0xDDE8DC);
     const Col layerCol[] = {Hex(0x8FAEA4), Hex(0x5E827A), Hex(0x2F5550), Hex(0x0F2624)};
     c.Fill([&](double x, double y) {
-        const double rays = std::pow(0.5 + 0.5 * std::sin(std::atan2(y - sun.y, x - sun.x) * 31 + 2 * Fbm(x / 200, y / 200, 2, 3u)), 3);
+        const double rays =
+            std::pow(0.5 + 0.5 * std::sin(std::atan2(y - sun.y, x - sun.x) * 31 + 2 * Fbm(x / 200, y / 200, 2, 3u)), 3);
         const double rayAmount = 0.22 * rays * Smooth(sun.y, H, y) * std::exp(-std::hypot(x - sun.x, y - sun.y) / 500);
         for (int layer = kLayers - 1; layer >= 0; --layer) {
             const double ground = H * (0.56 + 0.1 * layer);
-            const double mist = Smooth(ground - 70 - layer * 20, ground + 10, y) * (0.7 + 0.4 * Fbm(x / 90, y / 25 + layer, 4, 20u + layer));
+            const double mist =
+                Smooth(ground - 70 - layer * 20, ground + 10, y) * (0.7 + 0.4 * Fbm(x / 90, y / 25 + layer, 4, 20u + layer));
             if (layers[layer].Covers(x, y) || y > ground + 8 + 5 * Fbm(x / 60, layer, 2, 7u)) {
                 const double haze = 0.55 - 0.17 * layer;
                 const Col col = Fog(layerCol[layer], fog, haze + mist * (0.75 - 0.15 * layer));
@@ -310,7 +312,8 @@ void Volcano(Canvas& c)
     c.Fill([&](double x, double y) {
         const double t = y / H;
         if (y > sea(x)) {
-            const double reflect = std::exp(-std::pow((x - peakX) / 60, 2)) * (0.6 + 0.4 * std::sin(y * 1.7 + Fbm(x / 20, y / 4, 2, 4u) * 6));
+            const double reflect =
+                std::exp(-std::pow((x - peakX) / 60, 2)) * (0.6 + 0.4 * std::sin(y * 1.7 + Fbm(x / 20, y / 4, 2, 4u) * 6));
             return Mix(Hex(0x0B0A1A), Hex(0x2A1020), 0.5) + Hex(0xFF5A1F) * (0.45 * reflect);
         }
         if (y > cone(x)) {
@@ -415,7 +418,10 @@ void CityNight(Canvas& c)
     const double W = c.W(), H = c.H();
     const double river = H * 0.7;
     Rng rng(9);
-    struct Building { double x0, x1, top; int layer; };
+    struct Building {
+        double x0, x1, top;
+        int layer;
+    };
     std::vector<Building> bs;
     for (int layer = 0; layer < 2; ++layer)
         for (double x = -10; x < W;) {
@@ -479,7 +485,8 @@ void Lighthouse(Canvas& c)
             const double t = (y - sea) / (H - sea);
             const double wave = Fbm(x / 25, y / 4, 4, 16u);
             Col water = Mix(Hex(0x2C3E6A), Hex(0x0C1430), t) * (0.8 + 0.4 * wave);
-            water = water + Hex(0xFFE9A0) * (0.5 * Smooth(0.6, 0.8, wave) * std::exp(-std::pow((x - lamp.x * 0.6) / 50, 2)) * (1 - t));
+            water = water +
+                    Hex(0xFFE9A0) * (0.5 * Smooth(0.6, 0.8, wave) * std::exp(-std::pow((x - lamp.x * 0.6) / 50, 2)) * (1 - t));
             return water;
         }
         const double t = y / sea;
@@ -525,23 +532,34 @@ void Balloons(Canvas& c)
         const double cloud = Smooth(0.55, 0.75, Fbm(x / 70, y / 35, 5, 6u));
         return Mix(sky, Hex(0xFFFFFF), cloud * 0.8);
     });
-    struct B { double x, y, r; double hue; };
-    const B bal[] = {{W * 0.3, H * 0.3, 52, 0.0}, {W * 0.72, H * 0.18, 34, 0.58}, {W * 0.78, H * 0.5, 24, 0.13},
-                     {W * 0.15, H * 0.58, 15, 0.8}, {W * 0.5, H * 0.62, 10, 0.33}};
+    struct B {
+        double x, y, r;
+        double hue;
+    };
+    const B bal[] = {{W * 0.3, H * 0.3, 52, 0.0},
+                     {W * 0.72, H * 0.18, 34, 0.58},
+                     {W * 0.78, H * 0.5, 24, 0.13},
+                     {W * 0.15, H * 0.58, 15, 0.8},
+                     {W * 0.5, H * 0.62, 10, 0.33}};
     for (const B& b : bal) {
         // Envelope: a circle stretched into a teardrop, with vertical gores.
         c.Blend(b.x - b.r, b.y - b.r, b.x + b.r, b.y + b.r * 1.5, [&](double x, double y, Col& out) {
             const double dx = (x - b.x) / b.r, dy = (y - b.y) / b.r;
             const double squeeze = dy > 0 ? 1 - 0.55 * dy : 1;
             const double r = std::hypot(dx / std::max(squeeze, 0.1), dy > 0 ? dy / 1.3 : dy);
-            const double gore = std::floor((std::asin(Clamp01(std::fabs(dx / std::max(squeeze, 0.1)))) * (dx < 0 ? -1 : 1) + 2) * 3);
+            const double gore =
+                std::floor((std::asin(Clamp01(std::fabs(dx / std::max(squeeze, 0.1)))) * (dx < 0 ? -1 : 1) + 2) * 3);
             out = Hsv(b.hue + 0.08 * std::fmod(gore, 2.0), 0.75, 0.95) * (0.7 + 0.35 * Clamp01(1 - dx - dy * 0.5));
             return Clamp01((1 - r) * b.r);
         });
         const double by = b.y + b.r * 1.45;
         c.Stroke({b.x - b.r * 0.25, by - b.r * 0.1}, {b.x - b.r * 0.12, by + b.r * 0.25}, 0.5, 0.5, Hex(0x3A2A1A));
         c.Stroke({b.x + b.r * 0.25, by - b.r * 0.1}, {b.x + b.r * 0.12, by + b.r * 0.25}, 0.5, 0.5, Hex(0x3A2A1A));
-        c.Polygon({{b.x - b.r * 0.13, by + b.r * 0.25}, {b.x + b.r * 0.13, by + b.r * 0.25}, {b.x + b.r * 0.11, by + b.r * 0.42}, {b.x - b.r * 0.11, by + b.r * 0.42}}, Hex(0x6A4424));
+        c.Polygon({{b.x - b.r * 0.13, by + b.r * 0.25},
+                   {b.x + b.r * 0.13, by + b.r * 0.25},
+                   {b.x + b.r * 0.11, by + b.r * 0.42},
+                   {b.x - b.r * 0.11, by + b.r * 0.42}},
+                  Hex(0x6A4424));
     }
 }
 

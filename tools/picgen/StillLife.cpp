@@ -36,13 +36,15 @@ void Gem(Canvas& c, Point o, double r, int sides, Col tint, double turn)
                         {o.x + std::cos(a1) * r, o.y + std::sin(a1) * r},
                         {o.x + std::cos(a1) * tableR, o.y + std::sin(a1) * tableR}};
             } else {
-                poly = {{o.x, o.y}, {o.x + std::cos(a0) * tableR, o.y + std::sin(a0) * tableR},
+                poly = {{o.x, o.y},
+                        {o.x + std::cos(a0) * tableR, o.y + std::sin(a0) * tableR},
                         {o.x + std::cos(a1) * tableR, o.y + std::sin(a1) * tableR}};
             }
-            const V3 n = ring == 0 ? Norm({std::cos(am) * 0.8, std::sin(am) * 0.8, 0.6}) : Norm({std::cos(am) * 0.1, std::sin(am) * 0.1, 1});
+            const V3 n = ring == 0 ? Norm({std::cos(am) * 0.8, std::sin(am) * 0.8, 0.6})
+                                   : Norm({std::cos(am) * 0.1, std::sin(am) * 0.1, 1});
             const double diff = std::max(0.0, Dot(n, light));
             const double specular = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), {0, 0, 1})), 20);
-            const double inner = 0.35 + 0.65 * ((i * 7 + ring * 3) % 5) / 4.0;  // internal reflections
+            const double inner = 0.35 + 0.65 * ((i * 7 + ring * 3) % 5) / 4.0; // internal reflections
             const Col col = tint * (0.25 + 0.8 * diff * inner) + Col{1, 1, 1} * (0.9 * specular);
             c.Polygon(poly, col);
             for (std::size_t k = 0; k < poly.size(); ++k)
@@ -63,7 +65,12 @@ void GemStillLife(Canvas& c)
         const double pool = std::exp(-std::pow(std::hypot(x - W * 0.5, (y - H * 0.58) * 1.4) / (W * 0.45), 2));
         return Mix(Hex(0x12051E), Hex(0x4A1A5E), pool * (0.55 + 0.45 * fold));
     });
-    struct G { double x, y, r; int sides; Col tint; double turn; };
+    struct G {
+        double x, y, r;
+        int sides;
+        Col tint;
+        double turn;
+    };
     const G gems[] = {
         {0.22, 0.62, 62, 8, Hex(0xE0203A), 0.2}, {0.50, 0.44, 78, 10, Hex(0x1E6AE8), 0.0},
         {0.78, 0.62, 58, 8, Hex(0x1FB85A), 0.4}, {0.38, 0.80, 34, 6, Hex(0xF2C230), 0.1},
@@ -72,11 +79,14 @@ void GemStillLife(Canvas& c)
     };
     for (const G& g : gems) {
         // Shadow first, then the stone.
-        c.Blend(W * g.x - g.r * 1.3, H * g.y - g.r, W * g.x + g.r * 1.6, H * g.y + g.r * 1.6, [&](double x, double y, Col& out) {
-            out = Hex(0x05010A);
-            const double d = std::hypot((x - W * g.x - g.r * 0.25) / 1.1, y - H * g.y - g.r * 0.3) / g.r;
-            return 0.7 * Smooth(1.15, 0.7, d);
-        }, 1);
+        c.Blend(
+            W * g.x - g.r * 1.3, H * g.y - g.r, W * g.x + g.r * 1.6, H * g.y + g.r * 1.6,
+            [&](double x, double y, Col& out) {
+                out = Hex(0x05010A);
+                const double d = std::hypot((x - W * g.x - g.r * 0.25) / 1.1, y - H * g.y - g.r * 0.3) / g.r;
+                return 0.7 * Smooth(1.15, 0.7, d);
+            },
+            1);
         Gem(c, {W * g.x, H * g.y}, g.r, g.sides, g.tint, g.turn);
     }
 }
@@ -84,7 +94,12 @@ void GemStillLife(Canvas& c)
 void Marbles(Canvas& c)
 {
     const double W = c.W(), H = c.H();
-    struct Sphere { V3 c; double r; Col col; double mirror; };
+    struct Sphere {
+        V3 c;
+        double r;
+        Col col;
+        double mirror;
+    };
     const Sphere spheres[] = {
         {{-1.6, 1.0, 6.5}, 1.0, Hex(0xD8322A), 0.35}, {{0.55, 1.25, 8.2}, 1.25, Hex(0xC0C8D8), 0.85},
         {{2.3, 0.7, 5.6}, 0.7, Hex(0x2A7AE0), 0.35},  {{-0.35, 0.5, 4.6}, 0.5, Hex(0xF2B824), 0.4},
@@ -104,7 +119,7 @@ void Marbles(Canvas& c)
             if (t > 1e-4 && t < best)
                 best = t, hit = i;
         }
-        const double tFloor = d.y < 0 ? -o.y / d.y : 1e9;  // floor at y = 0 (y up)
+        const double tFloor = d.y < 0 ? -o.y / d.y : 1e9; // floor at y = 0 (y up)
         const auto shadow = [&](V3 p) {
             for (const Sphere& s : spheres) {
                 const V3 oc = p - s.c;
@@ -121,7 +136,8 @@ void Marbles(Canvas& c)
             const double specular = std::pow(std::max(0.0, Dot(Reflect(light * -1, n), d * -1)), 60);
             Col col = s.col * (0.12 + 0.85 * diff) + Col{1, 1, 1} * specular;
             if (depth > 0)
-                col = Mix(col, self(self, p + n * 1e-3, Reflect(d, n), depth - 1), s.mirror * (0.4 + 0.6 * std::pow(1 - std::fabs(Dot(n, d)), 2)));
+                col = Mix(col, self(self, p + n * 1e-3, Reflect(d, n), depth - 1),
+                          s.mirror * (0.4 + 0.6 * std::pow(1 - std::fabs(Dot(n, d)), 2)));
             return col;
         }
         if (tFloor < 1e8) {
@@ -153,7 +169,7 @@ void RingedPlanet(Canvas& c)
         const double dx = x - p.x, dy = y - p.y;
         const double u = dx * ct + dy * st, v = (-dx * st + dy * ct) / 0.28;
         const double r = std::hypot(u, v) / R;
-        depth = v;  // positive v is in front of the planet
+        depth = v; // positive v is in front of the planet
         if (r < 1.35 || r > 2.25)
             return 0.0;
         const double bands = 0.55 + 0.45 * std::sin(r * 60) * std::sin(r * 17 + 1);
@@ -232,10 +248,15 @@ void CrystalCave(Canvas& c)
         const Point tip{base.x + dir.x * len, base.y + dir.y * len};
         const Point s{base.x + dir.x * len * 0.8, base.y + dir.y * len * 0.8};
         const auto along = [=](double x, double y) { return Clamp01(((x - base.x) * dir.x + (y - base.y) * dir.y) / len); };
-        c.PolygonShaded({{base.x - side.x * w, base.y - side.y * w}, {s.x - side.x * w, s.y - side.y * w}, tip, base},
-                        [&](double x, double y) { return tint * (shade * (0.35 + 0.45 * along(x, y))); }, 0.93);
-        c.PolygonShaded({base, tip, {s.x + side.x * w, s.y + side.y * w}, {base.x + side.x * w, base.y + side.y * w}},
-                        [&](double x, double y) { return (tint * 0.8 + Col{0.2, 0.2, 0.25}) * (shade * (0.55 + 0.6 * along(x, y))); }, 0.93);
+        c.PolygonShaded(
+            {{base.x - side.x * w, base.y - side.y * w}, {s.x - side.x * w, s.y - side.y * w}, tip, base},
+            [&](double x, double y) { return tint * (shade * (0.35 + 0.45 * along(x, y))); }, 0.93);
+        c.PolygonShaded(
+            {base, tip, {s.x + side.x * w, s.y + side.y * w}, {base.x + side.x * w, base.y + side.y * w}},
+            [&](double x, double y) {
+                return (tint * 0.8 + Col{0.2, 0.2, 0.25}) * (shade * (0.55 + 0.6 * along(x, y)));
+            },
+            0.93);
         c.Stroke(base, tip, 0.7, 0.4, Mix(tint, Hex(0xFFFFFF), 0.75), 0.7 * shade);
     };
     // Back row first, dimmer; then the large crystals in front.
@@ -244,7 +265,7 @@ void CrystalCave(Canvas& c)
             const bool floor = i % 4 != 0;
             const double x = rng.U(-20, W + 20);
             const Point base{x, floor ? H + 10 : -10};
-            const double toward = (light.x - x) / W;  // lean towards the light
+            const double toward = (light.x - x) / W; // lean towards the light
             const double ang = (floor ? -kPi / 2 : kPi / 2) + (floor ? 1 : -1) * toward * 0.9 + rng.U(-0.3, 0.3);
             const double len = (floor ? rng.U(140, 320) : rng.U(70, 170)) * (pass ? 1.0 : 0.8);
             const Col tint = Mix(Hex(0xC080FF), Hex(0x70E0FF), rng.U());

@@ -192,7 +192,7 @@ std::vector<std::byte> WriteResourceDll(const std::vector<Resource>& resources)
             nameDir[&langs] = at;
             at += tableSize(langs.size());
         }
-    std::vector<const Resource*> leaves;  // in directory order, as the data is laid out
+    std::vector<const Resource*> leaves; // in directory order, as the data is laid out
     for (const auto& [type, names] : tree)
         for (const auto& [name, langs] : names)
             for (const auto& [lang, res] : langs) {
@@ -307,7 +307,7 @@ std::vector<std::byte> WriteResourceDll(const std::vector<Resource>& resources)
     out.U16(o + 48, 4);
     out.U32(o + 56, kSectionRva + AlignUp(sectionSize, kSectionAlignment));
     out.U32(o + 60, kHeadersSize);
-    out.U16(o + 68, 2);  // Windows GUI subsystem
+    out.U16(o + 68, 2); // Windows GUI subsystem
     out.U32(o + 72, 0x200000);
     out.U32(o + 76, 0x1000);
     out.U32(o + 80, 0x100000);
@@ -324,7 +324,7 @@ std::vector<std::byte> WriteResourceDll(const std::vector<Resource>& resources)
     out.U32(s + 12, kSectionRva);
     out.U32(s + 16, rawSize);
     out.U32(s + 20, kHeadersSize);
-    out.U32(s + 36, 0x40000040);  // initialised data, readable
+    out.U32(s + 36, 0x40000040); // initialised data, readable
 
     std::vector<std::byte>& file = out.Take();
     const std::uint32_t sum = Checksum(file);

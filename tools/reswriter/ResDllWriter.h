@@ -14,7 +14,7 @@ namespace reswriter {
 
 // A resource type or name: a number, or a string stored in upper case.
 struct Id {
-    std::uint16_t Number = 0;  // used when Name is empty
+    std::uint16_t Number = 0; // used when Name is empty
     std::string Name;
 
     bool IsNumber() const { return Name.empty(); }

@@ -26,8 +26,7 @@ void Glock(Track& t, double at, int midi, double amp, double decay, float pan)
 void Marimba(Track& t, double at, int midi, double amp, double decay, float pan = 0)
 {
     Envelope e{.Attack = 0.002, .Decay = decay, .Sustain = 0, .Length = decay * 4, .Release = 0.03};
-    AddAdditive(t, at, amp, pan, Pitch{.Freq = NoteHz(midi)}, e,
-                {{1.0, 1.0}, {3.93, 0.22, 0.35}, {9.85, 0.07, 0.15}});
+    AddAdditive(t, at, amp, pan, Pitch{.Freq = NoteHz(midi)}, e, {{1.0, 1.0}, {3.93, 0.22, 0.35}, {9.85, 0.07, 0.15}});
 }
 
 // Brass: the FM index follows the swell of the note.
@@ -55,8 +54,8 @@ void Pad(Track& t, double at, int midi, double amp, double length)
 }
 
 // A short burst of band-passed noise: clicks, ticks, whooshes.
-void Burst(Track& t, double at, double amp, double length, double decay, double from, double to, double q,
-           std::uint32_t seed, double attack = 0.0005)
+void Burst(Track& t, double at, double amp, double length, double decay, double from, double to, double q, std::uint32_t seed,
+           double attack = 0.0005)
 {
     Envelope e{.Attack = attack, .Decay = decay, .Sustain = 0, .Length = length, .Release = decay / 2};
     AddNoise(t, at, amp, 0, e, from, to, q, seed);
@@ -74,8 +73,8 @@ void Thud(Track& t, double at, double hz, double glideTo, double amp, double dec
 void Select(Track& t)
 {
     Burst(t, 0.0, 0.35, 0.01, 0.006, 4200, 3000, 2.0, 11);
-    Glass(t, 0.005, 81, 0.55, 0.16);  // A5
-    Glass(t, 0.075, 88, 0.45, 0.20);  // E6
+    Glass(t, 0.005, 81, 0.55, 0.16); // A5
+    Glass(t, 0.075, 88, 0.45, 0.20); // E6
     Reverb(t, 0.25, 0.8);
 }
 
@@ -94,16 +93,16 @@ void Change(Track& t)
 {
     Envelope whoosh{.Attack = 0.14, .Decay = 1.0, .Sustain = 1.0, .Length = 0.24, .Release = 0.05};
     AddNoise(t, 0.0, 0.55, 0, whoosh, 500, 3500, 3.0, 7);
-    Marimba(t, 0.08, 72, 0.45, 0.16);  // C5
-    Marimba(t, 0.16, 76, 0.45, 0.16);  // E5
-    Marimba(t, 0.24, 79, 0.45, 0.18);  // G5
-    Marimba(t, 0.32, 84, 0.50, 0.28);  // C6
+    Marimba(t, 0.08, 72, 0.45, 0.16); // C5
+    Marimba(t, 0.16, 76, 0.45, 0.16); // E5
+    Marimba(t, 0.24, 79, 0.45, 0.18); // G5
+    Marimba(t, 0.32, 84, 0.50, 0.28); // C6
     Reverb(t, 0.22, 1.0);
 }
 
 void Colors(Track& t)
 {
-    const int run[] = {84, 86, 88, 91, 93, 96, 98};  // one bell for each of the seven colours
+    const int run[] = {84, 86, 88, 91, 93, 96, 98}; // one bell for each of the seven colours
     for (int i = 0; i < 7; ++i)
         Glock(t, 0.045 * i, run[i], 0.32, i == 6 ? 0.35 : 0.18, static_cast<float>(-0.8 + 1.6 * i / 6.0));
     for (int note : {72, 76, 79})
@@ -122,7 +121,11 @@ void Fehler(Track& t)
     AddFm(t, 0.0, 0.3, 0, Pitch{.Freq = NoteHz(63)}, e1, buzz);
     AddFm(t, 0.0, 0.3, 0, Pitch{.Freq = NoteHz(63) * 1.012}, e1, buzz);
     Envelope e2{.Attack = 0.01, .Decay = 0.3, .Sustain = 0.55, .Length = 0.85, .Release = 0.1};
-    Pitch low{.Freq = NoteHz(57), .GlideTo = NoteHz(57) * 0.97, .GlideTime = 0.8, .VibratoDepth = 0.02, .VibratoRate = 6,
+    Pitch low{.Freq = NoteHz(57),
+              .GlideTo = NoteHz(57) * 0.97,
+              .GlideTime = 0.8,
+              .VibratoDepth = 0.02,
+              .VibratoRate = 6,
               .VibratoDelay = 0.15};
     AddFm(t, 0.36, 0.3, 0, low, e2, buzz);
     low.Freq *= 0.988;
@@ -135,16 +138,20 @@ void Fehler(Track& t)
 void Vergeigt(Track& t)
 {
     // Wah, wah, wah, waaah: four falling brass notes, the last one wavering.
-    const std::vector<Partial> brass{{1, 1.0}, {2, 0.55, 0.7}, {3, 0.35, 0.5}, {4, 0.2, 0.4},
+    const std::vector<Partial> brass{{1, 1.0},        {2, 0.55, 0.7}, {3, 0.35, 0.5}, {4, 0.2, 0.4},
                                      {5, 0.12, 0.35}, {6, 0.07, 0.3}, {7, 0.04, 0.3}};
     const int notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
         Envelope e{.Attack = 0.03, .Decay = 0.12, .Sustain = 0.5, .Length = 0.15, .Release = 0.03};
-        AddAdditive(t, 0.19 * i, 0.4, 0, Pitch{.Freq = NoteHz(notes[i]), .GlideTo = NoteHz(notes[i]) * 0.985, .GlideTime = 0.15}, e,
-                    brass);
+        AddAdditive(t, 0.19 * i, 0.4, 0, Pitch{.Freq = NoteHz(notes[i]), .GlideTo = NoteHz(notes[i]) * 0.985, .GlideTime = 0.15},
+                    e, brass);
     }
     Envelope last{.Attack = 0.04, .Decay = 0.3, .Sustain = 0.55, .Length = 0.36, .Release = 0.07};
-    Pitch fall{.Freq = NoteHz(64), .GlideTo = NoteHz(64) * 0.96, .GlideTime = 0.45, .VibratoDepth = 0.025, .VibratoRate = 5.5,
+    Pitch fall{.Freq = NoteHz(64),
+               .GlideTo = NoteHz(64) * 0.96,
+               .GlideTime = 0.45,
+               .VibratoDepth = 0.025,
+               .VibratoRate = 5.5,
                .VibratoDelay = 0.08};
     AddAdditive(t, 0.57, 0.45, 0, fall, last, brass);
     Reverb(t, 0.15, 0.8);
@@ -154,10 +161,10 @@ void Vergeigt(Track& t)
 
 void Highscore(Track& t)
 {
-    Brass(t, 0.00, 67, 0.3, 0.09);  // G4 G4 G4
+    Brass(t, 0.00, 67, 0.3, 0.09); // G4 G4 G4
     Brass(t, 0.13, 67, 0.3, 0.09);
     Brass(t, 0.26, 67, 0.3, 0.09);
-    Brass(t, 0.39, 72, 0.34, 0.28);  // C5
+    Brass(t, 0.39, 72, 0.34, 0.28); // C5
     Brass(t, 0.72, 67, 0.3, 0.1);   // G4
     for (int note : {72, 76, 79})   // C major, held
         Brass(t, 0.86, note, 0.24, 0.75, 0, 0.008);
@@ -209,14 +216,10 @@ void Foto(Track& t)
 const std::vector<SoundDesign>& Sounds()
 {
     static const std::vector<SoundDesign> sounds{
-        {"SELECT.wav", 22050, 0.76, {1, 8}, 0.70, Select},
-        {"UNDO.wav", 22050, 0.51, {1, 8}, 0.60, Undo},
-        {"CHANGE.wav", 22050, 1.25, {1, 8}, 0.75, Change},
-        {"COLORS.wav", 44100, 1.36, {2, 16}, 0.75, Colors},
-        {"FEHLER.wav", 22050, 1.87, {1, 8}, 0.80, Fehler},
-        {"VERGEIGT.wav", 11025, 1.15, {1, 8}, 0.85, Vergeigt},
-        {"Highscore.wav", 22050, 2.2, {1, 16}, 0.89, Highscore},
-        {"Intro.wav", 22050, 3.9, {2, 16}, 0.80, Intro},
+        {"SELECT.wav", 22050, 0.76, {1, 8}, 0.70, Select},       {"UNDO.wav", 22050, 0.51, {1, 8}, 0.60, Undo},
+        {"CHANGE.wav", 22050, 1.25, {1, 8}, 0.75, Change},       {"COLORS.wav", 44100, 1.36, {2, 16}, 0.75, Colors},
+        {"FEHLER.wav", 22050, 1.87, {1, 8}, 0.80, Fehler},       {"VERGEIGT.wav", 11025, 1.15, {1, 8}, 0.85, Vergeigt},
+        {"Highscore.wav", 22050, 2.2, {1, 16}, 0.89, Highscore}, {"Intro.wav", 22050, 3.9, {2, 16}, 0.80, Intro},
         {"Foto.wav", 22050, 0.5, {1, 16}, 0.80, Foto},
     };
     return sounds;

@@ -11,11 +11,11 @@
 namespace soundgen {
 
 struct SoundDesign {
-    std::string File;   // e.g. "SELECT.wav"
+    std::string File; // e.g. "SELECT.wav"
     int Rate;
     double Seconds;
     WavFormat Format;
-    double Peak;        // of the finished sound, 1 = full scale
+    double Peak; // of the finished sound, 1 = full scale
     std::function<void(Track&)> Compose;
 };
 

@@ -59,7 +59,8 @@ void ReverbChannel(std::vector<float>& x, int rate, double wet, double size, dou
     }
     std::vector<AllPass> alls;
     for (double ms : allMs)
-        alls.push_back(AllPass{std::vector<float>(static_cast<std::size_t>(ms * rate / 1000.0) + static_cast<std::size_t>(spread / 3), 0.0f)});
+        alls.push_back(AllPass{
+            std::vector<float>(static_cast<std::size_t>(ms * rate / 1000.0) + static_cast<std::size_t>(spread / 3), 0.0f)});
     for (float& s : x) {
         float r = 0;
         for (auto& c : combs)
@@ -73,8 +74,7 @@ void ReverbChannel(std::vector<float>& x, int rate, double wet, double size, dou
 
 Track::Track(int rate, double seconds)
     : Rate(rate), L(static_cast<std::size_t>(std::lround(seconds * rate)), 0.0f), R(L.size(), 0.0f)
-{
-}
+{}
 
 void Track::Add(int frame, float value, float pan)
 {

@@ -20,10 +20,10 @@ struct Track {
 // off after Length seconds, then an exponential release.
 struct Envelope {
     double Attack = 0.005;
-    double Decay = 0.2;      // time constant of the fall from 1 to Sustain
+    double Decay = 0.2; // time constant of the fall from 1 to Sustain
     double Sustain = 0.0;
-    double Length = 1.0;     // note-off time
-    double Release = 0.05;   // time constant after note-off
+    double Length = 1.0;   // note-off time
+    double Release = 0.05; // time constant after note-off
     double At(double t) const;
     double End() const { return Length + 6 * Release; }
 };
@@ -32,7 +32,7 @@ struct Envelope {
 // and a vibrato that fades in after VibratoDelay.
 struct Pitch {
     double Freq = 440;
-    double GlideTo = 0;      // 0: no glide
+    double GlideTo = 0; // 0: no glide
     double GlideTime = 0.1;
     double VibratoDepth = 0; // fraction of the frequency
     double VibratoRate = 5.5;
@@ -52,7 +52,7 @@ struct FmVoice {
 struct Partial {
     double Ratio;
     double Amp;
-    double DecayScale = 1.0;  // multiplies the envelope's decay time
+    double DecayScale = 1.0; // multiplies the envelope's decay time
 };
 
 void AddFm(Track& track, double start, double amp, float pan, const Pitch& pitch, const Envelope& env, const FmVoice& fm);

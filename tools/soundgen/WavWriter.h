@@ -7,8 +7,8 @@
 namespace soundgen {
 
 struct WavFormat {
-    int Channels = 1;  // 1: the two sides mixed down
-    int Bits = 8;      // 8 or 16
+    int Channels = 1; // 1: the two sides mixed down
+    int Bits = 8;     // 8 or 16
 };
 
 // Quantises with triangular dither that follows the signal's level, so

@@ -50,8 +50,7 @@ public:
     {
         Render(start, 0.6, [&](double t) {
             const double env = std::min(1.0, t / 0.003) * std::exp(-t * 7.0);
-            return gain * env *
-                   (std::sin(2 * kPi * freq * t) + 0.35 * std::sin(2 * kPi * freq * 2.76 * t) * std::exp(-t * 14.0));
+            return gain * env * (std::sin(2 * kPi * freq * t) + 0.35 * std::sin(2 * kPi * freq * 2.76 * t) * std::exp(-t * 14.0));
         });
     }
 
@@ -79,8 +78,7 @@ public:
     const std::vector<double>& Samples() const { return buf_; }
 
 private:
-    template <class F>
-    void Render(double start, double length, F&& voice)
+    template <class F> void Render(double start, double length, F&& voice)
     {
         const long first = std::lround(start * kSampleRate);
         const long count = std::lround(length * kSampleRate);
@@ -113,11 +111,9 @@ std::vector<std::uint8_t> SynthesiseFanfare(int frames)
     };
     // Ta-ta-ta-taaa, a climb, a turn and home.
     const Note melody[] = {
-        {2.00, 0.13, 67}, {2.20, 0.13, 67}, {2.40, 0.13, 67}, {2.60, 0.85, 72},
-        {3.60, 0.18, 67}, {3.85, 0.18, 72}, {4.10, 0.18, 76}, {4.35, 0.80, 79},
-        {5.35, 0.18, 76}, {5.60, 0.18, 79}, {5.85, 0.90, 84},
-        {6.95, 0.18, 69}, {7.20, 0.18, 72}, {7.45, 0.55, 77}, {8.05, 0.18, 76},
-        {8.30, 0.18, 74}, {8.55, 0.45, 71},
+        {2.00, 0.13, 67}, {2.20, 0.13, 67}, {2.40, 0.13, 67}, {2.60, 0.85, 72}, {3.60, 0.18, 67}, {3.85, 0.18, 72},
+        {4.10, 0.18, 76}, {4.35, 0.80, 79}, {5.35, 0.18, 76}, {5.60, 0.18, 79}, {5.85, 0.90, 84}, {6.95, 0.18, 69},
+        {7.20, 0.18, 72}, {7.45, 0.55, 77}, {8.05, 0.18, 76}, {8.30, 0.18, 74}, {8.55, 0.45, 71},
     };
     for (const Note& n : melody)
         mix.Brass(n.at, n.len, n.pitch, 1.0);

@@ -207,8 +207,8 @@ void DrawTitle(QPainter& p, double t)
         p.setClipPath(path);
         p.setPen(Qt::NoPen);
         p.setBrush(kGoldLight);
-        p.drawPolygon(QPolygonF({QPointF(x, box.top()), QPointF(x + 14, box.top()), QPointF(x + 4, box.bottom()),
-                                 QPointF(x - 10, box.bottom())}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(x, box.top()), QPointF(x + 14, box.top()), QPointF(x + 4, box.bottom()), QPointF(x - 10, box.bottom())}));
         p.setClipping(false);
     }
     p.restore();

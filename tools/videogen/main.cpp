@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // fonts for the title
+    QGuiApplication app(argc, argv); // fonts for the title
 
     AVFormatContext* oc = nullptr;
     if (int err = avformat_alloc_output_context2(&oc, nullptr, "avi", out); err < 0)

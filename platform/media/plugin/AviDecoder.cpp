@@ -66,7 +66,7 @@ struct ChromaliaMediaClip {
     std::unique_ptr<SwrContext, ResamplerFreer> swr;
     int outRate = 0;
     int outChannels = 0;
-    AVCodecContext* draining = nullptr;  // decoder that may hold more frames
+    AVCodecContext* draining = nullptr; // decoder that may hold more frames
     bool readEnded = false;
     bool videoFlushed = false;
     bool audioFlushed = false;
@@ -101,7 +101,7 @@ int OpenDecoder(ChromaliaMediaClip* c, int index, const char* allowed, CodecPtr&
     CodecPtr ctx(avcodec_alloc_context3(codec));
     if (!ctx)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
-    ctx->thread_count = 1;  // a 300 x 224 clip needs no pool of threads
+    ctx->thread_count = 1; // a 300 x 224 clip needs no pool of threads
     if (avcodec_parameters_to_context(ctx.get(), par) < 0 || avcodec_open2(ctx.get(), codec, nullptr) < 0)
         return CHROMALIA_MEDIA_UNSUPPORTED_CODEC;
     out = std::move(ctx);
@@ -140,7 +140,7 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
     }
     fmt->codec_whitelist = av_strdup(kAllCodecs);
     fmt->format_whitelist = av_strdup("avi");
-    int err = avformat_open_input(&fmt, path, avi, &opts);  // frees fmt on failure
+    int err = avformat_open_input(&fmt, path, avi, &opts); // frees fmt on failure
     av_dict_free(&opts);
     c->fmt.reset(fmt);
     if (err < 0) {
@@ -196,7 +196,7 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
         info->audio_channels = c->outChannels;
     }
     if (c->fmt->duration != AV_NOPTS_VALUE && c->fmt->duration > 0)
-        info->duration_us = c->fmt->duration;  // AV_TIME_BASE is microseconds
+        info->duration_us = c->fmt->duration; // AV_TIME_BASE is microseconds
 
     c->packet.reset(av_packet_alloc());
     c->frame.reset(av_frame_alloc());
@@ -213,7 +213,7 @@ int ConvertVideo(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
         return CHROMALIA_MEDIA_FRAME_TOO_LARGE;
     // Hands back the old context, or frees it and makes a new one.
     c->sws.reset(sws_getCachedContext(c->sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-                                  f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+                                      f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
     if (!c->sws)
         return CHROMALIA_MEDIA_DECODE_FAILED;
     const int stride = f->width * 4;
@@ -271,7 +271,7 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
                 const int res = video ? ConvertVideo(c, unit) : ConvertAudio(c, unit);
                 av_frame_unref(c->frame.get());
                 if (res == CHROMALIA_MEDIA_OK && !video && unit->audio_frames == 0)
-                    continue;  // the resampler kept it all back for now
+                    continue; // the resampler kept it all back for now
                 return res;
             }
             if (r == AVERROR_EOF) {
@@ -300,7 +300,7 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
         }
         const int r = av_read_frame(c->fmt.get(), c->packet.get());
         if (r < 0) {
-            c->readEnded = true;  // end of file, or a damaged tail: play what we have
+            c->readEnded = true; // end of file, or a damaged tail: play what we have
             continue;
         }
         AVCodecContext* dec = nullptr;
@@ -321,7 +321,7 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
     }
 }
 
-void CloseClip(ChromaliaMediaClip* c) { delete c; }  // its members free themselves
+void CloseClip(ChromaliaMediaClip* c) { delete c; } // its members free themselves
 
 const ChromaliaMediaApi kApi = {CHROMALIA_MEDIA_ABI_VERSION, OpenClip, NextUnit, CloseClip};
 
@@ -329,6 +329,6 @@ const ChromaliaMediaApi kApi = {CHROMALIA_MEDIA_ABI_VERSION, OpenClip, NextUnit,
 
 extern "C" __attribute__((visibility("default"))) const ChromaliaMediaApi* chromalia_media_api(void)
 {
-    av_log_set_level(AV_LOG_QUIET);  // damaged files are reported by result, not on stderr
+    av_log_set_level(AV_LOG_QUIET); // damaged files are reported by result, not on stderr
     return &kApi;
 }

@@ -91,7 +91,7 @@ TEST(Sortiert, CountsMatchingCells)
 {
     Fixture f;
     auto& st = f.game.State();
-    EXPECT_EQ(f.game.Sortiert(), 9);  // the empty board before the first game
+    EXPECT_EQ(f.game.Sortiert(), 9); // the empty board before the first game
     for (int cell = 1; cell <= 9; ++cell) {
         st.TargetColors[cell] = cell % 7 + 1;
         st.FieldColors[cell] = cell <= 4 ? st.TargetColors[cell] : (st.TargetColors[cell] % 7) + 1;
@@ -143,7 +143,7 @@ TEST(Difficulty, IdleChangesOnlyMarkAndBudget)
     EXPECT_EQ(f.view.markedTag, 20);
     EXPECT_EQ(f.game.State().MovesPerRound, 20);
     EXPECT_FALSE(f.game.State().GameRunning);
-    EXPECT_EQ(f.view.moves, 0);  // the counter keeps its old value until New
+    EXPECT_EQ(f.view.moves, 0); // the counter keeps its old value until New
     EXPECT_FALSE(f.game.State().PracticeMode());
 
     f.game.ChooseDifficulty(chromalia::kPracticeTag);
@@ -166,7 +166,7 @@ TEST(Difficulty, WhilePlayingAsksThenRestartsWithTheNewBudget)
 
     f.view.answerYes = true;
     f.game.ChooseDifficulty(30);
-    EXPECT_EQ(f.view.questions.size(), 2u);  // New itself asks nothing more
+    EXPECT_EQ(f.view.questions.size(), 2u); // New itself asks nothing more
     EXPECT_EQ(f.view.markedTag, 30);
     EXPECT_TRUE(f.game.State().GameRunning);
     EXPECT_EQ(f.game.State().Points, 0);

@@ -49,8 +49,7 @@ TEST(DataDir, BothFilesLieInTheDataDirectory)
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game"), expected);
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game/"), expected);
     Queries q;
-    EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) {}),
-              chromalia::DataFilesIn("/opt/chromalia/bin"));
+    EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) {}), chromalia::DataFilesIn("/opt/chromalia/bin"));
 }
 
 TEST(DataDir, ProgramDirectoryWhenWritableOrQueryFails)
@@ -78,7 +77,7 @@ TEST(DataDir, UserDirectoryForAReadOnlyInstall)
 TEST(DataDir, InstalledTreeNeverWritesBesideTheProgramEvenForRoot)
 {
     Queries q;
-    q.installed = true;  // writable, as /usr/bin is for root
+    q.installed = true; // writable, as /usr/bin is for root
     EXPECT_EQ(ChosenDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
 }
 

@@ -10,8 +10,8 @@
 
 struct FakeView : chromalia::GameView {
     int markedTag = 40;
-    std::map<std::string, int> tiles;  // tile name -> colour code drawn
-    std::map<int, bool> visible;       // field cell -> shown, as last drawn
+    std::map<std::string, int> tiles; // tile name -> colour code drawn
+    std::map<int, bool> visible;      // field cell -> shown, as last drawn
     bool timerRunning = false;
     int redraws = 0;
     int points = 0, lives = 0, moves = 0;
@@ -19,8 +19,8 @@ struct FakeView : chromalia::GameView {
     std::vector<std::string> infos;
     bool answerYes = true;
     std::vector<std::string> sounds;
-    std::vector<std::string> log;    // outcome calls in order
-    std::vector<std::string> trace;  // sounds, redraws, counters and outcomes in order
+    std::vector<std::string> log;   // outcome calls in order
+    std::vector<std::string> trace; // sounds, redraws, counters and outcomes in order
     int highscoreOffers = 0;
     int highscorePoints = -1;
     bool highscoreThrows = false;

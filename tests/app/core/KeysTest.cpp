@@ -84,22 +84,21 @@ TEST_P(KeyTable, KeyGivesFocusAndMove)
 using MK = Move::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyTable,
-    ::testing::Values(
-        KeyRow{"ArrowMovesFocus", Phase::SwapDue, 5, {K::Up}, true, 1, {}},
-        KeyRow{"ArrowAtEdgeStays", Phase::SwapDue, 6, {K::Right}, true, 6, {}},
-        KeyRow{"ArrowFromNoFocusStartsAtCentre", Phase::SwapDue, 0, {K::Left}, true, 4, {}},
-        KeyRow{"DigitPutsFocus", Phase::Selected3, 5, {K::Digit, 9}, true, 9, {}},
-        KeyRow{"DigitZeroIsNoCell", Phase::SwapDue, 5, {K::Digit, 0}, false, 5, {}},
-        KeyRow{"ArrowWhileNoGame", Phase::NoGame, 5, {K::Down}, true, 9, {}},
-        KeyRow{"ActivateSelects", Phase::SwapDue, 4, {K::Activate}, true, 4, {MK::Select, 4}},
-        KeyRow{"ActivateSwaps", Phase::Selected3, 8, {K::Activate}, true, 8, {MK::Swap, 8, 3}},
-        KeyRow{"ActivateOnSelectedCancels", Phase::Selected3, 3, {K::Activate}, true, 3, {MK::Cancel, 3}},
-        KeyRow{"ActivateRecolours", Phase::RecolourDue, 7, {K::Activate}, true, 7, {MK::Recolour, 7}},
-        KeyRow{"ActivateWhileNoGame", Phase::NoGame, 7, {K::Activate}, true, 7, {}},
-        KeyRow{"EscapeCancelsWhereverTheFocus", Phase::Selected3, 8, {K::Escape}, true, 8, {MK::Cancel, 3}},
-        KeyRow{"EscapeWithoutSelection", Phase::SwapDue, 8, {K::Escape}, false, 8, {}},
-        KeyRow{"EscapeWhenRecolourDue", Phase::RecolourDue, 8, {K::Escape}, false, 8, {}},
-        KeyRow{"OtherKey", Phase::Selected3, 2, {K::Other}, false, 2, {}}),
+    ::testing::Values(KeyRow{"ArrowMovesFocus", Phase::SwapDue, 5, {K::Up}, true, 1, {}},
+                      KeyRow{"ArrowAtEdgeStays", Phase::SwapDue, 6, {K::Right}, true, 6, {}},
+                      KeyRow{"ArrowFromNoFocusStartsAtCentre", Phase::SwapDue, 0, {K::Left}, true, 4, {}},
+                      KeyRow{"DigitPutsFocus", Phase::Selected3, 5, {K::Digit, 9}, true, 9, {}},
+                      KeyRow{"DigitZeroIsNoCell", Phase::SwapDue, 5, {K::Digit, 0}, false, 5, {}},
+                      KeyRow{"ArrowWhileNoGame", Phase::NoGame, 5, {K::Down}, true, 9, {}},
+                      KeyRow{"ActivateSelects", Phase::SwapDue, 4, {K::Activate}, true, 4, {MK::Select, 4}},
+                      KeyRow{"ActivateSwaps", Phase::Selected3, 8, {K::Activate}, true, 8, {MK::Swap, 8, 3}},
+                      KeyRow{"ActivateOnSelectedCancels", Phase::Selected3, 3, {K::Activate}, true, 3, {MK::Cancel, 3}},
+                      KeyRow{"ActivateRecolours", Phase::RecolourDue, 7, {K::Activate}, true, 7, {MK::Recolour, 7}},
+                      KeyRow{"ActivateWhileNoGame", Phase::NoGame, 7, {K::Activate}, true, 7, {}},
+                      KeyRow{"EscapeCancelsWhereverTheFocus", Phase::Selected3, 8, {K::Escape}, true, 8, {MK::Cancel, 3}},
+                      KeyRow{"EscapeWithoutSelection", Phase::SwapDue, 8, {K::Escape}, false, 8, {}},
+                      KeyRow{"EscapeWhenRecolourDue", Phase::RecolourDue, 8, {K::Escape}, false, 8, {}},
+                      KeyRow{"OtherKey", Phase::Selected3, 2, {K::Other}, false, 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A key can never be refused as the wrong button: whatever the phase, the
@@ -136,7 +135,7 @@ TEST(KeyPlay, SpaceAloneSwapsRecoloursAndSolves)
 {
     Fixture f;
     f.st.FieldColors = f.st.TargetColors;
-    f.st.FieldColors[2] = 7;  // one recolour away, after a swap of two equal tiles
+    f.st.FieldColors[2] = 7; // one recolour away, after a swap of two equal tiles
     f.st.FieldColors[1] = 1;
     const int moves = f.st.MovesLeft;
     f.Press(K::Digit, 1);
@@ -234,7 +233,7 @@ TEST(Hint, HintThenSpaceSolvesInAShortestSolution)
             ASSERT_TRUE(f.game.Ui().FocusShown);
             f.Press(K::Activate);
         }
-        EXPECT_EQ(f.view.log.front(), "StopSound");  // the round was won
+        EXPECT_EQ(f.view.log.front(), "StopSound"); // the round was won
         EXPECT_EQ(CompletedMoves(f.view), shortest);
     }
 }
@@ -247,14 +246,14 @@ TEST(Hint, PointsBackAtASelectionThatIsNoGood)
     f.st.TargetColors = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2};
     f.st.FieldColors = f.st.TargetColors;
     f.st.FieldColors[1] = 2;
-    f.st.FieldColors[2] = 1;  // one swap of 1 and 2 solves it; 9 has no part in it
+    f.st.FieldColors[2] = 1; // one swap of 1 and 2 solves it; 9 has no part in it
     f.Press(K::Digit, 9);
     f.Press(K::Activate);
     f.game.ShowHint();
     EXPECT_EQ(f.game.Ui().HintCell, 9);
     f.Press(K::Activate);
     EXPECT_FALSE(f.st.TileSelected);
-    EXPECT_EQ(f.game.Ui().HintCell, 0);  // a key takes the mark off
+    EXPECT_EQ(f.game.Ui().HintCell, 0); // a key takes the mark off
     f.game.ShowHint();
     EXPECT_TRUE(f.game.Ui().HintCell == 1 || f.game.Ui().HintCell == 2);
 }

@@ -45,7 +45,7 @@ void Enter(Fixture& f, Phase phase)
 {
     if (phase == Phase::Selected3) {
         f.Click(3, MouseButton::Left);
-        f.game.Timer1Timer();  // in its shown phase, so it can be clicked again
+        f.game.Timer1Timer(); // in its shown phase, so it can be clicked again
     }
     if (phase == Phase::RecolourExpected) {
         f.Click(1, MouseButton::Left);
@@ -66,7 +66,7 @@ struct Row {
     Phase from;
     int cell;
     MouseButton button;
-    const char* sound;  // "" for none
+    const char* sound; // "" for none
     Phase to;
     int movesCounted;
 };
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"Undo", Phase::Selected3, 3, MouseButton::Left, "Undo", Phase::SwapExpected, 0},
                       Row{"Swap", Phase::Selected3, 5, MouseButton::Left, "Change", Phase::RecolourExpected, 1},
                       Row{"RightWhileSelected", Phase::Selected3, 5, MouseButton::Right, "Fehler", Phase::Selected3, 0},
-                      Row{"LeftWhenRecolourDue", Phase::RecolourExpected, 5, MouseButton::Left, "Fehler",
-                          Phase::RecolourExpected, 0},
+                      Row{"LeftWhenRecolourDue", Phase::RecolourExpected, 5, MouseButton::Left, "Fehler", Phase::RecolourExpected,
+                          0},
                       Row{"Recolour", Phase::RecolourExpected, 5, MouseButton::Right, "Colors", Phase::SwapExpected, 1},
                       Row{"MiddleDoesNothing", Phase::Selected3, 5, MouseButton::Middle, "", Phase::Selected3, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -136,7 +136,7 @@ TEST(Moves, HiddenSelectedTileTakesNoClick)
     EXPECT_TRUE(f.view.sounds.empty());
     EXPECT_TRUE(f.st.TileSelected);
 
-    f.game.Timer1Timer();  // shown again: now it cancels
+    f.game.Timer1Timer(); // shown again: now it cancels
     f.Click(3, MouseButton::Left);
     EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Undo"});
     EXPECT_FALSE(f.st.TileSelected);
@@ -199,7 +199,7 @@ TEST(Moves, PracticeNeverCountsNorFails)
         f.Click(1, MouseButton::Left);
         f.Click(2, MouseButton::Left);
         f.Click(5, MouseButton::Right);
-        f.st.FieldColors[5] = 2;  // keep it unsolved
+        f.st.FieldColors[5] = 2; // keep it unsolved
     }
     EXPECT_EQ(f.st.MovesLeft, 0);
     EXPECT_EQ(f.view.moves, 0);
@@ -240,14 +240,13 @@ TEST(ApplyMove, ChangesTheBoardAndCountsOnlyCompletedMoves)
     const chromalia::Move recolour = chromalia::InterpretMove(st, 2, MouseButton::Right);
     EXPECT_EQ(recolour, (chromalia::Move{Kind::Recolour, 2}));
     chromalia::ApplyMove(st, recolour);
-    EXPECT_EQ(st.FieldColors[2], 1);  // violet wraps to aqua
+    EXPECT_EQ(st.FieldColors[2], 1); // violet wraps to aqua
     EXPECT_TRUE(st.SwapTurn);
     EXPECT_EQ(st.MovesLeft, 8);
 
     const auto colours = st.FieldColors;
-    for (const chromalia::Move& nothing :
-         {chromalia::Move{}, chromalia::Move{Kind::Wrong, 3}, chromalia::Move{Kind::Recolour, 10},
-          chromalia::Move{Kind::Swap, 1, -1}})
+    for (const chromalia::Move& nothing : {chromalia::Move{}, chromalia::Move{Kind::Wrong, 3},
+                                           chromalia::Move{Kind::Recolour, 10}, chromalia::Move{Kind::Swap, 1, -1}})
         chromalia::ApplyMove(st, nothing);
     EXPECT_EQ(st.FieldColors, colours);
     EXPECT_EQ(st.MovesLeft, 8);
@@ -266,8 +265,7 @@ TEST(Interpret, TheDueButtonIsNeverRefused)
         Fixture g;
         Enter(g, phase);
         for (int cell = 1; cell <= 9; ++cell)
-            EXPECT_NE(chromalia::InterpretMove(g.st, cell, chromalia::DueButton(g.st)).kind,
-                      chromalia::Move::Kind::Wrong)
+            EXPECT_NE(chromalia::InterpretMove(g.st, cell, chromalia::DueButton(g.st)).kind, chromalia::Move::Kind::Wrong)
                 << cell;
     }
     f.Click(3, MouseButton::Left);
@@ -280,7 +278,7 @@ TEST(Interpret, TheDueButtonIsNeverRefused)
 
 struct ScoreCase {
     int budget;
-    int movesLeft;  // after the solving move
+    int movesLeft; // after the solving move
     int expected;
 };
 
@@ -314,13 +312,13 @@ TEST(Outcome, WinStopsSoundShowsVictoryAdvancesPictureAndDeals)
     EXPECT_EQ(f.view.log, (std::vector<std::string>{"StopSound", "Victory", "ShowTitts"}));
     EXPECT_EQ(f.st.PictureNumber, 1);
     EXPECT_TRUE(f.st.SwapTurn);
-    EXPECT_EQ(f.st.MovesLeft, 40);  // the next round's budget
+    EXPECT_EQ(f.st.MovesLeft, 40); // the next round's budget
 }
 
 TEST(Outcome, PracticeWinKeepsPointsButAdvancesPicture)
 {
     Fixture f(chromalia::kPracticeTag);
-    f.st.PictureNumber = 44;  // from an edited settings file: counts on
+    f.st.PictureNumber = 44; // from an edited settings file: counts on
     Enter(f, Phase::RecolourExpected);
     f.OneRecolourFromSolved(2);
     f.Click(2, MouseButton::Right);
@@ -335,8 +333,8 @@ TEST(Outcome, PictureNumberCountsOnAndWrapsAtTheLargestNumber)
 {
     // The compiler rejects an overflowing step outright.
     static_assert(chromalia::NextPictureNumber(INT_MAX) == INT_MIN);
-    const std::pair<int, int> steps[] = {{1, 2},   {29, 30},  {30, 1},           {31, 32},
-                                         {0, 1},   {-3, -2},  {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN + 1}};
+    const std::pair<int, int> steps[] = {
+        {1, 2}, {29, 30}, {30, 1}, {31, 32}, {0, 1}, {-3, -2}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN + 1}};
     for (const auto& [n, next] : steps)
         EXPECT_EQ(chromalia::NextPictureNumber(n), next) << n;
 
@@ -357,7 +355,7 @@ TEST(Outcome, SchwerFailedWithSixMatchingScores1500)
         f.st.FieldColors[cell] = cell <= 6 ? 1 : 3;
     f.st.FieldColors[9] = 2;
     f.st.MovesLeft = 1;
-    f.Click(9, MouseButton::Right);  // 2 -> 3: still six matching, budget gone
+    f.Click(9, MouseButton::Right); // 2 -> 3: still six matching, budget gone
     EXPECT_EQ(f.st.Points, 1500);
     EXPECT_EQ(f.st.Lives, 4);
     EXPECT_EQ(f.view.sounds.back(), "Vergeigt");
@@ -390,7 +388,7 @@ TEST(Outcome, FiveLostRoundsEndTheGameWithAHighscoreOffer)
     EXPECT_FALSE(f.st.GameRunning);
     const auto sounds = f.view.sounds.size();
     f.Click(1, MouseButton::Left);
-    EXPECT_EQ(f.view.sounds.size(), sounds);  // the field is dead until New
+    EXPECT_EQ(f.view.sounds.size(), sounds); // the field is dead until New
 }
 
 TEST(Outcome, FailedHighscoreEntryStillEndsTheGame)
@@ -419,7 +417,7 @@ TEST(WholeGame, ScriptedWin)
     f.game.SetPuzzle();
     f.view.log.clear();
     for (int round = 0; round < 60 && f.view.log.empty(); ++round) {
-        f.st.MovesLeft = 40;  // the script is not about the budget
+        f.st.MovesLeft = 40; // the script is not about the budget
         int a = 0, b = 0;
         for (int i = 1; i <= 9 && !a; ++i)
             for (int j = i + 1; j <= 9; ++j)

@@ -104,7 +104,7 @@ public:
             std::vector<std::uint32_t> next;
             bool met = false;
             for (const auto s : level)
-                Successors(s, [&](std::uint32_t n, const int (&d)[9]) {
+                Successors(s, [&](std::uint32_t n, const int(&d)[9]) {
                     if (forward_.Test(n))
                         return;
                     Count(d, counts);
@@ -329,13 +329,13 @@ TEST(Solver, ConstructedBoardsAreSolvedInTheFewestMoves)
         return out;
     };
     const std::vector<Board> boards = {
-        {mixed, shifted(mixed, 6)},                           // every cell one step short
-        {mixed, shifted(mixed, 1)},                           // every cell six steps short
-        {mixed, rotated(mixed, 1)},                           // one nine-cycle
+        {mixed, shifted(mixed, 6)}, // every cell one step short
+        {mixed, shifted(mixed, 1)}, // every cell six steps short
+        {mixed, rotated(mixed, 1)}, // one nine-cycle
         {mixed, rotated(mixed, 4)},
-        {mixed, mixed},                                       // already solved
-        {Colours({3, 3, 3, 3, 3, 3, 3, 3, 3}), mixed},        // one colour from many
-        {mixed, Colours({5, 5, 5, 5, 5, 5, 5, 5, 5})},        // many from one
+        {mixed, mixed},                                // already solved
+        {Colours({3, 3, 3, 3, 3, 3, 3, 3, 3}), mixed}, // one colour from many
+        {mixed, Colours({5, 5, 5, 5, 5, 5, 5, 5, 5})}, // many from one
         {Colours({1, 1, 1, 1, 1, 1, 1, 1, 1}), Colours({2, 2, 2, 2, 2, 2, 2, 2, 2})},
         {Colours({1, 2, 3, 4, 5, 6, 7, 7, 7}), Colours({7, 7, 7, 1, 2, 3, 4, 5, 6})},
         {Colours({1, 2, 1, 2, 1, 2, 1, 2, 1}), Colours({2, 1, 2, 1, 2, 1, 2, 1, 2})}, // swaps alone do not fit
@@ -359,8 +359,7 @@ TEST(Solver, OneMoveFromSolved)
     const Row rows[] = {
         {"already solved: a swap of equal colours", target, StepKind::Swap, {StepKind::Swap, 2, 9}},
         {"one swap", Colours({1, 2, 3, 4, 7, 6, 5, 1, 2}), StepKind::Swap, {StepKind::Swap, 5, 7}},
-        {"one recolour, violet to aqua", Colours({1, 2, 3, 4, 5, 6, 7, 7, 2}), StepKind::Recolour,
-         {StepKind::Recolour, 8, 0}},
+        {"one recolour, violet to aqua", Colours({1, 2, 3, 4, 5, 6, 7, 7, 2}), StepKind::Recolour, {StepKind::Recolour, 8, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -497,8 +496,8 @@ TEST(Hint, CancelsOnlyWhenNoShortestSolutionSwapsTheSelectedTile)
                 std::swap(after.field[selected], after.field[partner]);
                 EXPECT_NE(after.field, b.target);
                 if (length > 2 && length - 2 <= kBoundedDepth) {
-                    EXPECT_FALSE(SharedBfs().SolvableWithin(after.target, after.field, StepKind::Recolour, length - 2,
-                                                            Search::Bounded))
+                    EXPECT_FALSE(
+                        SharedBfs().SolvableWithin(after.target, after.field, StepKind::Recolour, length - 2, Search::Bounded))
                         << "partner " << partner;
                 }
             }

@@ -62,14 +62,13 @@ TEST(HighscoreFile, DefaultFileInAMissingFolderFails)
 {
     TempDir dir;
     HighscoreTable table{};
-    EXPECT_EQ(ErrorText([&] { CreateDefaultHighscoreFile(dir / "gone" / "Highscore.cmz", table); }),
-              "Ungültiger Dateiname");
+    EXPECT_EQ(ErrorText([&] { CreateDefaultHighscoreFile(dir / "gone" / "Highscore.cmz", table); }), "Ungültiger Dateiname");
 }
 
 TEST(HighscoreFile, RecordLayoutIsLengthNameFieldAndLittleEndianScore)
 {
     HighscoreEntry e;
-    e.Name.Bytes[9] = 'z';  // a leftover behind the name is written as it stands
+    e.Name.Bytes[9] = 'z'; // a leftover behind the name is written as it stands
     e.Name.Assign("J\xFCrgen");
     e.Score = -2;
     const Record r = EncodeRecord(e);
@@ -108,8 +107,8 @@ TEST(HighscoreFile, ReadingFilesOfOtherLengths)
     struct Case {
         const char* what;
         std::string file;
-        std::string error;          // empty: reads fine
-        std::string firstNames;     // names of the five places afterwards
+        std::string error;      // empty: reads fine
+        std::string firstNames; // names of the five places afterwards
     };
     const std::string three = Rec("x", 3) + Rec("y", 2) + Rec("z", 1);
     const Case cases[] = {
@@ -117,8 +116,7 @@ TEST(HighscoreFile, ReadingFilesOfOtherLengths)
         {"seven records", three + Rec("u", 0) + Rec("v", -1) + Rec("w", 9) + Rec("q", 9), "", "xyzuv"},
         {"five and a stub", three + Rec("u", 0) + Rec("v", -1) + "junk", "", "xyzuv"},
         {"empty", "", "Versuch hinter dem Dateiende zu lesen", "ABCDE"},
-        {"ends inside record 2", Rec("x", 3) + std::string(100, 'y'), "Versuch hinter dem Dateiende zu lesen",
-         "xBCDE"},
+        {"ends inside record 2", Rec("x", 3) + std::string(100, 'y'), "Versuch hinter dem Dateiende zu lesen", "xBCDE"},
         {"one byte", "\x01", "Versuch hinter dem Dateiende zu lesen", "ABCDE"},
     };
     for (const auto& c : cases) {
@@ -132,7 +130,7 @@ TEST(HighscoreFile, ReadingFilesOfOtherLengths)
         for (const auto& e : table)
             names += e.Name.Text();
         EXPECT_EQ(names, c.firstNames);
-        EXPECT_EQ(ReadBytes(dir / "h"), c.file);  // reading never changes the file
+        EXPECT_EQ(ReadBytes(dir / "h"), c.file); // reading never changes the file
     }
 }
 
@@ -141,7 +139,7 @@ TEST(HighscoreFile, ReadingKeepsTheBytesBehindTheNameAndTakesAnyLength)
     TempDir dir;
     std::string rec = Rec("Bo", 7, "exander");
     std::string bad = Rec("", -5, std::string(255, '\xFF'));
-    bad[0] = '\xFF';  // 255 characters, all 0xFF
+    bad[0] = '\xFF'; // 255 characters, all 0xFF
     WriteBytes(dir / "h", rec + bad);
     HighscoreTable table{};
     ReadHighscoreFile(dir / "h", table);

@@ -126,9 +126,11 @@ TEST(InsertHighscore, AsksAgainUntilYesAndTakesACancelledBoxAsAnEmptyName)
 
 TEST(InsertHighscore, LongNamesAreStoredUpTo255AndTheQuestionIsCut)
 {
-    const std::string name255 = std::string(250, 'a') + "äöüßé";  // 255 Windows-1252 characters
+    const std::string name255 = std::string(250, 'a') + "äöüßé"; // 255 Windows-1252 characters
     const std::string cp255 = std::string(250, 'a') + "\xE4\xF6\xFC\xDF\xE9";
-    struct Case { std::string typed, stored, question; };
+    struct Case {
+        std::string typed, stored, question;
+    };
     const Case cases[] = {
         {name255, cp255, "\"" + std::string(250, 'a') + "äöüß"},
         {name255 + "zzzz", cp255, "\"" + std::string(250, 'a') + "äöüß"},
@@ -178,7 +180,7 @@ TEST(InsertHighscore, AFailedWriteKeepsTheOldFileReadable)
         EXPECT_STREQ(e.what(), "Zu wenig Speicherplatz");
     }
     platform::SetReplaceFaultForTesting(nullptr);
-    EXPECT_EQ(table[0].Name.Text(), "Anna");  // the table already holds the entry
+    EXPECT_EQ(table[0].Name.Text(), "Anna"); // the table already holds the entry
     EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"), kFive);
 }
 
@@ -186,10 +188,9 @@ TEST(InsertHighscore, ThreeRecordsKeepWhatTheTableHeldBeyondThem)
 {
     TempDir dir;
     HighscoreTable table{};
-    CreateDefaultHighscoreFile(dir / "Highscore.cmz", table);  // the table now holds "leer" everywhere
+    CreateDefaultHighscoreFile(dir / "Highscore.cmz", table); // the table now holds "leer" everywhere
     WriteBytes(dir / "Highscore.cmz", Rec("x", 30) + Rec("y", 20) + Rec("z", 10));
     ScriptedDialogs d = Typing("N");
     InsertHighscore(5, dir / "Highscore.cmz", table, d);
-    EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"),
-              Rec("x", 30) + Rec("y", 20) + Rec("z", 10) + Rec("N", 5, "eer") + Leer());
+    EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"), Rec("x", 30) + Rec("y", 20) + Rec("z", 10) + Rec("N", 5, "eer") + Leer());
 }

@@ -7,11 +7,11 @@
 #include "ModalScript.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/ui/Highscore.h"
+#include "highscore/ui/HighscoreSounds.h"
+#include "media/SoundEffects.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "tests/highscore/TestFiles.h"
-#include "highscore/ui/HighscoreSounds.h"
-#include "media/SoundEffects.h"
 
 using namespace highscore;
 using namespace hstest;
@@ -74,8 +74,10 @@ TEST_F(HighscoreWindow, ShowsWhatTheFileHolds)
 {
     // An empty name, a negative score, Windows-1252 text and a name too wide
     // for its label, which keeps its size.
-    WriteBytes(file, Rec("J\xFC" "rgen \x80", 90000) + Rec("", 700) + Rec("Bo", -3) +
-                         Rec(std::string(60, 'W'), 5) + Rec("Ede", 1) + Rec("sixth", 999));
+    WriteBytes(file, Rec("J\xFC"
+                         "rgen \x80",
+                         90000) +
+                         Rec("", 700) + Rec("Bo", -3) + Rec(std::string(60, 'W'), 5) + Rec("Ede", 1) + Rec("sixth", 999));
     TForm6 form(nullptr, file, {});
     EXPECT_EQ(Rows(form), (std::vector<QString>{"Jürgen €|90000", "|700", "Bo|-3", QString(60, 'W') + "|5", "Ede|1"}));
     EXPECT_EQ(form.Names[3]->width(), 120);
@@ -89,7 +91,9 @@ TEST_F(HighscoreWindow, RowsTheFileDoesNotSupplyShowWhatTheTableHeld)
         EXPECT_EQ(Rows(form), (std::vector<QString>{"x|3", "y|2", "z|1", "|0", "|0"}));
     }
     WriteBytes(file, Rec("a", 9) + Rec("b", 8) + Rec("c", 7) + Rec("d", 6) + Rec("e", 5));
-    { TForm6 form(nullptr, file, {}); }
+    {
+        TForm6 form(nullptr, file, {});
+    }
     WriteBytes(file, Rec("x", 3) + Rec("y", 2) + Rec("z", 1));
     TForm6 form(nullptr, file, {});
     EXPECT_EQ(Rows(form), (std::vector<QString>{"x|3", "y|2", "z|1", "d|6", "e|5"}));
@@ -97,7 +101,12 @@ TEST_F(HighscoreWindow, RowsTheFileDoesNotSupplyShowWhatTheTableHeld)
 
 TEST_F(HighscoreWindow, AReadErrorShowsTheErrorBoxAndTheDesignedRows)
 {
-    struct Case { const char* what; bool create; std::string bytes; QString text; };
+    struct Case {
+        const char* what;
+        bool create;
+        std::string bytes;
+        QString text;
+    };
     const Case cases[] = {
         {"empty file", true, "", "Versuch hinter dem Dateiende zu lesen."},
         {"ends inside a record", true, Rec("x", 3) + "abc", "Versuch hinter dem Dateiende zu lesen."},
@@ -117,7 +126,7 @@ TEST_F(HighscoreWindow, AReadErrorShowsTheErrorBoxAndTheDesignedRows)
         EXPECT_EQ(script.seen[0].Caption, platform::ApplicationTitle());
         EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
         EXPECT_EQ(Rows(form), Fresh());
-        EXPECT_EQ(events, std::vector<std::string>{"play"});  // the sound came first
+        EXPECT_EQ(events, std::vector<std::string>{"play"}); // the sound came first
         EXPECT_EQ(ReadBytes(file), c.bytes);
     }
 }

@@ -15,10 +15,7 @@ using platform::ModalResult;
 
 namespace {
 
-NameInputBox* BoxOf(const ModalRequest& r)
-{
-    return qobject_cast<NameInputBox*>(r.Dialog);
-}
+NameInputBox* BoxOf(const ModalRequest& r) { return qobject_cast<NameInputBox*>(r.Dialog); }
 
 // Types into the input box and presses one of its buttons.
 auto Type(QString text, const char* button = "OK")
@@ -26,7 +23,7 @@ auto Type(QString text, const char* button = "OK")
     return [text, button](const ModalRequest& r) {
         NameInputBox* box = BoxOf(r);
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->Edit()->text().isEmpty());  // every box starts empty
+        EXPECT_TRUE(box->Edit()->text().isEmpty()); // every box starts empty
         box->Edit()->insert(text);
         QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
     };
@@ -48,11 +45,15 @@ TEST(NameInputBox, LooksLikeTheStandardInputBox)
 // The field keeps only what the file can store, so nothing changes on the way.
 TEST(NameInputBox, TakesOnlyWindows1252AndAtMost255Characters)
 {
-    struct Case { QString typed, kept; };
+    struct Case {
+        QString typed, kept;
+    };
     const Case cases[] = {
         {"Jürgen Müller", "Jürgen Müller"},
         {"Zoë 😀Ω€", "Zoë €"},
-        {"a\tb\x7F" "c", "abc"},
+        {"a\tb\x7F"
+         "c",
+         "abc"},
         {QString(QChar(0x81)) + "x", "x"},
         {QString(300, 'n'), QString(255, 'n')},
     };
@@ -143,6 +144,8 @@ TEST(QtHighscoreDialogs, AnEntryGoesThroughTheBoxesIntoTheFile)
     ASSERT_EQ(script.seen.size(), 4u);
     EXPECT_EQ(script.seen[1].Text, "\"Anna\" übernehmen?");
     EXPECT_EQ(script.seen[3].Text, "\"Jürgen\" übernehmen?");
-    EXPECT_EQ(hstest::ReadBytes(dir / "Highscore.cmz"),
-              hstest::Rec("J\xFC" "rgen", 10) + hstest::Leer() + hstest::Leer() + hstest::Leer() + hstest::Leer());
+    EXPECT_EQ(hstest::ReadBytes(dir / "Highscore.cmz"), hstest::Rec("J\xFC"
+                                                                    "rgen",
+                                                                    10) +
+                                                            hstest::Leer() + hstest::Leer() + hstest::Leer() + hstest::Leer());
 }

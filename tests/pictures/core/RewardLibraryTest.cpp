@@ -22,14 +22,25 @@ TEST(RewardNames, FollowTheNumberRuleAndTheLibraryTable)
     const struct {
         int N;
         const char* Resource;
-        const char* Library;  // nullptr: no library
+        const char* Library; // nullptr: no library
     } cases[] = {
-        {1, "TA001", "Img001.dll"},  {5, "TA005", "Img001.dll"},  {6, "TA006", "Img002.dll"},
-        {7, "TA007", "Img002.dll"},  {9, "TA009", "Img002.dll"},  {10, "TA010", "Img002.dll"},
-        {11, "TA011", "Img003.dll"}, {20, "TA020", "Img004.dll"}, {21, "TA021", "Img005.dll"},
-        {26, "TA026", "Img006.dll"}, {30, "TA030", "Img006.dll"}, {0, "TA000", nullptr},
-        {31, "TA031", nullptr},      {-3, "TA00-3", nullptr},     {100, "TA0100", nullptr},
-        {INT_MAX, "TA02147483647", nullptr}, {INT_MIN, "TA00-2147483648", nullptr},
+        {1, "TA001", "Img001.dll"},
+        {5, "TA005", "Img001.dll"},
+        {6, "TA006", "Img002.dll"},
+        {7, "TA007", "Img002.dll"},
+        {9, "TA009", "Img002.dll"},
+        {10, "TA010", "Img002.dll"},
+        {11, "TA011", "Img003.dll"},
+        {20, "TA020", "Img004.dll"},
+        {21, "TA021", "Img005.dll"},
+        {26, "TA026", "Img006.dll"},
+        {30, "TA030", "Img006.dll"},
+        {0, "TA000", nullptr},
+        {31, "TA031", nullptr},
+        {-3, "TA00-3", nullptr},
+        {100, "TA0100", nullptr},
+        {INT_MAX, "TA02147483647", nullptr},
+        {INT_MIN, "TA00-2147483648", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.N);
@@ -54,17 +65,16 @@ TEST_F(RewardLoad, ReadsTheNamedBitmapFromItsLibrary)
     EXPECT_EQ(loaded->Width, 3);
     EXPECT_EQ(loaded->Height, 2);
     EXPECT_EQ(loaded->Pixels, second.Pixels);
-    EXPECT_FALSE(loaded->Transparent);  // the mark is the full-size picture's business
+    EXPECT_FALSE(loaded->Transparent); // the mark is the full-size picture's business
 }
 
 TEST_F(RewardLoad, APrefetchedPictureGoesOnlyToItsOwnNumberAndOnlyOnce)
 {
     const platform::Bitmap one = testpics::Solid(2, 2, 0x0000FF), two = testpics::Solid(3, 1, 0x00FF00);
-    testpics::WriteLibrary(folder.Path() / "Img001.dll",
-                           {{"TA001", testpics::Dib24(one)}, {"TA002", testpics::Dib24(two)}});
+    testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA001", testpics::Dib24(one)}, {"TA002", testpics::Dib24(two)}});
     pictures::PrefetchRewardPicture(1);
     EXPECT_EQ(LoadRewardPicture(2)->Pixels, two.Pixels);
-    EXPECT_EQ(LoadRewardPicture(1)->Pixels, one.Pixels);  // the prefetched one
+    EXPECT_EQ(LoadRewardPicture(1)->Pixels, one.Pixels); // the prefetched one
     // Taken once: the next load reads the library again and sees it gone.
     std::filesystem::remove(folder.Path() / "Img001.dll");
     EXPECT_FALSE(LoadRewardPicture(1).has_value());
@@ -90,8 +100,9 @@ TEST_F(RewardLoad, NumbersOutsideTheTableTouchNoLibrary)
 TEST_F(RewardLoad, MissingOrDamagedBitmapGivesAnEmptyPicture)
 {
     std::vector<std::byte> damaged = testpics::Dib24(testpics::Solid(50, 50, 0x00FF00));
-    damaged.resize(100);  // header promises far more pixels
-    testpics::WriteLibrary(folder.Path() / "Img002.dll", {{"TA006", testpics::Dib24(testpics::Solid(2, 2, 0))}, {"TA007", damaged}});
+    damaged.resize(100); // header promises far more pixels
+    testpics::WriteLibrary(folder.Path() / "Img002.dll",
+                           {{"TA006", testpics::Dib24(testpics::Solid(2, 2, 0))}, {"TA007", damaged}});
     for (int n : {7, 8}) {
         const auto loaded = LoadRewardPicture(n);
         ASSERT_TRUE(loaded.has_value()) << n;

@@ -2,8 +2,8 @@
 // tests on entry and exit, integer centring.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cfenv>
+#include <cmath>
 
 #include "pictures/core/ThumbFit.h"
 
@@ -34,31 +34,24 @@ void ExpectPlacement(const Case& c, int ctrlW, int ctrlH)
 TEST(ThumbFit, MatchesTheDesignTableFor249)
 {
     const Case table[] = {
-        {600, 450, 12, 6, 5, 35, 244, 214},
-        {700, 525, 15, 6, 5, 35, 244, 214},
-        {450, 600, 18, 0, 35, 5, 214, 244},
-        {800, 600, 18, 5, 2, 32, 247, 217},
-        {262, 262, 2, 0, 6, 6, 243, 243},   // 249 is not yet below 249
-        {260, 250, 1, 0, 1, 5, 248, 243},   // width 247 after the height loop
-        {300, 30, 0, 4, 2, 112, 246, 137},  // heights 30, 28, 27, 26, 25
-        {249, 249, 0, 0, 0, 0, 249, 249},
-        {200, 100, 0, 0, 24, 74, 224, 174},  // never enlarged
-        {0, 0, 0, 0, 124, 124, 124, 124},    // empty: nothing to draw
+        {600, 450, 12, 6, 5, 35, 244, 214}, {700, 525, 15, 6, 5, 35, 244, 214}, {450, 600, 18, 0, 35, 5, 214, 244},
+        {800, 600, 18, 5, 2, 32, 247, 217}, {262, 262, 2, 0, 6, 6, 243, 243},   // 249 is not yet below 249
+        {260, 250, 1, 0, 1, 5, 248, 243},                                       // width 247 after the height loop
+        {300, 30, 0, 4, 2, 112, 246, 137},                                      // heights 30, 28, 27, 26, 25
+        {249, 249, 0, 0, 0, 0, 249, 249},   {200, 100, 0, 0, 24, 74, 224, 174}, // never enlarged
+        {0, 0, 0, 0, 124, 124, 124, 124},                                       // empty: nothing to draw
     };
     for (const Case& c : table)
         ExpectPlacement(c, 249, 249);
 }
 
-TEST(ThumbFit, WidthEqualToTheControlIsNotLarger)
-{
-    ExpectPlacement({600, 450, 0, 0, 0, 75, 600, 525}, 600, 600);
-}
+TEST(ThumbFit, WidthEqualToTheControlIsNotLarger) { ExpectPlacement({600, 450, 0, 0, 0, 75, 600, 525}, 600, 600); }
 
 TEST(ThumbFit, ExtendedProductRoundsHalvesToEven)
 {
-    EXPECT_EQ(ShrinkStep(30), 28);  // 28.5
-    EXPECT_EQ(ShrinkStep(50), 48);  // 47.5
-    EXPECT_EQ(ShrinkStep(10), 10);  // 9.5: the fixed point the fit cannot pass
+    EXPECT_EQ(ShrinkStep(30), 28); // 28.5
+    EXPECT_EQ(ShrinkStep(50), 48); // 47.5
+    EXPECT_EQ(ShrinkStep(10), 10); // 9.5: the fixed point the fit cannot pass
     EXPECT_EQ(ShrinkStep(11), 10);
     EXPECT_EQ(ShrinkStep(262), 249);
     EXPECT_EQ(ShrinkStep(249), 237);

@@ -62,7 +62,7 @@ TEST(ThumbScale, ThirdsSplitTheMiddlePixel)
     // Three source pixels onto two: the middle one gives half to each side.
     const Bitmap b = Picture(3, 1, [](int x, int) { return x == 0 ? 0xFFFF0000u : x == 1 ? 0xFF00FF00u : 0xFF0000FFu; });
     const std::vector<std::uint32_t> out = Shrunk(b, 2, 1);
-    EXPECT_EQ(out[0], 0xFFAA5500u);  // 2/3 red, 1/3 green
+    EXPECT_EQ(out[0], 0xFFAA5500u); // 2/3 red, 1/3 green
     EXPECT_EQ(out[1], 0xFF0055AAu);
 }
 
@@ -71,7 +71,7 @@ TEST(ThumbScale, TransparentPixelsCountAsEmpty)
     Bitmap b = Picture(2, 2, [](int x, int y) { return x == 0 && y == 1 ? 0xFF00FF00u : 0xFFFF0000u; });
     b.Transparent = true;
     b.TransparentColor = 0xFF00FF00u;
-    EXPECT_EQ(Shrunk(b, 1, 1)[0], 0xBFBF0000u);  // three red quarters over nothing
+    EXPECT_EQ(Shrunk(b, 1, 1)[0], 0xBFBF0000u); // three red quarters over nothing
     b.Transparent = false;
     EXPECT_EQ(Shrunk(b, 1, 1)[0], 0xFFBF4000u);
 }
@@ -80,9 +80,9 @@ TEST(ThumbScale, RefusesSizesItCannotMake)
 {
     const Bitmap b = Picture(4, 4, [](int, int) { return 0xFFFFFFFFu; });
     std::vector<std::uint32_t> out(64, 0u);
-    EXPECT_FALSE(pictures::ShrinkPremultiplied(b, 5, 4, out.data(), 8));  // growing
+    EXPECT_FALSE(pictures::ShrinkPremultiplied(b, 5, 4, out.data(), 8)); // growing
     EXPECT_FALSE(pictures::ShrinkPremultiplied(b, 0, 4, out.data(), 8));
-    EXPECT_FALSE(pictures::ShrinkPremultiplied(b, 4, 4, out.data(), 3));  // rows overlap
+    EXPECT_FALSE(pictures::ShrinkPremultiplied(b, 4, 4, out.data(), 3)); // rows overlap
     EXPECT_FALSE(pictures::ShrinkPremultiplied(Bitmap{}, 1, 1, out.data(), 1));
     EXPECT_EQ(std::count(out.begin(), out.end(), 0u), 64);
 }

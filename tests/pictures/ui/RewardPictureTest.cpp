@@ -55,12 +55,12 @@ TEST_F(ShowTitts, MissingLibraryKeepsThePreviousPicture)
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     const QImage shown = thumb.Surface();
 
-    ShowRewardPicture(11, current, thumb);  // Img003.dll is not there
+    ShowRewardPicture(11, current, thumb); // Img003.dll is not there
     ExpectMessages(1);
     EXPECT_EQ(current.Pixels, ten.Pixels);
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     EXPECT_EQ(thumb.Surface(), shown);
-    ShowRewardPicture(11, current, thumb);  // and again, for as long as it lasts
+    ShowRewardPicture(11, current, thumb); // and again, for as long as it lasts
     ExpectMessages(2);
 }
 
@@ -73,14 +73,14 @@ TEST_F(ShowTitts, NumbersWithoutLibraryLeaveTheThumbnailBlack)
     ExpectMessages(3);
     EXPECT_TRUE(current.Empty());
     EXPECT_TRUE(thumb.ThumbBitmap().Empty());
-    thumb.Paint();  // the window's first paint
+    thumb.Paint(); // the window's first paint
     EXPECT_EQ(thumb.Surface().pixel(124, 124) | 0xFF000000u, 0xFF000000u);
 }
 
 TEST_F(ShowTitts, LibraryWithoutTheBitmapEmptiesBothSilently)
 {
     platform::Bitmap two = testpics::Solid(300, 200, 0x3366FF);
-    two.Pixels[static_cast<std::size_t>(199) * 300] = 0xFF000000u;  // bottom-left black: drawn opaque
+    two.Pixels[static_cast<std::size_t>(199) * 300] = 0xFF000000u; // bottom-left black: drawn opaque
     testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA002", testpics::Dib24(two)}});
     ShowRewardPicture(2, current, thumb);
     ASSERT_FALSE(thumb.ThumbBitmap().Empty());

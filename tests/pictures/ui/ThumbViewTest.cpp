@@ -108,8 +108,8 @@ TEST(ThumbView, SmallPicturesAreCentredUnscaled)
 {
     Thumb t;
     platform::Bitmap b = testpics::Solid(200, 100, 0x0000FF);
-    b.Pixels[0] = kRed;                      // top-left
-    b.Pixels[b.Pixels.size() - 1] = kGreen;  // bottom-right
+    b.Pixels[0] = kRed;                     // top-left
+    b.Pixels[b.Pixels.size() - 1] = kGreen; // bottom-right
     t.view.SetBitmap(b, "");
     const QImage& s = t.view.Surface();
     EXPECT_EQ(At(s, 24, 74), kRed);
@@ -201,7 +201,7 @@ TEST(ThumbView, FrameDeepensUnderThePointerAndLeavesItsInnerLine)
     SendLeave(t.view);
     EXPECT_FALSE(t.view.MouseInside());
     ExpectFrame(Line(s, 0), kShadow, kLight);
-    ExpectFrame(Line(s, 1), kShadow, kHighlight);  // left behind
+    ExpectFrame(Line(s, 1), kShadow, kHighlight); // left behind
 
     t.view.Paint();
     ExpectFrame(Line(s, 1), kBlack, kBlack);

@@ -57,8 +57,7 @@ std::vector<std::byte> ConstantWave(const platform::audio::PcmFormat& format, in
     return MakeWave(format, ConstantSamples(format, frames, value));
 }
 
-std::optional<std::span<const std::byte>> MemoryModule::Find(const platform::ResId& type,
-                                                             const platform::ResId& name) const
+std::optional<std::span<const std::byte>> MemoryModule::Find(const platform::ResId& type, const platform::ResId& name) const
 {
     if (!platform::SameResId(type, platform::rt::Wave))
         return std::nullopt;

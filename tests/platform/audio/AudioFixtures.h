@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the audio tests: WAVE files built in memory, a resource
 // module held in memory, and SDL's disk driver as the audio device.
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,8 +26,7 @@ class MemoryModule final : public platform::ResourceModule {
 public:
     void Add(std::string name, std::vector<std::byte> bytes) { waves_[std::move(name)] = std::move(bytes); }
     using ResourceModule::Find;
-    std::optional<std::span<const std::byte>> Find(const platform::ResId& type,
-                                                   const platform::ResId& name) const override;
+    std::optional<std::span<const std::byte>> Find(const platform::ResId& type, const platform::ResId& name) const override;
 
 private:
     std::map<std::string, std::vector<std::byte>> waves_;

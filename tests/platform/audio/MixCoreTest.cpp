@@ -28,10 +28,7 @@ struct Clip {
     PcmClip Get() const { return PcmClip{Format, Bytes, {}}; }
 };
 
-Clip Constant(PcmFormat format, int frames, int value)
-{
-    return Clip(format, audiotest::ConstantSamples(format, frames, value));
-}
+Clip Constant(PcmFormat format, int frames, int value) { return Clip(format, audiotest::ConstantSamples(format, frames, value)); }
 
 TEST(MixCore, ConvertsEveryInputFormatToTheDeviceFormat)
 {
@@ -41,10 +38,8 @@ TEST(MixCore, ConvertsEveryInputFormatToTheDeviceFormat)
         std::int16_t Expected;
     };
     const Case cases[] = {
-        {{22050, 1, SampleType::U8}, 200, 72 * 256},
-        {{11025, 1, SampleType::U8}, 0, -32768},
-        {{44100, 2, SampleType::S16}, -1234, -1234},
-        {{22050, 2, SampleType::U8}, 128, 0},
+        {{22050, 1, SampleType::U8}, 200, 72 * 256}, {{11025, 1, SampleType::U8}, 0, -32768},
+        {{44100, 2, SampleType::S16}, -1234, -1234}, {{22050, 2, SampleType::U8}, 128, 0},
         {{48000, 1, SampleType::S16}, 32767, 32767},
     };
     for (const auto& c : cases) {
@@ -77,7 +72,7 @@ TEST(MixCore, ResamplesByLinearInterpolation)
 
 TEST(MixCore, StereoSourceOnMonoDeviceIsAveraged)
 {
-    std::vector<std::byte> frame = {std::byte{0xE8}, std::byte{0x03}, std::byte{0xD0}, std::byte{0x07}};  // 1000, 2000
+    std::vector<std::byte> frame = {std::byte{0xE8}, std::byte{0x03}, std::byte{0xD0}, std::byte{0x07}}; // 1000, 2000
     const Clip clip({44100, 2, SampleType::S16}, frame);
     MixCore core(44100, 1);
     core.StartEffect(clip.Get());
@@ -92,7 +87,7 @@ TEST(MixCore, NewEffectCutsTheOldOffAndStopSilences)
     core.StartEffect(first.Get());
     EXPECT_EQ(Mix(core, 10), std::vector<std::int16_t>(10, 1111));
     const PcmClip replaced = core.StartEffect(second.Get());
-    EXPECT_EQ(replaced.Data.data(), first.Bytes.data());  // handed back for release
+    EXPECT_EQ(replaced.Data.data(), first.Bytes.data()); // handed back for release
     EXPECT_EQ(Mix(core, 10), std::vector<std::int16_t>(10, 2222));
     core.StopEffect();
     EXPECT_EQ(Mix(core, 10), std::vector<std::int16_t>(10, 0));
@@ -119,7 +114,7 @@ TEST(MixCore, MediaVoicePlaysBesideEffectsAndIsNotStoppedByThem)
     const PcmFormat format{22050, 1, SampleType::U8};
     MixCore core(22050, 1);
     core.MediaOpen(format);
-    core.MediaQueue(audiotest::ConstantSamples(format, 100, 129));  // +256
+    core.MediaQueue(audiotest::ConstantSamples(format, 100, 129)); // +256
     const Clip effect = Constant({22050, 1, SampleType::S16}, 1000, 1000);
     core.StartEffect(effect.Get());
     EXPECT_EQ(Mix(core, 10), std::vector<std::int16_t>(10, 1256));
@@ -132,7 +127,7 @@ TEST(MixCore, MediaVoicePlaysBesideEffectsAndIsNotStoppedByThem)
 TEST(MixCore, MediaClockCountsPlayedFramesAcrossChunksPauseAndUnderrun)
 {
     const PcmFormat format{11025, 1, SampleType::S16};
-    MixCore core(44100, 1);  // four output frames for each media frame
+    MixCore core(44100, 1); // four output frames for each media frame
     core.MediaOpen(format);
     core.MediaQueue(audiotest::ConstantSamples(format, 3, 10));
     core.MediaQueue(audiotest::ConstantSamples(format, 5, 10));
@@ -143,7 +138,7 @@ TEST(MixCore, MediaClockCountsPlayedFramesAcrossChunksPauseAndUnderrun)
     EXPECT_EQ(Mix(core, 40), std::vector<std::int16_t>(40, 0));
     EXPECT_EQ(core.MediaConsumed(), 2);
     core.MediaPause(false);
-    const auto out = Mix(core, 100);  // runs dry after 24 frames
+    const auto out = Mix(core, 100); // runs dry after 24 frames
     EXPECT_EQ(core.MediaConsumed(), 8);
     EXPECT_EQ(core.MediaPending(), 0);
     EXPECT_EQ(out[20], 10);

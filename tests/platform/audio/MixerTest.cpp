@@ -44,8 +44,8 @@ TEST(Mixer, PlaysTheResourceOrTheDefaultSoundForMissingAndDamagedOnes)
         const char* Name;
         bool Default;
     };
-    for (const Case c : {Case{"Good", false}, Case{"missing", true}, Case{"truncated", true}, Case{"adpcm", true},
-                         Case{"badalign", true}}) {
+    for (const Case c :
+         {Case{"Good", false}, Case{"missing", true}, Case{"truncated", true}, Case{"adpcm", true}, Case{"badalign", true}}) {
         SCOPED_TRACE(c.Name);
         audiotest::DiskAudio disk;
         {
@@ -70,7 +70,7 @@ TEST(Mixer, MediaVoiceIsNeitherCutNorStoppedByEffects)
     {
         Mixer mixer(kMonoDevice);
         mixer.MediaOpen(u8);
-        mixer.MediaQueue(audiotest::ConstantSamples(u8, 22050 / 2, 130));  // 0.5 s of +512
+        mixer.MediaQueue(audiotest::ConstantSamples(u8, 22050 / 2, 130)); // 0.5 s of +512
         const auto effect = audiotest::ConstantSamples({22050, 1, SampleType::S16}, 22050, 1000);
         mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
         ASSERT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().EffectsStarted == 1; }));
@@ -119,7 +119,7 @@ TEST(Mixer, ClosesTheDeviceWhenIdleAndOpensItAgainForTheNextSound)
     const auto effect = audiotest::ConstantSamples({22050, 1, SampleType::S16}, 500, 1000);
     audiotest::AudioDriver dummy("dummy");
     Mixer mixer(kMonoDevice);
-    EXPECT_EQ(mixer.Stats().DeviceOpens, 0u);  // nothing is opened before the first sound
+    EXPECT_EQ(mixer.Stats().DeviceOpens, 0u); // nothing is opened before the first sound
     mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
     mixer.WaitForDeviceForTesting();
     EXPECT_TRUE(mixer.Stats().DeviceOpen);
@@ -147,7 +147,7 @@ TEST(Mixer, WithoutAnyDeviceEverythingIsSilentAndTheMediaClockStillRuns)
         mixer.MediaQueue(audiotest::ConstantSamples(format, 22050, 128));
         std::this_thread::sleep_for(100ms);
         const auto played = mixer.MediaFramesPlayed();
-        EXPECT_GE(played, 22050 / 20);  // at least 50 ms of the 100 ms
+        EXPECT_GE(played, 22050 / 20); // at least 50 ms of the 100 ms
         EXPECT_LT(played, 22050);
         mixer.MediaPause(true);
         const auto paused = mixer.MediaFramesPlayed();

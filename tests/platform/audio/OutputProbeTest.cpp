@@ -63,7 +63,7 @@ TEST_F(OutputProbe, ABareMachineHasNone)
 {
     EXPECT_FALSE(AudioOutputMayExist(Context()));
     EXPECT_FALSE(PulseServerMayListen(Context()));
-    env["SDL_AUDIODRIVER"] = "";  // set but empty chooses nothing
+    env["SDL_AUDIODRIVER"] = ""; // set but empty chooses nothing
     env["PULSE_SERVER"] = "";
     EXPECT_FALSE(AudioOutputMayExist(Context()));
     EXPECT_FALSE(PulseServerMayListen(Context()));
@@ -73,10 +73,10 @@ TEST_F(OutputProbe, AnyOneSignIsEnough)
 {
     const struct {
         const char* What;
-        const char* Env;   // a variable to set, or null
-        const char* File;  // a file to make under the root, or null
+        const char* Env;  // a variable to set, or null
+        const char* File; // a file to make under the root, or null
         const char* Text;
-        bool Pulse;  // a PulseAudio server to reach
+        bool Pulse; // a PulseAudio server to reach
     } signs[] = {
         {"a driver chosen for SDL", "SDL_AUDIODRIVER", nullptr, nullptr, false},
         {"a PulseAudio server named", "PULSE_SERVER", nullptr, nullptr, true},
@@ -90,10 +90,8 @@ TEST_F(OutputProbe, AnyOneSignIsEnough)
         {"a system-wide PulseAudio", nullptr, "run/pulse/native", "", true},
         {"a JACK server", nullptr, "dev/shm/jack_default_0_0", "", false},
         {"PulseAudio to start", nullptr, "usr/bin/pulseaudio", "", false},
-        {"a server in the client settings", nullptr, "etc/pulse/client.conf", "  default-server = tcp:living-room\n",
-         true},
-        {"a server in a settings drop-in", nullptr, "etc/pulse/client.conf.d/remote.conf", "default-server=unix:/x\n",
-         true},
+        {"a server in the client settings", nullptr, "etc/pulse/client.conf", "  default-server = tcp:living-room\n", true},
+        {"a server in a settings drop-in", nullptr, "etc/pulse/client.conf.d/remote.conf", "default-server=unix:/x\n", true},
         {"a server in the user's settings", nullptr, "home/.config/pulse/client.conf", "default-server = x\n", true},
     };
     for (const auto& s : signs) {

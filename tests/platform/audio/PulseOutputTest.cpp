@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -38,10 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Installed(const char* program)
-{
-    return ::access((std::string("/usr/bin/") + program).c_str(), X_OK) == 0;
-}
+bool Installed(const char* program) { return ::access((std::string("/usr/bin/") + program).c_str(), X_OK) == 0; }
 
 // Starts argv with XDG_RUNTIME_DIR set to `runtime`; its standard output goes
 // to *out when given.
@@ -97,18 +94,17 @@ protected:
         ASSERT_NE(::mkdtemp(dir), nullptr);
         runtime_ = dir;
         // Mono at the test sounds' rate: what the monitor gives back is bit-exact.
-        server_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-                         "-L", "module-null-sink sink_name=test rate=22050 channels=1",
-                         "-L", "module-native-protocol-unix"},
+        server_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1", "-L",
+                         "module-null-sink sink_name=test rate=22050 channels=1", "-L", "module-native-protocol-unix"},
                         runtime_);
         ASSERT_TRUE(audiotest::WaitUntil([&] { return fs::exists(runtime_ / "pulse" / "native"); }));
         Replace("XDG_RUNTIME_DIR", runtime_.c_str());
-        Replace("SDL_AUDIODRIVER", nullptr);  // the server is found, no driver is chosen
+        Replace("SDL_AUDIODRIVER", nullptr); // the server is found, no driver is chosen
 
         int fd = -1;
-        recorder_ = Spawn({"parec", "--raw", "--format=s16le", "--channels=1", "--rate=22050", "--latency-msec=10",
-                           "-d", "test.monitor"},
-                          runtime_, &fd);
+        recorder_ =
+            Spawn({"parec", "--raw", "--format=s16le", "--channels=1", "--rate=22050", "--latency-msec=10", "-d", "test.monitor"},
+                  runtime_, &fd);
         reader_ = std::thread([this, fd] { Read(fd); });
         ASSERT_TRUE(audiotest::WaitUntil([&] { return recorded_ > 0; })) << "the recorder delivered nothing";
     }
@@ -265,8 +261,8 @@ TEST(PulseStreamAgainstABadServer, GivesUpWithoutHangingOrReadingTooFar)
         {"hangs up", {}, true},
         {"a frame of 4 GB", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
         {"an error for the greeting",
-         {0, 0, 0, 15, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-          'L', 0, 0, 0, 0, 'L', 0, 0, 0, 0, 'L', 0, 0, 0, 1},
+         {0, 0, 0,   15, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0,   0, 0, 0, 0, 0,
+          0, 0, 'L', 0,  0,    0,    0,    'L',  0, 0, 0, 0, 'L', 0, 0, 0, 1},
          true},
         {"a reply cut short",
          {0, 0, 0, 6, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'L', 0, 0, 0, 2, 'L'},
@@ -297,7 +293,7 @@ TEST(PulseSocketPaths, FollowTheClientLibrarysOrder)
     EXPECT_EQ(platform::audio::PulseSocketPaths(c), (Paths{"/tmp/p/native", "/run/pulse/native"}));
     env["PULSE_SERVER"] = "tcp:living-room {abc}unix:/a/native /b/native";
     EXPECT_EQ(platform::audio::PulseSocketPaths(c), (Paths{"/a/native", "/b/native"}));
-    env["PULSE_SERVER"] = "tcp:living-room";  // only another host: left to SDL
+    env["PULSE_SERVER"] = "tcp:living-room"; // only another host: left to SDL
     EXPECT_EQ(platform::audio::PulseSocketPaths(c), Paths{});
 }
 

@@ -18,14 +18,12 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUtf8)
 
 TEST(Cp1252, MapsTheCharactersThatDifferFromLatin1)
 {
-    struct Case { std::string cp1252, utf8; };
+    struct Case {
+        std::string cp1252, utf8;
+    };
     const Case cases[] = {
-        {"J\xFCrgen", "Jürgen"},
-        {"\x80", "€"},
-        {"\x8A\x9A\x9F", "ŠšŸ"},
-        {"\x93Zitat\x94", "“Zitat”"},
-        {"\xDF\xE4\xF6", "ßäö"},
-        {"\x81", "\xC2\x81"},  // undefined in the code page: kept as the C1 control
+        {"J\xFCrgen", "Jürgen"}, {"\x80", "€"},        {"\x8A\x9A\x9F", "ŠšŸ"}, {"\x93Zitat\x94", "“Zitat”"},
+        {"\xDF\xE4\xF6", "ßäö"}, {"\x81", "\xC2\x81"}, // undefined in the code page: kept as the C1 control
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);
@@ -35,14 +33,18 @@ TEST(Cp1252, MapsTheCharactersThatDifferFromLatin1)
 
 TEST(Cp1252, CharactersWithoutAByteAndBrokenUtf8BecomeQuestionMarks)
 {
-    struct Case { std::string utf8, cp1252; };
+    struct Case {
+        std::string utf8, cp1252;
+    };
     const Case cases[] = {
         {"Ωmega", "?mega"},
         {"a😀b", "a?b"},
-        {"x\xC3", "x?"},            // cut sequence
-        {"\xE2\x82" "A", "??A"},    // continuation missing
-        {"\xC0\xAF", "??"},         // overlong
-        {"\xED\xA0\x80", "???"},    // surrogate
+        {"x\xC3", "x?"}, // cut sequence
+        {"\xE2\x82"
+         "A",
+         "??A"},                 // continuation missing
+        {"\xC0\xAF", "??"},      // overlong
+        {"\xED\xA0\x80", "???"}, // surrogate
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(FitsCp1252(c.utf8)) << c.utf8;

@@ -48,7 +48,7 @@ TEST(UniqueFd, ClosesWhatItOwnsOnceAndHandsOwnershipOn)
     UniqueFd again(released);
     EXPECT_TRUE(again.Close());
     EXPECT_FALSE(IsOpen(w));
-    EXPECT_TRUE(again.Close());  // nothing left to close is no failure
+    EXPECT_TRUE(again.Close()); // nothing left to close is no failure
 }
 
 TEST(UniqueFd, ResetClosesTheOldDescriptor)

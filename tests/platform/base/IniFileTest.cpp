@@ -41,7 +41,7 @@ protected:
 
 struct WriteCase {
     const char* name;
-    const char* before;  // nullptr: no file
+    const char* before; // nullptr: no file
     const char* after;
 };
 
@@ -58,17 +58,17 @@ TEST_P(IniWrite, OnlyTheKeyLineChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniWrite,
-    ::testing::Values(
-        WriteCase{"NoFile", nullptr, "[PICS]\nLastPicture=7\n"},
-        WriteCase{"EmptyFile", "", "[PICS]\nLastPicture=7\n"},
-        WriteCase{"ReplaceValue", "[PICS]\nLastPicture=3\n", "[PICS]\nLastPicture=7\n"},
-        WriteCase{"KeepsOthersAndComments", "; mine\n[Other]\nA=1\n\n[pics]\nX=2\nlastpicture = 12\nY=3\n",
-                  "; mine\n[Other]\nA=1\n\n[pics]\nX=2\nLastPicture=7\nY=3\n"},
-        WriteCase{"AddsKeyAtEndOfSection", "[PICS]\nX=2\n\n[Next]\nB=1\n", "[PICS]\nX=2\nLastPicture=7\n\n[Next]\nB=1\n"},
-        WriteCase{"AddsSectionAtEnd", "[Other]\nA=1", "[Other]\nA=1\n[PICS]\nLastPicture=7\n"},
-        WriteCase{"KeepsCrLf", "[PICS]\r\nLastPicture=1\r\nZ=9\r\n", "[PICS]\r\nLastPicture=7\r\nZ=9\r\n"},
-        WriteCase{"FirstSectionOnly", "[PICS]\nA=1\n[PICS]\nLastPicture=5\n",
-                  "[PICS]\nA=1\nLastPicture=7\n[PICS]\nLastPicture=5\n"}),
+    ::testing::Values(WriteCase{"NoFile", nullptr, "[PICS]\nLastPicture=7\n"},
+                      WriteCase{"EmptyFile", "", "[PICS]\nLastPicture=7\n"},
+                      WriteCase{"ReplaceValue", "[PICS]\nLastPicture=3\n", "[PICS]\nLastPicture=7\n"},
+                      WriteCase{"KeepsOthersAndComments", "; mine\n[Other]\nA=1\n\n[pics]\nX=2\nlastpicture = 12\nY=3\n",
+                                "; mine\n[Other]\nA=1\n\n[pics]\nX=2\nLastPicture=7\nY=3\n"},
+                      WriteCase{"AddsKeyAtEndOfSection", "[PICS]\nX=2\n\n[Next]\nB=1\n",
+                                "[PICS]\nX=2\nLastPicture=7\n\n[Next]\nB=1\n"},
+                      WriteCase{"AddsSectionAtEnd", "[Other]\nA=1", "[Other]\nA=1\n[PICS]\nLastPicture=7\n"},
+                      WriteCase{"KeepsCrLf", "[PICS]\r\nLastPicture=1\r\nZ=9\r\n", "[PICS]\r\nLastPicture=7\r\nZ=9\r\n"},
+                      WriteCase{"FirstSectionOnly", "[PICS]\nA=1\n[PICS]\nLastPicture=5\n",
+                                "[PICS]\nA=1\nLastPicture=7\n[PICS]\nLastPicture=5\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -85,24 +85,23 @@ TEST_P(IniRead, LastPicture)
     EXPECT_EQ(IniFile(file).ReadInteger("PICS", "LastPicture", 1), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniRead,
-    ::testing::Values(ReadCase{"Plain", "[PICS]\nLastPicture=7\n", 7},
-                      ReadCase{"CaseAndSpaces", "  [ pics ]  \r\n  LASTPICTURE =  12 \r\n", 12},
-                      ReadCase{"Negative", "[PICS]\nLastPicture=-3\n", -3},
-                      ReadCase{"Hex", "[PICS]\nLastPicture=$1F\n", 31},
-                      ReadCase{"NotANumber", "[PICS]\nLastPicture=sieben\n", 1},
-                      ReadCase{"TrailingText", "[PICS]\nLastPicture=7a\n", 1},
-                      ReadCase{"Empty", "[PICS]\nLastPicture=\n", 1},
-                      ReadCase{"Overflow", "[PICS]\nLastPicture=99999999999\n", 1},
-                      ReadCase{"OtherSection", "[X]\nLastPicture=4\n", 1},
-                      ReadCase{"Garbage", std::string("\x01\xff\xfe[PI\0CS]\n=\n[[[\n", 16), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead,
+                         ::testing::Values(ReadCase{"Plain", "[PICS]\nLastPicture=7\n", 7},
+                                           ReadCase{"CaseAndSpaces", "  [ pics ]  \r\n  LASTPICTURE =  12 \r\n", 12},
+                                           ReadCase{"Negative", "[PICS]\nLastPicture=-3\n", -3},
+                                           ReadCase{"Hex", "[PICS]\nLastPicture=$1F\n", 31},
+                                           ReadCase{"NotANumber", "[PICS]\nLastPicture=sieben\n", 1},
+                                           ReadCase{"TrailingText", "[PICS]\nLastPicture=7a\n", 1},
+                                           ReadCase{"Empty", "[PICS]\nLastPicture=\n", 1},
+                                           ReadCase{"Overflow", "[PICS]\nLastPicture=99999999999\n", 1},
+                                           ReadCase{"OtherSection", "[X]\nLastPicture=4\n", 1},
+                                           ReadCase{"Garbage", std::string("\x01\xff\xfe[PI\0CS]\n=\n[[[\n", 16), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniTest, MissingOrUnreadableFilesGiveTheDefault)
 {
     EXPECT_EQ(IniFile(file).ReadInteger("PICS", "LastPicture", 1), 1);
-    fs::create_directory(file);  // a directory where the file should be
+    fs::create_directory(file); // a directory where the file should be
     EXPECT_EQ(IniFile(file).ReadInteger("PICS", "LastPicture", 1), 1);
 }
 
@@ -169,13 +168,10 @@ TEST_F(IniTest, LeftoversOfInterruptedWritesGoAndNothingElse)
     fs::last_write_time(file, old);
     const fs::path gone[] = {make("Chromalia.ini.a1B2c3"), make("Chromalia.ini.ZZZZZZ")};
     const fs::path kept[] = {
-        make("Chromalia.ini.a1B2c4", false),  // young: possibly being written
-        make("Chromalia.ini.bak"),            // not one of our names
-        make("Chromalia.ini.a1B2c"),
-        make("Chromalia.ini.a1B2c3d"),
-        make("chromalia.ini.a1B2c3"),
-        make("Highscore.cmz.a1B2c3"),
-        make("Chromalia.ini.a-B2c3"),
+        make("Chromalia.ini.a1B2c4", false), // young: possibly being written
+        make("Chromalia.ini.bak"),           // not one of our names
+        make("Chromalia.ini.a1B2c"),         make("Chromalia.ini.a1B2c3d"), make("chromalia.ini.a1B2c3"),
+        make("Highscore.cmz.a1B2c3"),        make("Chromalia.ini.a-B2c3"),
     };
     // Locked: a write of another instance still holds it.
     const fs::path locked = make("Chromalia.ini.Locked");

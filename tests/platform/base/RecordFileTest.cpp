@@ -27,10 +27,7 @@ int CodeOf(auto&& action)
     return 0;
 }
 
-std::span<const std::byte> AsBytes(const std::string& s)
-{
-    return std::as_bytes(std::span(s.data(), s.size()));
-}
+std::span<const std::byte> AsBytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
 
 int FileCount(const std::filesystem::path& dir)
 {
@@ -73,7 +70,7 @@ TEST(RecordFile, OpeningFailsWithTheClassicCodes)
 TEST(RecordFile, ReadsWholeRecordsAndFailsOnAShortOneWithoutTouchingTheBuffer)
 {
     TempDir dir;
-    WriteBytes(dir / "f", "abcdefghij");  // two records of 4 and a stub of 2
+    WriteBytes(dir / "f", "abcdefghij"); // two records of 4 and a stub of 2
     RecordFile f(dir / "f", 4);
     std::array<std::byte, 4> r{};
     f.Read(r);
@@ -114,16 +111,15 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheLink)
 // Whatever step fails, the old file stays whole and no temporary file remains.
 TEST(ReplaceFile, AFailingStepLeavesTheOldFileWhole)
 {
-    struct Case { ReplaceStep step; int err; int code; };
+    struct Case {
+        ReplaceStep step;
+        int err;
+        int code;
+    };
     const Case cases[] = {
-        {ReplaceStep::Create, EACCES, 5},
-        {ReplaceStep::Create, EMFILE, 4},
-        {ReplaceStep::Write, ENOSPC, 101},
-        {ReplaceStep::Write, EIO, 1117},
-        {ReplaceStep::Sync, EIO, 1117},
-        {ReplaceStep::Sync, ENOSPC, 101},
-        {ReplaceStep::Close, EDQUOT, 101},
-        {ReplaceStep::Rename, EACCES, 5},
+        {ReplaceStep::Create, EACCES, 5},  {ReplaceStep::Create, EMFILE, 4}, {ReplaceStep::Write, ENOSPC, 101},
+        {ReplaceStep::Write, EIO, 1117},   {ReplaceStep::Sync, EIO, 1117},   {ReplaceStep::Sync, ENOSPC, 101},
+        {ReplaceStep::Close, EDQUOT, 101}, {ReplaceStep::Rename, EACCES, 5},
     };
     const std::string old = Rec("Anna", 500) + Rec("Bert", 400);
     for (const auto& c : cases) {
@@ -131,8 +127,7 @@ TEST(ReplaceFile, AFailingStepLeavesTheOldFileWhole)
         TempDir dir;
         WriteBytes(dir / "Highscore.cmz", old);
         FaultGuard guard([&](ReplaceStep s) { return s == c.step ? c.err : 0; });
-        EXPECT_EQ(CodeOf([&] { platform::ReplaceFile(dir / "Highscore.cmz", AsBytes(std::string(1300, 'x'))); }),
-                  c.code);
+        EXPECT_EQ(CodeOf([&] { platform::ReplaceFile(dir / "Highscore.cmz", AsBytes(std::string(1300, 'x'))); }), c.code);
         EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"), old);
         EXPECT_EQ(FileCount(dir.Path()), 1);
     }

@@ -16,8 +16,8 @@ protected:
     QString WriteClip(const std::vector<std::byte>& bytes, const char* name = "clip.avi")
     {
         const fs::path file = tmp_ / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return QString::fromStdString(file.string());
     }
     void Record(TMediaPlayer& player)
@@ -83,9 +83,9 @@ TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
     EXPECT_EQ(notes_, (std::vector{platform::nvSuperseded, platform::nvSuccessful}));
 
     notes_.clear();
-    player.Play();  // from the beginning again
+    player.Play(); // from the beginning again
     player.Close();
-    EXPECT_TRUE(notes_.empty());  // a message, never a call from inside Close
+    EXPECT_TRUE(notes_.empty()); // a message, never a call from inside Close
     ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(2)));
     EXPECT_EQ(notes_, std::vector{platform::nvAborted});
     EXPECT_FALSE(player.DeviceOpen());
@@ -149,7 +149,7 @@ TEST_F(MediaPlayer, DamagedClipsStillEnd)
         try {
             player.Open();
         } catch (const platform::EMCIDeviceError&) {
-            continue;  // refusing it is fine too
+            continue; // refusing it is fine too
         }
         player.Play();
         ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(10)));

@@ -14,7 +14,7 @@ using platform::DecodeDib;
 
 namespace {
 
-constexpr int W = 11;  // odd, and crosses byte boundaries at 1 and 4 bpp
+constexpr int W = 11; // odd, and crosses byte boundaries at 1 and 4 bpp
 constexpr int H = 3;
 
 std::uint32_t Colour(std::uint32_t i) { return ((i * 37) & 0xFF) << 16 | ((i * 91) & 0xFF) << 8 | ((i * 13 + 7) & 0xFF); }
@@ -61,40 +61,81 @@ std::vector<Case> Cases()
     auto r5 = [](int x, int) { return static_cast<std::uint32_t>(x * 3 % 32); };
     auto g5 = [](int x, int y) { return static_cast<std::uint32_t>((y * 7 + x) % 32); };
     auto b5 = [](int x, int) { return static_cast<std::uint32_t>(31 - x); };
-    cases.push_back({"bpp16_555",
-                     MakeDib({40, W, H, 16, 0, 0, 0, {}, {},
-                              PackRows(W, H, 16, false, [&](int x, int y) { return r5(x, y) << 10 | g5(x, y) << 5 | b5(x, y); })}),
-                     Picture(W, H, [&](int x, int y) { return Expand5(r5(x, y)) << 16 | Expand5(g5(x, y)) << 8 | Expand5(b5(x, y)); })});
+    cases.push_back(
+        {"bpp16_555",
+         MakeDib({40,
+                  W,
+                  H,
+                  16,
+                  0,
+                  0,
+                  0,
+                  {},
+                  {},
+                  PackRows(W, H, 16, false, [&](int x, int y) { return r5(x, y) << 10 | g5(x, y) << 5 | b5(x, y); })}),
+         Picture(W, H, [&](int x, int y) { return Expand5(r5(x, y)) << 16 | Expand5(g5(x, y)) << 8 | Expand5(b5(x, y)); })});
     auto g6 = [](int x, int y) { return static_cast<std::uint32_t>((x * 5 + y * 11) % 64); };
-    cases.push_back({"bpp16_565_bitfields",
-                     MakeDib({40, W, H, 16, 3, 0, 0, {}, {0xF800, 0x07E0, 0x001F},
-                              PackRows(W, H, 16, false, [&](int x, int y) { return r5(x, y) << 11 | g6(x, y) << 5 | b5(x, y); })}),
-                     Picture(W, H, [&](int x, int y) { return Expand5(r5(x, y)) << 16 | Expand6(g6(x, y)) << 8 | Expand5(b5(x, y)); })});
-    cases.push_back({"bpp16_444_v3_top_down",
-                     MakeDib({56, W, -H, 16, 3, 0, 0, {}, {0x0F00, 0x00F0, 0x000F, 0xF000},
-                              PackRows(W, H, 16, true, [](int x, int y) { return static_cast<std::uint32_t>(x << 8 | y << 4 | (15 - x)); })}),
-                     Picture(W, H, [](int x, int y) { return static_cast<std::uint32_t>(x * 17 << 16 | y * 17 << 8 | (15 - x) * 17); })});
+    cases.push_back(
+        {"bpp16_565_bitfields",
+         MakeDib({40,
+                  W,
+                  H,
+                  16,
+                  3,
+                  0,
+                  0,
+                  {},
+                  {0xF800, 0x07E0, 0x001F},
+                  PackRows(W, H, 16, false, [&](int x, int y) { return r5(x, y) << 11 | g6(x, y) << 5 | b5(x, y); })}),
+         Picture(W, H, [&](int x, int y) { return Expand5(r5(x, y)) << 16 | Expand6(g6(x, y)) << 8 | Expand5(b5(x, y)); })});
+    cases.push_back(
+        {"bpp16_444_v3_top_down",
+         MakeDib({56,
+                  W,
+                  -H,
+                  16,
+                  3,
+                  0,
+                  0,
+                  {},
+                  {0x0F00, 0x00F0, 0x000F, 0xF000},
+                  PackRows(W, H, 16, true, [](int x, int y) { return static_cast<std::uint32_t>(x << 8 | y << 4 | (15 - x)); })}),
+         Picture(W, H, [](int x, int y) { return static_cast<std::uint32_t>(x * 17 << 16 | y * 17 << 8 | (15 - x) * 17); })});
 
     auto rgb = [](int x, int y) { return static_cast<std::uint32_t>(x * 23 << 16 | y * 80 << 8 | (255 - x * 9)); };
     cases.push_back({"bpp24", MakeDib({40, W, H, 24, 0, 0, 0, {}, {}, PackRows(W, H, 24, false, rgb)}), Picture(W, H, rgb)});
-    cases.push_back({"bpp24_v5_top_down", MakeDib({124, W, -H, 24, 0, 0, 0, {}, {}, PackRows(W, H, 24, true, rgb)}), Picture(W, H, rgb)});
+    cases.push_back(
+        {"bpp24_v5_top_down", MakeDib({124, W, -H, 24, 0, 0, 0, {}, {}, PackRows(W, H, 24, true, rgb)}), Picture(W, H, rgb)});
     cases.push_back({"bpp24_colour_table_skipped",
-                     MakeDib({40, W, H, 24, 0, 2, 0, {0x123456, 0x654321}, {}, PackRows(W, H, 24, false, rgb)}), Picture(W, H, rgb)});
-    cases.push_back({"bpp32",
-                     MakeDib({40, W, H, 32, 0, 0, 0, {}, {}, PackRows(W, H, 32, false, [&](int x, int y) { return 0xAB000000u | rgb(x, y); })}),
+                     MakeDib({40, W, H, 24, 0, 2, 0, {0x123456, 0x654321}, {}, PackRows(W, H, 24, false, rgb)}),
                      Picture(W, H, rgb)});
+    cases.push_back(
+        {"bpp32",
+         MakeDib(
+             {40, W, H, 32, 0, 0, 0, {}, {}, PackRows(W, H, 32, false, [&](int x, int y) { return 0xAB000000u | rgb(x, y); })}),
+         Picture(W, H, rgb)});
     // BI_RGB ignores whatever masks a V5 header carries.
     cases.push_back({"bpp32_v5_rgb_masks_ignored",
-                     MakeDib({124, W, H, 32, 0, 0, 0, {}, {0xFF, 0xFF00, 0xFF0000, 0}, PackRows(W, H, 32, false, rgb)}), Picture(W, H, rgb)});
+                     MakeDib({124, W, H, 32, 0, 0, 0, {}, {0xFF, 0xFF00, 0xFF0000, 0}, PackRows(W, H, 32, false, rgb)}),
+                     Picture(W, H, rgb)});
     auto swapped = [&](int x, int y) {
         const std::uint32_t c = rgb(x, y);
         return (c >> 16) | (c & 0xFF00) | ((c & 0xFF) << 16);
     };
-    cases.push_back({"bpp32_v4_bitfields_bgr",
-                     MakeDib({108, W, H, 32, 3, 0, 0, {}, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, PackRows(W, H, 32, false, swapped)}),
-                     Picture(W, H, rgb)});
+    cases.push_back(
+        {"bpp32_v4_bitfields_bgr",
+         MakeDib({108, W, H, 32, 3, 0, 0, {}, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, PackRows(W, H, 32, false, swapped)}),
+         Picture(W, H, rgb)});
     cases.push_back({"bpp32_alpha_bitfields",
-                     MakeDib({40, W, H, 32, 6, 0, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                     MakeDib({40,
+                              W,
+                              H,
+                              32,
+                              6,
+                              0,
+                              0,
+                              {},
+                              {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
                               PackRows(W, H, 32, false, [&](int x, int y) { return 0x80000000u | rgb(x, y); })}),
                      Picture(W, H, rgb)});
 
@@ -110,9 +151,8 @@ std::vector<Case> Cases()
                      Picture(W, H, [&](int x, int y) { return Colour(rle8Rows[y][x]); })});
     // RLE4: runs alternate two nibbles; absolute runs pack two per byte.
     const Bytes rle4 = B({5, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 5, 0x67, 0x89, 0xA0, 0, 0, 0, 11, 0xFF, 0, 1});
-    const std::vector<std::vector<std::uint32_t>> rle4Rows{{15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15},
-                                                           {6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0},
-                                                           {1, 2, 1, 2, 1, 3, 4, 5, 0, 0, 0}};
+    const std::vector<std::vector<std::uint32_t>> rle4Rows{
+        {15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}, {6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0}, {1, 2, 1, 2, 1, 3, 4, 5, 0, 0, 0}};
     cases.push_back({"rle4", MakeDib({40, W, H, 4, 2, 0, 0, Colours(16), {}, rle4}),
                      Picture(W, H, [&](int x, int y) { return Colour(rle4Rows[y][x]); })});
     return cases;
@@ -158,7 +198,7 @@ TEST(Dib, RoundTripsThroughLibraryFile)
 
 TEST(Dib, BmpFileWithGapBeforeBitsIsPacked)
 {
-    const Case c = Cases()[2];  // 8 bpp, 20 colours
+    const Case c = Cases()[2]; // 8 bpp, 20 colours
     Bytes bmp = BmpFile(c.Dib);
     const std::size_t bitsAt = GetU32(bmp, 10);
     bmp.insert(bmp.begin() + static_cast<std::ptrdiff_t>(bitsAt), 6, std::byte{0xEE});
@@ -227,17 +267,25 @@ TEST(Dib, RefusesHeadersThatLie)
 TEST(Dib, DamagedRleStaysInsideThePicture)
 {
     const std::vector<Bytes> streams{
-        {},                                            // no data at all
-        B({0, 9, 1}),                                  // absolute run cut short
-        B({0, 2, 200, 200, 5, 1}),                     // delta far outside
-        B({0, 2, 3}),                                  // delta cut short
-        B({255, 1, 0, 0, 255, 1, 0, 0, 255, 1, 0, 0, 255, 1}),  // rows too long, more rows than the picture, no end
-        B({0, 255, 7}),                                // absolute run beyond the data
+        {},                                                    // no data at all
+        B({0, 9, 1}),                                          // absolute run cut short
+        B({0, 2, 200, 200, 5, 1}),                             // delta far outside
+        B({0, 2, 3}),                                          // delta cut short
+        B({255, 1, 0, 0, 255, 1, 0, 0, 255, 1, 0, 0, 255, 1}), // rows too long, more rows than the picture, no end
+        B({0, 255, 7}),                                        // absolute run beyond the data
     };
     for (std::uint32_t compression : {1u, 2u}) {
         for (std::size_t i = 0; i < streams.size(); ++i) {
-            const auto bmp = DecodeDib(MakeDib({40, 5, 2, static_cast<std::uint16_t>(compression == 1 ? 8 : 4), compression, 2, 0,
-                                                {0x000010, 0x0000FF}, {}, streams[i]}));
+            const auto bmp = DecodeDib(MakeDib({40,
+                                                5,
+                                                2,
+                                                static_cast<std::uint16_t>(compression == 1 ? 8 : 4),
+                                                compression,
+                                                2,
+                                                0,
+                                                {0x000010, 0x0000FF},
+                                                {},
+                                                streams[i]}));
             ASSERT_TRUE(bmp) << "stream " << i;
             EXPECT_EQ(bmp->Pixels.size(), 10u);
         }

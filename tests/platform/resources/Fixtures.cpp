@@ -78,7 +78,7 @@ Bytes MakeDib(const DibLayout& s)
         PutU32(dib, 20, s.SizeImage);
         PutU32(dib, 32, s.ColoursUsed);
         if (s.HeaderSize >= 108)
-            PutU32(dib, 56, 0x73524742);  // 'sRGB'
+            PutU32(dib, 56, 0x73524742); // 'sRGB'
     }
     for (std::size_t i = 0; i < s.Masks.size(); ++i) {
         if (s.HeaderSize > 40) {

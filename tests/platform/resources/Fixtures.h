@@ -41,12 +41,12 @@ void WriteFile(const std::filesystem::path& file, const Bytes& data);
 struct DibLayout {
     std::uint32_t HeaderSize = 40;
     std::int32_t Width = 0;
-    std::int32_t Height = 0;  // negative: top-down
+    std::int32_t Height = 0; // negative: top-down
     std::uint16_t Bpp = 8;
     std::uint32_t Compression = 0;
     std::uint32_t ColoursUsed = 0;
     std::uint32_t SizeImage = 0;
-    std::vector<std::uint32_t> Palette;  // 0xRRGGBB
+    std::vector<std::uint32_t> Palette; // 0xRRGGBB
     std::vector<std::uint32_t> Masks;
     Bytes Bits;
 };
@@ -58,8 +58,7 @@ Bytes BmpFile(const Bytes& dib);
 // Uncompressed rows, bottom-up unless topDown, each padded to 4 bytes.
 // pixel(x, y) gives the value of the pixel in the top-down picture: a colour
 // index for 1..8 bpp, the raw pixel value for 16/24/32 bpp.
-template <typename PixelFn>
-Bytes PackRows(int width, int height, int bpp, bool topDown, PixelFn pixel)
+template <typename PixelFn> Bytes PackRows(int width, int height, int bpp, bool topDown, PixelFn pixel)
 {
     const std::size_t stride = (static_cast<std::size_t>(width) * bpp + 31) / 32 * 4;
     Bytes bits(stride * static_cast<std::size_t>(height));
@@ -81,8 +80,7 @@ Bytes PackRows(int width, int height, int bpp, bool topDown, PixelFn pixel)
 }
 
 // A picture from a function of (x, y) giving 0xRRGGBB.
-template <typename ColourFn>
-platform::Bitmap Picture(int width, int height, ColourFn colour)
+template <typename ColourFn> platform::Bitmap Picture(int width, int height, ColourFn colour)
 {
     platform::Bitmap b;
     b.Width = width;

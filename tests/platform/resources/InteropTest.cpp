@@ -48,13 +48,16 @@ void RequireTools()
 
 Bytes Dib8()
 {
-    return MakeDib({40, 7, 5, 8, 0, 16, 0, std::vector<std::uint32_t>(16, 0x336699), {},
-                    PackRows(7, 5, 8, false, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); })});
+    return MakeDib(
+        {40, 7, 5, 8, 0, 16, 0, std::vector<std::uint32_t>(16, 0x336699), {}, PackRows(7, 5, 8, false, [](int x, int y) {
+             return static_cast<std::uint32_t>((x + y) % 16);
+         })});
 }
 Bytes Dib24TopDown()
 {
-    return MakeDib({124, 6, -4, 24, 0, 0, 0, {}, {},
-                    PackRows(6, 4, 24, true, [](int x, int y) { return static_cast<std::uint32_t>(x * 40 << 16 | y * 60); })});
+    return MakeDib({124, 6, -4, 24, 0, 0, 0, {}, {}, PackRows(6, 4, 24, true, [](int x, int y) {
+                        return static_cast<std::uint32_t>(x * 40 << 16 | y * 60);
+                    })});
 }
 
 // Every entry, sorted: type, name, language, bytes.
@@ -156,7 +159,8 @@ TEST(Interop, ObjdumpTakesOurLibraryAsAPeDll)
     EXPECT_NE(r.Output.find("\tDLL"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("Entry 2 00001000"), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("The .rsrc Resource Directory section"), std::string::npos) << r.Output;
-    for (const char* name : {": WAVE,", ": AVIVIDEO,", ": HIGHSCORE,", ": INTRO,", ": FOTO,", ": VICTORY,", ": TA001,", ": TA002,"})
+    for (const char* name :
+         {": WAVE,", ": AVIVIDEO,", ": HIGHSCORE,", ": INTRO,", ": FOTO,", ": VICTORY,", ": TA001,", ": TA002,"})
         EXPECT_EQ(Count(r.Output, name), 1) << name << "\n" << r.Output;
     EXPECT_EQ(Count(r.Output, "Leaf: "), 7) << r.Output;
 }
@@ -176,7 +180,7 @@ TEST(Interop, MkresdllWritesWhatTheBuildAsksFor)
     ASSERT_TRUE(lib);
     EXPECT_EQ(Copy(lib->Find(platform::rt::Bitmap, "TA001")), Dib24TopDown());
     EXPECT_EQ(Copy(lib->Find(platform::rt::Wave, "FOTO")), FromText("RIFF....WAVE"));
-    EXPECT_EQ(Copy(lib->Find(platform::rt::AviVideo, "#12")), BmpFile(Dib24TopDown()));  // not a bitmap: kept whole
+    EXPECT_EQ(Copy(lib->Find(platform::rt::AviVideo, "#12")), BmpFile(Dib24TopDown())); // not a bitmap: kept whole
     EXPECT_EQ(lib->Resources()[0].Language, 0x0407);
 
     const std::string out = " -o " + Quote(dir / "Bad.dll");

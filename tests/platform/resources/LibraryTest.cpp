@@ -19,7 +19,7 @@ Bytes Copy(std::optional<std::span<const std::byte>> s) { return s ? Bytes(s->be
 TEST(Library, FindsRawDataByTypeAndNameIgnoringCase)
 {
     const Bytes wave = FromText("RIFF$...WAVEfmt sound");
-    const Bytes video = Noise(300001, 1);  // odd size, not a multiple of the alignment
+    const Bytes video = Noise(300001, 1); // odd size, not a multiple of the alignment
     const auto lib = LibraryModule::FromBytes(Library({
         Res("WAVE", "Foto", wave),
         Res("WAVE", "Intro", Noise(7, 2)),
@@ -42,8 +42,8 @@ TEST(Library, FindsRawDataByTypeAndNameIgnoringCase)
     EXPECT_TRUE(empty->empty());
 
     EXPECT_FALSE(lib->Find(platform::rt::Wave, "Highscore"));
-    EXPECT_FALSE(lib->Find(platform::rt::Bitmap, "Foto"));  // right name, wrong type
-    EXPECT_FALSE(lib->Find(platform::rt::Bitmap, "7"));     // a string is not the number
+    EXPECT_FALSE(lib->Find(platform::rt::Bitmap, "Foto")); // right name, wrong type
+    EXPECT_FALSE(lib->Find(platform::rt::Bitmap, "7"));    // a string is not the number
     EXPECT_FALSE(lib->Find(platform::rt::Wave, "Fot"));
     EXPECT_FALSE(lib->Find(platform::rt::Wave, "Foto2"));
     EXPECT_EQ(lib->Resources().size(), 6u);
@@ -60,9 +60,9 @@ TEST(Library, PrefersGermanThenNeutral)
         return std::string(reinterpret_cast<const char*>(b.data()), b.size());
     };
     EXPECT_EQ(pick({0x0409, 0x0000, 0x0407}), std::to_string(0x0407));
-    EXPECT_EQ(pick({0x0409, 0x0807}), std::to_string(0x0807));  // Swiss German is still German
+    EXPECT_EQ(pick({0x0409, 0x0807}), std::to_string(0x0807)); // Swiss German is still German
     EXPECT_EQ(pick({0x0409, 0x0000, 0x040C}), "0");
-    EXPECT_EQ(pick({0x040C, 0x0409}), std::to_string(0x0409));  // else the first stored
+    EXPECT_EQ(pick({0x040C, 0x0409}), std::to_string(0x0409)); // else the first stored
 }
 
 TEST(Library, WriterRefusesDuplicatesAndBadNames)
@@ -87,7 +87,7 @@ TEST(Library, NonAsciiNamesSurvive)
 constexpr std::size_t kCoff = 0x44;
 constexpr std::size_t kOptional = 0x58;
 constexpr std::size_t kSection = 0x138;
-constexpr std::size_t kRsrc = 0x200;  // file offset of the resource directory; RVA 0x1000
+constexpr std::size_t kRsrc = 0x200; // file offset of the resource directory; RVA 0x1000
 
 Bytes Sample() { return Library({Res("WAVE", "FOTO", FromText("sound")), Res("2", "TA001", Noise(40, 5))}); }
 
@@ -133,7 +133,7 @@ TEST(Library, DamagedDirectoryEntriesAreLeftOut)
     // Layout: root (2 types) at 0, WAVE's names at 0x20, bitmaps' names at
     // 0x38, language tables at 0x50 and 0x68, data entries at 0x80 and 0x90.
     const Bytes sample = Sample();
-    ASSERT_NE(GetU32(sample, kRsrc + 0x10) & 0x80000000u, 0u);  // WAVE comes first, by name
+    ASSERT_NE(GetU32(sample, kRsrc + 0x10) & 0x80000000u, 0u); // WAVE comes first, by name
     struct Damage {
         const char* What;
         std::function<void(Bytes&)> Spoil;
@@ -143,7 +143,8 @@ TEST(Library, DamagedDirectoryEntriesAreLeftOut)
         {"data beyond the section", [](Bytes& f) { PutU32(f, kRsrc + 0x80 + 4, 0x7FFFFFFF); }, false},
         {"data at an unmapped address", [](Bytes& f) { PutU32(f, kRsrc + 0x80, 0x50000); }, false},
         {"type name beyond the section", [](Bytes& f) { PutU32(f, kRsrc + 0x10, 0xFFFFFFFF); }, false},
-        {"name length beyond the section", [](Bytes& f) { PutU16(f, kRsrc + (GetU32(f, kRsrc + 0x10) & 0xFFFF), 0xFFFF); }, false},
+        {"name length beyond the section", [](Bytes& f) { PutU16(f, kRsrc + (GetU32(f, kRsrc + 0x10) & 0xFFFF), 0xFFFF); },
+         false},
         {"subdirectory beyond the section", [](Bytes& f) { PutU32(f, kRsrc + 0x14, 0x8FFFFFF0); }, false},
         {"type entry pointing at data, not a directory", [](Bytes& f) { PutU32(f, kRsrc + 0x14, 0x80); }, false},
         {"language entry pointing at a directory", [](Bytes& f) { PutU32(f, kRsrc + 0x50 + 20, 0x80000000u); }, false},

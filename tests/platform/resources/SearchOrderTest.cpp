@@ -102,10 +102,10 @@ TEST_F(SearchOrder, OnlyBareNames)
 
 TEST_F(SearchOrder, UnusableFilesAreNotLoaded)
 {
-    fs::create_directory(program_ / "Img006.dll");  // a directory of that name
+    fs::create_directory(program_ / "Img006.dll"); // a directory of that name
     EXPECT_FALSE(platform::LoadLibrary("Img006.dll"));
     WriteFile(data_ / "Img006.dll", Tagged("data"));
-    EXPECT_EQ(TagOf(platform::LoadLibrary("Img006.dll")), "data");  // the search goes on past it
+    EXPECT_EQ(TagOf(platform::LoadLibrary("Img006.dll")), "data"); // the search goes on past it
 
     WriteFile(program_ / "Text.dll", FromText("MZ but nothing else of a library"));
     EXPECT_FALSE(platform::LoadLibrary("Text.dll"));
@@ -128,7 +128,7 @@ TEST_F(SearchOrder, ReleasingKeepsTheDecodedBitmap)
         const auto lib = platform::LoadLibrary("Img001.dll");
         ASSERT_TRUE(lib);
         bmp = platform::LoadBitmapResource(*lib, "ta001");
-    }  // FreeLibrary
+    } // FreeLibrary
     ASSERT_EQ(bmp.Pixels.size(), 1u);
     EXPECT_EQ(bmp.At(0, 0), 0xFF010203u);
 }
@@ -142,7 +142,7 @@ namespace {
 // gives nothing rather than stale or missing bytes.
 TEST_F(SearchOrder, ResourcesAreReadFromTheFileOnFirstUse)
 {
-    const Bytes big(300 * 1024, std::byte{0x5A});  // one of the large, separately mapped blocks
+    const Bytes big(300 * 1024, std::byte{0x5A}); // one of the large, separately mapped blocks
     WriteFile(program_ / "Img001.dll", Library({Res("WAVE", "TAG", FromText("early")), Res("WAVE", "BIG", big)}));
     const auto lib = platform::LoadLibrary("Img001.dll");
     ASSERT_TRUE(lib);
@@ -150,13 +150,13 @@ TEST_F(SearchOrder, ResourcesAreReadFromTheFileOnFirstUse)
     const auto first = lib->Find(platform::rt::Wave, "big");
     ASSERT_TRUE(first);
     EXPECT_TRUE(std::equal(first->begin(), first->end(), big.begin(), big.end()));
-    EXPECT_EQ(lib->Find(platform::rt::Wave, "BIG")->data(), first->data());  // read once, kept
+    EXPECT_EQ(lib->Find(platform::rt::Wave, "BIG")->data(), first->data()); // read once, kept
 
     const auto again = platform::LoadLibrary("Img001.dll");
     ASSERT_TRUE(again);
     fs::resize_file(program_ / "Img001.dll", 512);
     EXPECT_FALSE(again->Find(platform::rt::Wave, "BIG"));
-    EXPECT_EQ(TagOf(lib), "early");  // read before the cut
+    EXPECT_EQ(TagOf(lib), "early"); // read before the cut
 }
 
 } // namespace

@@ -22,8 +22,8 @@ struct Opened {
 
 TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreOpened)
 {
-    const char* accepted[] = {"https://chromalia.de/", "http://chromalia.de/hilfe?seite=2#regeln",
-                              "HTTPS://Chromalia.de", "  https://chromalia.de/bilder\n"};
+    const char* accepted[] = {"https://chromalia.de/", "http://chromalia.de/hilfe?seite=2#regeln", "HTTPS://Chromalia.de",
+                              "  https://chromalia.de/bilder\n"};
     const char* refused[] = {"",
                              "chromalia.de",
                              "www.chromalia.de",
@@ -81,7 +81,7 @@ TEST_F(LinkLabelTest, PressAndReleaseInsideOpensTheTextAndMarksItVisited)
 {
     QTest::mousePress(label, Qt::LeftButton, {}, inside());
     EXPECT_EQ(shown(), QColor(255, 0, 0));
-    EXPECT_TRUE(opened.urls.empty());  // nothing opens on the press alone
+    EXPECT_TRUE(opened.urls.empty()); // nothing opens on the press alone
     QTest::mouseRelease(label, Qt::LeftButton, {}, inside());
     EXPECT_EQ(opened.urls, std::vector<QString>{"https://chromalia.de/"});
     EXPECT_TRUE(label->Visited());
@@ -105,7 +105,7 @@ TEST_F(LinkLabelTest, AReleaseOutsideOpensNothingAndRestoresTheColour)
     QTest::mousePress(label, Qt::LeftButton, {}, inside());
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-3, 2));
     EXPECT_EQ(opened.urls.size(), 1u);
-    EXPECT_EQ(shown(), QColor(0, 0, 128));  // back to visited, not unvisited
+    EXPECT_EQ(shown(), QColor(0, 0, 128)); // back to visited, not unvisited
 }
 
 TEST_F(LinkLabelTest, OtherButtonsAndOtherTextOpenNothing)

@@ -103,7 +103,7 @@ TEST(PictureControl, LeftReleaseGoesToThePressedControlOthersToTheOneUnderThePoi
     board.Click({20, 20}, {110, 20}, Qt::LeftButton);
     board.Click({20, 20}, {110, 20}, Qt::RightButton);
     board.Click({20, 20}, {110, 20}, Qt::MiddleButton);
-    board.Click({110, 20}, {60, 60}, Qt::RightButton);  // released over nothing
+    board.Click({110, 20}, {60, 60}, Qt::RightButton); // released over nothing
     ASSERT_EQ(board.ups.size(), 3u);
     EXPECT_EQ(board.ups[0], std::make_pair(QString("a"), Qt::LeftButton));
     EXPECT_EQ(board.ups[1], std::make_pair(QString("b"), Qt::RightButton));
@@ -176,8 +176,8 @@ TEST(SpeedButton, FaceShowsTheBackgroundAndTheFrameFollowsStyleHoverAndPress)
         pal.setColor(QPalette::Window, bg);
         window.setPalette(pal);
         window.setAutoFillBackground(true);
-        auto* button = new platform::SpeedButton(&window, "b", "", {0, 0, 60, 30},
-                                                 platform::DesignFont("Arial", 19, true), Qt::white);
+        auto* button =
+            new platform::SpeedButton(&window, "b", "", {0, 0, 60, 30}, platform::DesignFont("Arial", 19, true), Qt::white);
         button->SetFlat(c.flat);
         button->setAttribute(Qt::WA_UnderMouse, c.hover);
         button->setDown(c.down);
@@ -198,8 +198,7 @@ public:
     explicit LoggingWindow(std::vector<std::string>& log)
         : ClosableWindow(nullptr, "Form9", "Probe", QSize(200, 100),
                          [this, &log] { log.push_back(isVisible() ? "stop" : "stop after closing"); })
-    {
-    }
+    {}
 };
 
 } // namespace
@@ -240,8 +239,7 @@ TEST(ClosableWindow, OtherKeysModifiedKeysAndRepeatsLeaveItOpen)
 TEST(ClosableWindow, AnErrorWhileStoppingIsReportedAndTheWindowStaysOpen)
 {
     ModalScript script;
-    platform::ClosableWindow window(nullptr, "Form9", "Probe", QSize(200, 100),
-                                    [] { throw std::runtime_error("Kein Ton"); });
+    platform::ClosableWindow window(nullptr, "Form9", "Probe", QSize(200, 100), [] { throw std::runtime_error("Kein Ton"); });
     window.show();
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_EQ(script.seen.size(), 1u);
