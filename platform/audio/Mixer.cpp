@@ -325,22 +325,28 @@ struct Mixer::Impl {
         device = id;
         {
             std::lock_guard guard(mutex);
-            core.SetOutput(have.freq, have.channels);
-            deviceOpen = true;
-            noDevice = false;
-            failedAt.reset();
-            idleSince.reset();
-            heardFrom = heardTo = core.MediaConsumed();
-            lastCallback = Clock::now();
-            stats.DeviceOpen = true;
-            stats.NoDevice = false;
-            stats.DeviceRate = have.freq;
-            stats.DeviceChannels = have.channels;
-            stats.DeviceBufferFrames = have.samples;
-            ++stats.DeviceOpens;
+            OutputOpened(have.freq, have.channels, have.samples);
         }
         sdl->PauseAudioDevice(id, 0);
         return true;
+    }
+
+    // The mixer's side of an output that has just opened; the mutex is held.
+    void OutputOpened(int rate, int channels, int bufferFrames)
+    {
+        core.SetOutput(rate, channels);
+        deviceOpen = true;
+        noDevice = false;
+        failedAt.reset();
+        idleSince.reset();
+        heardFrom = heardTo = core.MediaConsumed();
+        lastCallback = Clock::now();
+        stats.DeviceOpen = true;
+        stats.NoDevice = false;
+        stats.DeviceRate = rate;
+        stats.DeviceChannels = channels;
+        stats.DeviceBufferFrames = bufferFrames;
+        ++stats.DeviceOpens;
     }
 
     bool OpenPulse(const ProbeContext& machine)
@@ -358,19 +364,7 @@ struct Mixer::Impl {
         {
             std::lock_guard guard(mutex);
             streamLost = false;
-            core.SetOutput(want.Rate, want.Channels);
-            deviceOpen = true;
-            noDevice = false;
-            failedAt.reset();
-            idleSince.reset();
-            heardFrom = heardTo = core.MediaConsumed();
-            lastCallback = Clock::now();
-            stats.DeviceOpen = true;
-            stats.NoDevice = false;
-            stats.DeviceRate = want.Rate;
-            stats.DeviceChannels = want.Channels;
-            stats.DeviceBufferFrames = want.BufferFrames;
-            ++stats.DeviceOpens;
+            OutputOpened(want.Rate, want.Channels, want.BufferFrames);
         }
         pulse = std::move(stream);
         pulseStop = false;
