@@ -18,8 +18,23 @@ class AviDevice;
 struct VideoFrame;
 } // namespace media
 
-// The device types the program names; only AVI video has a device here.
-enum TMPDeviceTypes { dtAutoSelect, dtAVIVideo, dtSequencer, dtWaveAudio };
+// The media player's device types, in their historic order; only AVI video
+// has a device here.
+enum TMPDeviceTypes {
+    dtAutoSelect,
+    dtAVIVideo,
+    dtCDAudio,
+    dtDAT,
+    dtDigitalVideo,
+    dtMMMovie,
+    dtOther,
+    dtOverlay,
+    dtScanner,
+    dtSequencer,
+    dtVCR,
+    dtVideodisc,
+    dtWaveAudio,
+};
 
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 
