@@ -250,6 +250,12 @@ struct Mixer::Impl {
                 dropped = {};
                 lock.lock();
                 busy = false;
+                // A sound asked for while the stream was closing has nothing
+                // to be heard on either.
+                dropped = core.StopEffect();
+                lock.unlock();
+                dropped = {};
+                lock.lock();
                 wake.notify_all();
                 continue;
             }

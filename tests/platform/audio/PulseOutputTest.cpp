@@ -203,7 +203,11 @@ TEST_F(PulseOutput, AServerThatGoesAwayLeavesTheGameSilentNotStuck)
     ASSERT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().NoDevice; }));
     EXPECT_FALSE(mixer.EffectPlaying());
     EXPECT_FALSE(mixer.Stats().DeviceOpen);
-    // Sounds now play silently and return at once.
+    // A sound asked for while the stream is still closing is dropped once it
+    // has closed; after that, sounds play silently and return at once.
+    mixer.PlayEffect({kFormat, long_sound, {}});
+    mixer.WaitForDeviceForTesting();
+    EXPECT_FALSE(mixer.EffectPlaying());
     mixer.PlayEffect({kFormat, long_sound, {}});
     EXPECT_FALSE(mixer.EffectPlaying());
 }
