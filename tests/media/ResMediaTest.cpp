@@ -77,12 +77,8 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
 TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 {
     const std::pair<platform::TMPDeviceTypes, std::string> table[] = {
-        {platform::dtAutoSelect, ""},
-        {platform::dtAVIVideo, "AVIVIDEO"},
-        {platform::dtCDAudio, ""},
-        {platform::dtOther, ""},
-        {platform::dtSequencer, "MIDI"},
-        {platform::dtVideodisc, ""},
+        {platform::dtAutoSelect, ""},    {platform::dtAVIVideo, "AVIVIDEO"}, {platform::dtCDAudio, ""},
+        {platform::dtOther, ""},         {platform::dtSequencer, "MIDI"},    {platform::dtVideodisc, ""},
         {platform::dtWaveAudio, "WAVE"},
     };
     for (const auto& [type, res] : table)
