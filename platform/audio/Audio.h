@@ -14,8 +14,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <vector>
 
 namespace platform::audio {
 
@@ -67,9 +70,33 @@ struct MixerStats {
     std::chrono::nanoseconds LastEffectLatency{0};
 };
 
+// A device that plays nothing by itself: it opens at once in exactly the
+// requested format, and a buffer is mixed only when Pull() asks for one, as a
+// device's callback would. Tests hear precisely what they pull, with no sound
+// card and no waiting on a clock.
+class PulledOutput {
+public:
+    // The next frames as interleaved signed 16-bit samples; empty while the
+    // mixer has no device open (before the first sound, after the idle close).
+    std::vector<std::int16_t> Pull(int frames);
+    bool IsOpen() const;
+
+    // The mixer's side, on its device thread.
+    using Fill = std::function<void(std::int16_t* out, int bytes)>;
+    void Attach(int channels, Fill fill);
+    void Detach(); // returns once no Pull() is mixing any more
+
+private:
+    mutable std::mutex mutex_;
+    int channels_ = 0;
+    Fill fill_;
+};
+
 class Mixer {
 public:
     explicit Mixer(DeviceRequest request = {});
+    // Plays on output instead of the machine's device.
+    Mixer(DeviceRequest request, std::shared_ptr<PulledOutput> output);
     ~Mixer(); // silences and closes the device, waits for the background thread
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -112,7 +139,7 @@ private:
 // until the first sound is requested).
 Mixer& SharedMixer();
 // Tests: closes and destroys the shared mixer so the next SharedMixer() starts
-// afresh (e.g. with another SDL_AUDIODRIVER or SDL_DISKAUDIOFILE).
-void ResetSharedMixerForTesting();
+// afresh (e.g. with another SDL_AUDIODRIVER), on output when one is given.
+void ResetSharedMixerForTesting(std::shared_ptr<PulledOutput> output = {});
 
 } // namespace platform::audio

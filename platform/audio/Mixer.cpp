@@ -102,7 +102,8 @@ bool SdlDriverChosen()
 } // namespace
 
 struct Mixer::Impl {
-    explicit Impl(DeviceRequest r) : request(r), core(r.Rate, r.Channels) {}
+    Impl(DeviceRequest r, std::shared_ptr<PulledOutput> output) : request(r), core(r.Rate, r.Channels), pulled(std::move(output))
+    {}
 
     DeviceRequest request;
     mutable std::mutex mutex;
@@ -126,6 +127,8 @@ struct Mixer::Impl {
     std::thread pulseWriter;            // worker only
     std::atomic<bool> pulseStop{false};
     bool streamLost = false; // the writer could not write any more
+    // Given in place of the machine's device; then neither of the above is used.
+    const std::shared_ptr<PulledOutput> pulled;
 
     // Media clock: the buffer mixed at the last callback is heard one buffer
     // later, so between callbacks the clock runs from where the previous
@@ -295,6 +298,14 @@ struct Mixer::Impl {
 
     bool Open()
     {
+        if (pulled) {
+            {
+                std::lock_guard guard(mutex);
+                OutputOpened(request.Rate, request.Channels, request.BufferFrames);
+            }
+            pulled->Attach(request.Channels, [this](std::int16_t* out, int bytes) { Fill(out, bytes); });
+            return true;
+        }
         const ProbeContext machine = SystemProbeContext();
         if (!sdlLoaded && !SdlDriverChosen() && PulseServerMayListen(machine) && OpenPulse(machine))
             return true;
@@ -407,6 +418,8 @@ struct Mixer::Impl {
 
     void Close()
     {
+        if (pulled)
+            pulled->Detach();
         if (device != 0)
             Sdl()->CloseAudioDevice(device);
         device = 0;
@@ -418,7 +431,11 @@ struct Mixer::Impl {
     }
 };
 
-Mixer::Mixer(DeviceRequest request) : impl_(std::make_unique<Impl>(request)) {}
+Mixer::Mixer(DeviceRequest request) : impl_(std::make_unique<Impl>(request, nullptr)) {}
+
+Mixer::Mixer(DeviceRequest request, std::shared_ptr<PulledOutput> output)
+    : impl_(std::make_unique<Impl>(request, std::move(output)))
+{}
 
 Mixer::~Mixer()
 {
@@ -525,25 +542,56 @@ void Mixer::WaitForDeviceForTesting() const
     impl_->wake.wait(lock, [this] { return !impl_->wantDevice && !impl_->busy; });
 }
 
+std::vector<std::int16_t> PulledOutput::Pull(int frames)
+{
+    std::lock_guard lock(mutex_);
+    if (!fill_ || frames <= 0)
+        return {};
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_));
+    fill_(out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
+    return out;
+}
+
+bool PulledOutput::IsOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(fill_);
+}
+
+void PulledOutput::Attach(int channels, Fill fill)
+{
+    std::lock_guard lock(mutex_);
+    channels_ = channels;
+    fill_ = std::move(fill);
+}
+
+void PulledOutput::Detach()
+{
+    std::lock_guard lock(mutex_);
+    fill_ = nullptr;
+}
+
 namespace {
 std::mutex sharedMutex;
 std::unique_ptr<Mixer> shared;
+std::shared_ptr<PulledOutput> sharedOutput;
 } // namespace
 
 Mixer& SharedMixer()
 {
     std::lock_guard lock(sharedMutex);
     if (!shared)
-        shared = std::make_unique<Mixer>();
+        shared = sharedOutput ? std::make_unique<Mixer>(DeviceRequest{}, sharedOutput) : std::make_unique<Mixer>();
     return *shared;
 }
 
-void ResetSharedMixerForTesting()
+void ResetSharedMixerForTesting(std::shared_ptr<PulledOutput> output)
 {
     std::unique_ptr<Mixer> old;
     {
         std::lock_guard lock(sharedMutex);
         old = std::move(shared);
+        sharedOutput = std::move(output);
     }
 }
 

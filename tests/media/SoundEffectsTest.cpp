@@ -1,15 +1,12 @@
 // The game's sound effects as the windows use them: playwave with the switch,
-// the stop request, and the sound library. What reaches the device is read
-// back from SDL's disk driver.
+// the stop request, and the sound library. The shared mixer plays on a pulled
+// output, so each test hears exactly the buffers it pulls.
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "media/SoundEffects.h"
 #include "platform/audio/Audio.h"
 #include "tests/platform/audio/AudioFixtures.h"
 
-using namespace std::chrono_literals;
 using platform::audio::PcmFormat;
 using platform::audio::SampleType;
 
@@ -25,11 +22,14 @@ constexpr int kFehlerFrames = 22050 / 5;
 // All but the last output frame, which fades towards silence.
 constexpr std::size_t kFehlerSamples = 2 * (2 * kFehlerFrames - 1);
 
+// One device buffer at 44,100 Hz.
+constexpr int kBuffer = 512;
+
 class SoundEffects : public testing::Test {
 protected:
     SoundEffects()
     {
-        platform::audio::ResetSharedMixerForTesting();
+        platform::audio::ResetSharedMixerForTesting(ear.Output);
         module.Add("SELECT", audiotest::ConstantWave(kEffectFormat, 22050, 200)); // 1 s
         module.Add("FEHLER", audiotest::ConstantWave(kEffectFormat, kFehlerFrames, 60));
     }
@@ -39,20 +39,21 @@ protected:
         media::SetLibraryLoaderForTesting({});
     }
 
-    // Waits for silence and closes the device, so the file is complete.
-    std::vector<std::int16_t> Output()
+    // Plays on for this many buffers.
+    void PlayOn(int buffers)
     {
-        EXPECT_TRUE(audiotest::WaitUntil([] { return !platform::audio::SharedMixer().EffectPlaying(); }));
-        platform::audio::ResetSharedMixerForTesting();
-        return disk.Samples();
+        for (int i = 0; i < buffers; ++i)
+            ear.Pull(platform::audio::SharedMixer(), kBuffer);
     }
 
-    // Lets the sound requested last reach the device, then plays on for a while.
-    void PlayOn(std::chrono::milliseconds time)
+    // Plays on until the effect has ended, and one buffer more.
+    const std::vector<std::int16_t>& Output()
     {
-        ASSERT_TRUE(audiotest::WaitUntil([this] { return platform::audio::SharedMixer().Stats().EffectsStarted > started_; }));
-        started_ = platform::audio::SharedMixer().Stats().EffectsStarted;
-        std::this_thread::sleep_for(time);
+        for (int i = 0; i < 200 && platform::audio::SharedMixer().EffectPlaying(); ++i)
+            PlayOn(1);
+        EXPECT_FALSE(platform::audio::SharedMixer().EffectPlaying());
+        PlayOn(1);
+        return ear.Heard;
     }
 
     static std::size_t NonZeroAfter(const std::vector<std::int16_t>& out, std::ptrdiff_t index)
@@ -60,21 +61,20 @@ protected:
         return static_cast<std::size_t>(std::count_if(out.begin() + index + 1, out.end(), [](auto s) { return s != 0; }));
     }
 
-    audiotest::DiskAudio disk;
+    audiotest::Listener ear;
     audiotest::MemoryModule module;
-    std::uint64_t started_ = 0;
 };
 
 TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
 {
     media::PlayWave("Select", true, module); // callers use mixed case, resources are stored in capitals
-    PlayOn(100ms);
+    PlayOn(8);
     media::PlayWave("Fehler", true, module);
-    const auto out = Output();
+    const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
     const auto fehler = audiotest::Find(out, kFehler);
-    EXPECT_GT(select.Count, 0u);
-    EXPECT_LT(select.Count, 4u * 22050 / 2); // far from its full second
+    EXPECT_EQ(select.First, 0);
+    EXPECT_EQ(select.Count, 2u * 8 * kBuffer); // up to the request, far from its full second
     EXPECT_EQ(fehler.Count, kFehlerSamples);
     EXPECT_EQ(fehler.First, select.Last + 1); // no gap, no overlap
 }
@@ -82,29 +82,27 @@ TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
 TEST_F(SoundEffects, StopSilencesAtOnce)
 {
     media::PlayWave("Select", true, module);
-    PlayOn(100ms);
+    PlayOn(8);
     media::StopSound();
-    const auto out = Output();
+    const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
-    EXPECT_GT(select.Count, 0u);
-    EXPECT_LT(select.Count, 4u * 22050 / 2);
+    EXPECT_EQ(select.Count, 2u * 8 * kBuffer);
     EXPECT_EQ(NonZeroAfter(out, select.Last), 0u);
 }
 
 TEST_F(SoundEffects, SwitchedOffRequestsAreIgnoredButTheStopIsNot)
 {
     media::PlayWave("Select", true, module);
-    PlayOn(50ms);
+    PlayOn(4);
     // Turning the switch off does not cut the sound off; the next request is ignored.
     media::PlayWave("Fehler", false, module);
     media::PlayLibrarySound("Foto", false, [](const std::string&) { ADD_FAILURE() << "no message while off"; });
-    std::this_thread::sleep_for(100ms);
+    PlayOn(8);
     EXPECT_TRUE(platform::audio::SharedMixer().EffectPlaying());
     media::StopSound();
-    const auto out = Output();
+    const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
-    EXPECT_GT(select.Count, 0u);
-    EXPECT_LT(select.Count, 4u * 22050 / 2);
+    EXPECT_EQ(select.Count, 2u * 12 * kBuffer);
     EXPECT_EQ(audiotest::Find(out, kFehler).Count, 0u);
     EXPECT_EQ(NonZeroAfter(out, select.Last), 0u);
 }
@@ -141,19 +139,19 @@ TEST_F(SoundEffects, LibraryStaysLoadedWhileItsSoundPlaysAndIsReleasedWhenStoppe
         return library;
     });
     media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
-    PlayOn(50ms);
+    PlayOn(4);
     EXPECT_FALSE(loaded.expired()); // only the mixer holds it now
     media::StopSound();
     EXPECT_TRUE(loaded.expired());
 
     // A sound from the program's own resources replaces a library sound and frees the library.
     media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
-    PlayOn(20ms);
+    PlayOn(2);
     media::PlayWave("Fehler", true, module);
     EXPECT_TRUE(loaded.expired());
 
-    const auto out = Output();
-    EXPECT_GT(audiotest::Find(out, kFoto).Count, 0u);
+    const auto& out = Output();
+    EXPECT_EQ(audiotest::Find(out, kFoto).Count, 2u * (4 + 2) * kBuffer);
     EXPECT_EQ(audiotest::Find(out, kFehler).Count, kFehlerSamples);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Shared pieces of the audio tests: WAVE files built in memory, a resource
-// module held in memory, and SDL's disk driver as the audio device.
+// module held in memory, SDL's disk driver as the audio device, and a pulled
+// output for tests that must hear exactly what was mixed.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +60,15 @@ public:
 private:
     AudioDriver driver_{"disk"};
     std::filesystem::path file_;
+};
+
+// A mixer's pulled output and everything heard on it so far.
+class Listener {
+public:
+    std::shared_ptr<platform::audio::PulledOutput> Output = std::make_shared<platform::audio::PulledOutput>();
+    std::vector<std::int16_t> Heard;
+    // Waits for mixer to open its device, then mixes frames more.
+    void Pull(const platform::audio::Mixer& mixer, int frames);
 };
 
 // How many samples equal value, and where the first and last of them are

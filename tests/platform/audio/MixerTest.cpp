@@ -1,5 +1,6 @@
-// The mixer on a real SDL device (the disk driver writes what reaches it), on
-// no device at all, and its manners towards the process.
+// The mixer on a pulled output (what it mixes, exactly), on a real SDL device
+// (the disk driver writes what reaches it), on no device at all, and its
+// manners towards the process.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -66,49 +67,54 @@ TEST(Mixer, PlaysTheResourceOrTheDefaultSoundForMissingAndDamagedOnes)
 TEST(Mixer, MediaVoiceIsNeitherCutNorStoppedByEffects)
 {
     const PcmFormat u8{22050, 1, SampleType::U8};
-    audiotest::DiskAudio disk;
-    {
-        Mixer mixer(kMonoDevice);
-        mixer.MediaOpen(u8);
-        mixer.MediaQueue(audiotest::ConstantSamples(u8, 22050 / 2, 130)); // 0.5 s of +512
-        const auto effect = audiotest::ConstantSamples({22050, 1, SampleType::S16}, 22050, 1000);
-        mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
-        ASSERT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().EffectsStarted == 1; }));
-        std::this_thread::sleep_for(50ms);
-        mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
-        ASSERT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().EffectsStarted == 2; }));
-        std::this_thread::sleep_for(50ms);
-        mixer.StopEffect();
-        ASSERT_TRUE(audiotest::WaitUntil([&] { return mixer.MediaFramesPending() == 0; }));
-        EXPECT_TRUE(audiotest::WaitUntil([&] { return mixer.MediaFramesPlayed() == 22050 / 2; }));
-    }
-    const auto out = disk.Samples();
-    const auto together = audiotest::Find(out, 1512);
-    const auto alone = audiotest::Find(out, 512);
-    EXPECT_GT(together.Count, 0u);
-    EXPECT_EQ(together.Count + alone.Count, 22050u / 2);
-    EXPECT_LT(together.Last, alone.Last);
+    const PcmFormat s16{22050, 1, SampleType::S16};
+    const auto effect = audiotest::ConstantSamples(s16, 22050, 1000);
+    audiotest::Listener ear;
+    Mixer mixer(kMonoDevice, ear.Output);
+    mixer.MediaOpen(u8);
+    mixer.MediaQueue(audiotest::ConstantSamples(u8, 11025, 130)); // 0.5 s of +512
+    mixer.PlayEffect({s16, effect, {}});
+    ear.Pull(mixer, 2000);
+    mixer.PlayEffect({s16, effect, {}}); // cuts the first effect off, not the media
+    ear.Pull(mixer, 2000);
+    mixer.StopEffect();
+    ear.Pull(mixer, 11025 - 4000 + 500);
+
+    const auto together = audiotest::Find(ear.Heard, 1512);
+    const auto alone = audiotest::Find(ear.Heard, 512);
+    EXPECT_EQ(together.Count, 4000u);
+    EXPECT_EQ(alone.Count, 11025u - 4000);
+    EXPECT_EQ(alone.First, together.Last + 1);
+    EXPECT_EQ(audiotest::Find(ear.Heard, 0).First, alone.Last + 1);
+    EXPECT_EQ(mixer.MediaFramesPending(), 0);
+    // What was mixed last is heard a buffer later; then the clock stands at the end.
+    ear.Pull(mixer, 512);
+    ear.Pull(mixer, 512);
+    EXPECT_EQ(mixer.MediaFramesPlayed(), 11025);
 }
 
 TEST(Mixer, MediaClockIsMonotonicAndBoundedByWhatWasQueued)
 {
     const PcmFormat format{11025, 2, SampleType::S16};
-    audiotest::AudioDriver dummy("dummy");
-    Mixer mixer;
+    constexpr int kQueued = 11025 / 5;
+    audiotest::Listener ear;
+    Mixer mixer(DeviceRequest{}, ear.Output); // 44,100 Hz: the stream is resampled
     mixer.MediaOpen(format);
-    mixer.MediaQueue(audiotest::ConstantSamples(format, 11025 / 5, 100));
+    mixer.MediaQueue(audiotest::ConstantSamples(format, kQueued, 100));
     std::int64_t last = 0;
-    ASSERT_TRUE(audiotest::WaitUntil([&] {
+    for (int buffer = 0; buffer < 40 && last < kQueued; ++buffer) {
+        ear.Pull(mixer, 512);
         const auto now = mixer.MediaFramesPlayed();
         EXPECT_GE(now, last);
-        EXPECT_LE(now, 11025 / 5);
+        EXPECT_LE(now, kQueued);
         last = now;
-        return now == 11025 / 5;
-    }));
+    }
+    EXPECT_EQ(last, kQueued);
+
     mixer.MediaPause(true);
     mixer.MediaQueue(audiotest::ConstantSamples(format, 1000, 100));
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(mixer.MediaFramesPlayed(), 11025 / 5);
+    ear.Pull(mixer, 4096);
+    EXPECT_EQ(mixer.MediaFramesPlayed(), kQueued);
     EXPECT_EQ(mixer.MediaFramesPending(), 1000);
     mixer.MediaClose();
     EXPECT_EQ(mixer.MediaFramesPlayed(), 0);
