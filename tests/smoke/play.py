@@ -30,9 +30,12 @@ def geometry(win):
 
 
 def screenshot(path=None):
-    png = path or os.path.join(tempfile.gettempdir(), "chromalia-play.png")
-    sh("import", "-window", "root", png)
-    ppm = subprocess.run(["convert", png, "ppm:-"], check=True, capture_output=True).stdout
+    # Straight to memory unless the picture is wanted: parallel runs share no file.
+    if path:
+        sh("import", "-window", "root", path)
+        ppm = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
+    else:
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
     # P6 header: magic, width, height, maxval, each followed by whitespace.
     fields, pos = [], 0
     while len(fields) < 4:

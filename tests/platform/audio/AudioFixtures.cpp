@@ -1,7 +1,5 @@
 #include "AudioFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -108,14 +106,6 @@ std::vector<std::int16_t> DiskAudio::Samples() const
         samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                                (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
     return samples;
-}
-
-void Listener::Pull(const platform::audio::Mixer& mixer, int frames)
-{
-    mixer.WaitForDeviceForTesting();
-    const auto samples = Output->Pull(frames);
-    EXPECT_FALSE(samples.empty()) << "the mixer has no device open";
-    Heard.insert(Heard.end(), samples.begin(), samples.end());
 }
 
 Run Find(const std::vector<std::int16_t>& samples, std::int16_t value)

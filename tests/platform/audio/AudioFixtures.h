@@ -2,6 +2,8 @@
 // Shared pieces of the audio tests: WAVE files built in memory, a resource
 // module held in memory, SDL's disk driver as the audio device, and a pulled
 // output for tests that must hear exactly what was mixed.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -67,8 +69,15 @@ class Listener {
 public:
     std::shared_ptr<platform::audio::PulledOutput> Output = std::make_shared<platform::audio::PulledOutput>();
     std::vector<std::int16_t> Heard;
-    // Waits for mixer to open its device, then mixes frames more.
-    void Pull(const platform::audio::Mixer& mixer, int frames);
+    // Waits for mixer to open its device, then mixes frames more. (Inline: the
+    // WAVE tests share these fixtures without linking the mixer.)
+    void Pull(const platform::audio::Mixer& mixer, int frames)
+    {
+        mixer.WaitForDeviceForTesting();
+        const auto samples = Output->Pull(frames);
+        EXPECT_FALSE(samples.empty()) << "the mixer has no device open";
+        Heard.insert(Heard.end(), samples.begin(), samples.end());
+    }
 };
 
 // How many samples equal value, and where the first and last of them are
