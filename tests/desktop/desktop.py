@@ -26,14 +26,10 @@ import sys
 import tempfile
 import time
 
-TARGET = [None, (73, 172), (44, 225), (97, 225), (20, 277), (73, 277), (125, 277), (44, 330), (97, 330), (73, 382)]
-FIELD = [None, (593, 172), (564, 225), (617, 225), (540, 277), (592, 277), (645, 277), (564, 330), (617, 330), (592, 382)]
-LEGEND = [None, 232, 266, 301, 335, 369, 403, 437]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xboard import FIELD, read_board, screenshot, sh  # noqa: E402
+
 CLIENT = (700, 525)
-
-
-def sh(*args, check=True):
-    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
 
 
 def wait_for(what, condition, timeout=20):
@@ -82,26 +78,6 @@ def outer_rect(win):
 def screen_size():
     m = re.search(r"dimensions:\s+(\d+)x(\d+)", sh("xdpyinfo"))
     return int(m.group(1)), int(m.group(2))
-
-
-def screenshot(path=None):
-    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    if path:
-        with open(path + ".ppm", "wb") as f:
-            f.write(ppm)
-        subprocess.run(["convert", path + ".ppm", path], check=False)
-        os.remove(path + ".ppm")
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while ppm[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not ppm[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(ppm[start:pos])
-    width = int(fields[1])
-    data = ppm[pos + 1:]
-    return lambda x, y: data[(y * width + x) * 3:(y * width + x) * 3 + 3]
 
 
 def click(x, y, button=1):
@@ -315,21 +291,6 @@ def release(desk, shots):
             failed.append(name)
             click(*tile(5), button=3)  # the recolour that was due, to keep the turns in step
     assert not failed, "right release over a field tile ignored after a press on: " + ", ".join(failed)
-
-
-def read_board(pixel, ox, oy):
-    """Colour codes of the target and the field, each tile matched against the legend."""
-    def signature(left, top):
-        return [pixel(ox + left + dx, oy + top + dy) for dy in range(8, 25, 2) for dx in range(8, 25, 2)]
-
-    legend = {code: signature(LEGEND[code], 153) for code in range(1, 8)}
-
-    def colour(left, top):
-        sig = signature(left, top)
-        scores = {code: sum(a == b for a, b in zip(sig, ref) if ref != b"\0\0\0") for code, ref in legend.items()}
-        return max(scores, key=scores.get)
-
-    return [0] + [colour(*TARGET[c]) for c in range(1, 10)], [0] + [colour(*FIELD[c]) for c in range(1, 10)]
 
 
 def keys(desk, shots):

@@ -10,13 +10,8 @@ import sys
 import tempfile
 import time
 
-TARGET = [None, (73, 172), (44, 225), (97, 225), (20, 277), (73, 277), (125, 277), (44, 330), (97, 330), (73, 382)]
-FIELD = [None, (593, 172), (564, 225), (617, 225), (540, 277), (592, 277), (645, 277), (564, 330), (617, 330), (592, 382)]
-LEGEND = [None, 232, 266, 301, 335, 369, 403, 437]
-
-
-def sh(*args, check=True):
-    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xboard import FIELD, TARGET, read_board, screenshot, sh  # noqa: E402
 
 
 def window(name, timeout=20):
@@ -27,27 +22,6 @@ def window(name, timeout=20):
 def geometry(win):
     vals = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).splitlines())
     return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
-
-
-def screenshot(path=None):
-    # Straight to memory unless the picture is wanted: parallel runs share no file.
-    if path:
-        sh("import", "-window", "root", path)
-        ppm = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
-    else:
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    # P6 header: magic, width, height, maxval, each followed by whitespace.
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while ppm[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not ppm[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(ppm[start:pos])
-    width = int(fields[1])
-    data = ppm[pos + 1:]
-    return lambda x, y: tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3])
 
 
 def click(x, y, button):
@@ -70,22 +44,6 @@ def menu(x, y, title, *keys):
     click(x + MENU_TITLES[title], y + 8, 1)
     time.sleep(0.3)
     key(*keys)
-
-
-def read_board(pixel, ox, oy):
-    def signature(left, top):
-        return [pixel(ox + left + dx, oy + top + dy) for dy in range(8, 25, 2) for dx in range(8, 25, 2)]
-
-    legend = {code: signature(LEGEND[code], 153) for code in range(1, 8)}
-
-    def colour(left, top):
-        sig = signature(left, top)
-        scores = {code: sum(a == b for a, b in zip(sig, ref) if ref != (0, 0, 0)) for code, ref in legend.items()}
-        return max(scores, key=scores.get)
-
-    target = [0] + [colour(*TARGET[c]) for c in range(1, 10)]
-    field = [0] + [colour(*FIELD[c]) for c in range(1, 10)]
-    return target, field
 
 
 def main():
