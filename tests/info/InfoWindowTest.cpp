@@ -6,18 +6,17 @@
 #include <QTest>
 
 #include "ModalScript.h"
+#include "SoundWindows.h"
 #include "info/Credits.h"
 #include "info/TForm3.h"
 #include "platform/audio/Audio.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/LinkControls.h"
-#include "tests/pictures/FakeSoundLibrary.h"
 
 namespace {
 
 using info::TForm3;
-
-bool EffectPlaying() { return platform::audio::SharedMixer().EffectPlaying(); }
+using soundtest::EffectPlaying;
 
 struct Opened {
     std::vector<QString> urls;
@@ -178,20 +177,7 @@ TEST(InfoWindow, IntroPlaysWhileItIsOpenAndSchliessenStopsItAndCloses)
 
 TEST(InfoWindow, EscapeAndReturnDoWhatSchliessenDoes)
 {
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        soundtest::LibraryLoads loads(true);
-        ModalScript script;
-        bool playing = false, closed = false;
-        script.onWindow = [&](const platform::ModalRequest& r) {
-            playing = EffectPlaying();
-            QTest::keyClick(r.Dialog, key);
-            closed = !r.Dialog->isVisible();
-        };
-        info::ShowInfoWindow(nullptr, true);
-        EXPECT_TRUE(playing) << key;
-        EXPECT_TRUE(closed) << key;
-        EXPECT_FALSE(EffectPlaying()) << key;
-    }
+    soundtest::ExpectClosingKeys([] { info::ShowInfoWindow(nullptr, true); });
 }
 
 TEST(InfoWindow, WithSoundOffNoLibraryIsLoadedAndNoMessageCanAppear)

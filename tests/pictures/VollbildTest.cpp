@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "FakeSoundLibrary.h"
 #include "ModalScript.h"
+#include "SoundWindows.h"
 #include "pictures/Vollbild.h"
 #include "platform/audio/Audio.h"
 
@@ -14,6 +14,7 @@ namespace {
 using pictures::FullSizePlacement;
 using pictures::PlaceFullSize;
 using pictures::TForm5;
+using soundtest::EffectPlaying;
 
 // A picture whose every pixel tells where it came from.
 platform::Bitmap Numbered(int w, int h)
@@ -28,8 +29,6 @@ platform::Bitmap Numbered(int w, int h)
                 0xFF000000u | (static_cast<std::uint32_t>(x & 0xFF) << 16) | (static_cast<std::uint32_t>(y & 0xFF) << 8) | 0x40u;
     return b;
 }
-
-bool EffectPlaying() { return platform::audio::SharedMixer().EffectPlaying(); }
 
 TEST(FullSizePlacement, CentresAndTruncatesTowardZero)
 {
@@ -113,20 +112,7 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
 
 TEST(FullSizeWindow, EscapeAndReturnDoWhatTheClickDoes)
 {
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        soundtest::LibraryLoads loads(true);
-        ModalScript script;
-        bool playing = false, closed = false;
-        script.onWindow = [&](const platform::ModalRequest& r) {
-            playing = EffectPlaying();
-            QTest::keyClick(r.Dialog, key);
-            closed = !r.Dialog->isVisible();
-        };
-        pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), true);
-        EXPECT_TRUE(playing) << key;
-        EXPECT_TRUE(closed) << key;
-        EXPECT_FALSE(EffectPlaying()) << key;
-    }
+    soundtest::ExpectClosingKeys([] { pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), true); });
 }
 
 TEST(FullSizeWindow, WithSoundOffNothingLoadsButTheClickStillStopsAnEarlierSound)

@@ -1,20 +1,29 @@
 #pragma once
-// A sound library held in memory: every name it is asked for is a long quiet
-// WAVE, so a sound it starts is still playing when a test looks.
+// For the windows that play a sound while they are open: a sound library held
+// in memory, a mixer whose output nobody pulls (so a sound that was started
+// is still playing when a test looks, on any machine), and the closing keys.
+#include <gtest/gtest.h>
+
+#include <QTest>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "ModalScript.h"
 #include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/resources/ResourceModule.h"
 
 namespace soundtest {
 
+inline bool EffectPlaying() { return platform::audio::SharedMixer().EffectPlaying(); }
+
+// Every name is a quiet WAVE.
 class LongWaveLibrary final : public platform::ResourceModule {
 public:
     LongWaveLibrary()
@@ -57,15 +66,13 @@ private:
     std::vector<std::byte> wave_;
 };
 
-// Installs a loader for the sound library for the lifetime of the object and
-// counts the loads; with present == false the library cannot be loaded.
+// Installs a loader for the sound library and a mixer on an unpulled output
+// for the lifetime of the object, and counts the loads; with present == false
+// the library cannot be loaded.
 struct LibraryLoads {
     explicit LibraryLoads(bool present)
     {
-        // SDL's silent driver plays the sound through: a machine without a
-        // sound card would drop it at once. Set here too, as ctest may not
-        // pass the whole test environment on.
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform::audio::ResetSharedMixerForTesting(std::make_shared<platform::audio::PulledOutput>());
         media::SetLibraryLoaderForTesting([this, present](std::string_view) -> std::shared_ptr<const platform::ResourceModule> {
             ++count;
             if (!present)
@@ -75,12 +82,36 @@ struct LibraryLoads {
             return library;
         });
     }
-    ~LibraryLoads() { media::SetLibraryLoaderForTesting({}); }
+    ~LibraryLoads()
+    {
+        media::SetLibraryLoaderForTesting({});
+        platform::audio::ResetSharedMixerForTesting();
+    }
     LibraryLoads(const LibraryLoads&) = delete;
     LibraryLoads& operator=(const LibraryLoads&) = delete;
 
     int count = 0;
     std::weak_ptr<LongWaveLibrary> last;
 };
+
+// Escape, Return and Enter each close the window that show() opens as its
+// button does: its sound plays while it is open and is silenced with it.
+inline void ExpectClosingKeys(const std::function<void()>& show)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        LibraryLoads loads(true);
+        ModalScript script;
+        bool playing = false, closed = false;
+        script.onWindow = [&](const platform::ModalRequest& r) {
+            playing = EffectPlaying();
+            QTest::keyClick(r.Dialog, key);
+            closed = !r.Dialog->isVisible();
+        };
+        show();
+        EXPECT_TRUE(playing) << key;
+        EXPECT_TRUE(closed) << key;
+        EXPECT_FALSE(EffectPlaying()) << key;
+    }
+}
 
 } // namespace soundtest
