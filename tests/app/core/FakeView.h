@@ -80,3 +80,25 @@ struct FakeView : chromalia::GameView {
         return it == visible.end() || it->second;
     }
 };
+
+// A game in progress on a board far from solved: every field cell differs
+// from its target.
+struct RunningGame {
+    FakeView view;
+    chromalia::Random random{1};
+    chromalia::Game game{view, random};
+    chromalia::GameState& st = game.State();
+
+    explicit RunningGame(int budget = 40)
+    {
+        game.InitialValues();
+        st.PictureNumber = 1;
+        game.ChooseDifficulty(budget);
+        game.Neu();
+        for (int cell = 1; cell <= 9; ++cell) {
+            st.TargetColors[cell] = 1;
+            st.FieldColors[cell] = 2;
+        }
+        view.sounds.clear();
+    }
+};

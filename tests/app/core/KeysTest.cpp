@@ -110,23 +110,8 @@ TEST(Keys, ActivateNeverGivesWrong)
             EXPECT_NE(InterpretKey(StateIn(phase), cell, {K::Activate}).move.kind, MK::Wrong);
 }
 
-struct Fixture {
-    FakeView view;
-    chromalia::Random random{1};
-    Game game{view, random};
-    chromalia::GameState& st = game.State();
-
-    explicit Fixture(int budget = 40)
-    {
-        game.InitialValues();
-        game.ChooseDifficulty(budget);
-        game.Neu();
-        for (int cell = 1; cell <= 9; ++cell) {
-            st.TargetColors[cell] = 1;
-            st.FieldColors[cell] = 2;
-        }
-        view.sounds.clear();
-    }
+struct Fixture : RunningGame {
+    using RunningGame::RunningGame;
     void Press(K kind, int digit = 0) { game.KeyPress({kind, digit}); }
 };
 

@@ -10,25 +10,8 @@ using chromalia::Random;
 
 namespace {
 
-struct Fixture {
-    FakeView view;
-    Random random{1};
-    Game game{view, random};
-    chromalia::GameState& st = game.State();
-
-    explicit Fixture(int budget = 40)
-    {
-        game.InitialValues();
-        st.PictureNumber = 1;
-        game.ChooseDifficulty(budget);
-        game.Neu();
-        // A board far from solved: every field cell differs from its target.
-        for (int cell = 1; cell <= 9; ++cell) {
-            st.TargetColors[cell] = 1;
-            st.FieldColors[cell] = 2;
-        }
-        view.sounds.clear();
-    }
+struct Fixture : RunningGame {
+    using RunningGame::RunningGame;
     void Click(int cell, MouseButton b) { game.MouseUp(cell, b); }
     // The field one recolour of cell away from the target (its colour 7, the target's 1).
     void OneRecolourFromSolved(int cell)
