@@ -47,10 +47,12 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& target)
 {
     static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix = ".";
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
     for (int i = 0; i < 8; ++i)
-        suffix += kDigits[rng() % 36];
-    auto name = "." + target.filename().string() + suffix + ".tmp";
+        name += kDigits[rng() % 36];
+    name += ".tmp";
     return target.parent_path() / name;
 }
 
