@@ -4,7 +4,12 @@
 
 namespace chromalia {
 
-std::string TileName(TileKind kind, int cell) { return (kind == TileKind::Target ? "v" : "s") + std::to_string(cell); }
+std::string TileName(TileKind kind, int cell)
+{
+    std::string name(kind == TileKind::Target ? "v" : "s");
+    name += std::to_string(cell);
+    return name;
+}
 
 Scoring ScoringFor(int movesPerRound)
 {
