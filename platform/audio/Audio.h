@@ -79,7 +79,6 @@ public:
     // The next frames as interleaved signed 16-bit samples; empty while the
     // mixer has no device open (before the first sound, after the idle close).
     std::vector<std::int16_t> Pull(int frames);
-    bool IsOpen() const;
 
     // The mixer's side, on its device thread.
     using Fill = std::function<void(std::int16_t* out, int bytes)>;
@@ -87,7 +86,7 @@ public:
     void Detach(); // returns once no Pull() is mixing any more
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     int channels_ = 0;
     Fill fill_;
 };

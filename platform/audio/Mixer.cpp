@@ -552,12 +552,6 @@ std::vector<std::int16_t> PulledOutput::Pull(int frames)
     return out;
 }
 
-bool PulledOutput::IsOpen() const
-{
-    std::lock_guard lock(mutex_);
-    return static_cast<bool>(fill_);
-}
-
 void PulledOutput::Attach(int channels, Fill fill)
 {
     std::lock_guard lock(mutex_);
