@@ -118,18 +118,25 @@ if [ "$sound" != off ]; then
 fi
 
 # The program's sound: each case has its own runtime folder, where a player's
-# sound server puts its socket; only the sound case finds one there.
+# sound server puts its socket; only the sound case finds one there. The sound
+# case is compared with a bare Qt window under the same conditions: the
+# server's socket in reach and the recorder running beside it, which costs the
+# machine a little of its own.
 labels=("bare Xlib" "bare Qt 6")
 cmds=("$build/startup/barexlib" "$build/startup/bareqt")
 listen=("" "")
-program_index=() program_case=()
+program_index=() program_case=() program_ref=()
 if [ "$sound" != off ]; then
-  program_index+=(${#cmds[@]}) program_case+=("sound server")
+  recorder="parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor"
+  ref=${#cmds[@]}
+  labels+=("bare Qt 6 +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $build/startup/bareqt")
+  listen+=("$recorder")
+  program_index+=(${#cmds[@]}) program_case+=("sound server") program_ref+=("$ref")
   labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
-  listen+=("parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor")
+  listen+=("$recorder")
 fi
 if [ "$sound" != on ]; then
-  program_index+=(${#cmds[@]}) program_case+=("no sound server")
+  program_index+=(${#cmds[@]}) program_case+=("no sound server") program_ref+=(1)
   labels+=("$name") cmds+=("$program")
   listen+=("")
 fi
@@ -194,15 +201,15 @@ for i in "${!cmds[@]}"; do
   [ -s "$work/results-$i" ] && cpu_median[$i]=$(field "$work/results-$i" cpu_ms | median)
 done
 for k in "${!program_index[@]}"; do
-  i=${program_index[$k]}
-  [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[1]:-}" ] || continue
+  i=${program_index[$k]} ref=${program_ref[$k]}
+  [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[$ref]:-}" ] || continue
   f=$work/results-$i
   goal=""
   [ -n "${listen[$i]}" ] && goal=" (goals: at most 1.15 x and 40 MB)"
-  awk -v p="${map_median[$i]}" -v q="${map_median[1]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[1]:--}" \
-    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[1]}" -v name="$name" -v kind="${program_case[$k]}" \
-    -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
-    'BEGIN {printf "%s, %s: window mapped %.2f x bare Qt 6", name, kind, p / q
+  awk -v p="${map_median[$i]}" -v q="${map_median[$ref]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[$ref]:--}" \
+    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="$name" -v kind="${program_case[$k]}" \
+    -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" -v refname="${labels[$ref]}" \
+    'BEGIN {printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
             printf ", CPU until the map %.2f x; %.1f MB after the settle%s\n", cp / cq, rss / 1024, goal}'
   if [ -n "${listen[$i]}" ]; then
