@@ -120,8 +120,7 @@ fi
 # The program's sound: each case has its own runtime folder, where a player's
 # sound server puts its socket; only the sound case finds one there. The sound
 # case is compared with a bare Qt window under the same conditions: the
-# server's socket in reach and the recorder running beside it, which costs the
-# machine a little of its own.
+# server's socket in reach and the recorder running beside it.
 labels=("bare Xlib" "bare Qt 6")
 cmds=("$build/startup/barexlib" "$build/startup/bareqt")
 listen=("" "")
