@@ -3,9 +3,10 @@
 # to its first paint, resident memory once settled, and CPU and wake-ups while idle, for the real
 # program against a bare Qt 6 main window (and a bare Xlib window as the floor)
 # on a private Xvfb. Runs the programs alternately and prints medians.
-# The program runs twice in each round: once as on a desktop with a sound
-# server (a private PulseAudio with a null sink, whose monitor is recorded to
-# time the first sound), and once with no sound server to be found.
+# The program runs as on a desktop with a sound server (a private PulseAudio
+# with a null sink, idle as a player's server is when a game starts) and with
+# no sound server to be found; a third run in each round records the sink's
+# monitor to time the first sound, and only its sound is reported.
 #
 # Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
 #   -n RUNS            runs of each program (default 7)
@@ -119,19 +120,25 @@ fi
 
 # The program's sound: each case has its own runtime folder, where a player's
 # sound server puts its socket; only the sound case finds one there. The sound
-# case is compared with a bare Qt window under the same conditions: the
-# server's socket in reach and the recorder running beside it.
+# case is compared with a bare Qt window that has the server's socket in reach
+# too. The recorder is not beside them: to deliver 10 ms chunks it keeps the
+# server's real-time sink thread waking all the time, taking the second core
+# from a program that decodes its artwork there. A run of its own reports the
+# sound.
 labels=("bare Xlib" "bare Qt 6")
 cmds=("$build/startup/barexlib" "$build/startup/bareqt")
 listen=("" "")
-program_index=() program_case=() program_ref=()
+program_index=() program_case=() program_ref=() heard_index=()
 if [ "$sound" != off ]; then
   recorder="parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor"
   ref=${#cmds[@]}
   labels+=("bare Qt 6 +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $build/startup/bareqt")
-  listen+=("$recorder")
+  listen+=("")
   program_index+=(${#cmds[@]}) program_case+=("sound server") program_ref+=("$ref")
   labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
+  listen+=("")
+  heard_index+=(${#cmds[@]})
+  labels+=("$name +sound +rec") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
   listen+=("$recorder")
 fi
 if [ "$sound" != on ]; then
@@ -180,7 +187,7 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-20s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
+printf '%-22s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
 declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
@@ -189,7 +196,7 @@ for i in "${!cmds[@]}"; do
   p=$(field "$f" paint_ms | grep -v none | median)
   map_median[$i]=$m
   paint_median[$i]=$p
-  printf '%-20s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+  printf '%-22s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
     "$(field "$f" cpu_ms | median)" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
@@ -204,28 +211,31 @@ for k in "${!program_index[@]}"; do
   [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[$ref]:-}" ] || continue
   f=$work/results-$i
   goal=""
-  [ -n "${listen[$i]}" ] && goal=" (goals: at most 1.15 x and 40 MB)"
+  [ "${program_case[$k]}" = "sound server" ] && goal=" (goals: at most 1.15 x and 40 MB)"
   awk -v p="${map_median[$i]}" -v q="${map_median[$ref]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[$ref]:--}" \
     -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="$name" -v kind="${program_case[$k]}" \
     -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" -v refname="${labels[$ref]}" \
     'BEGIN {printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
             printf ", CPU until the map %.2f x; %.1f MB after the settle%s\n", cp / cq, rss / 1024, goal}'
-  if [ -n "${listen[$i]}" ]; then
-    # Intro latency: the first loud chunk at the sink's monitor against the
-    # map of the next window (the info window of the first activation).
-    lat=$(field "$f" sound_ms | paste -d' ' - <(field "$f" next_map_ms) |
-      awk '$1 != "none" && $2 != "none" {print $1 - $2}')
-    heard=$(field "$f" sound_ms | grep -vc none || true)
-    echo "$name, ${program_case[$k]}: first sound heard in $heard of $runs run(s); after the next window mapped:" \
-      "median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms); after the program started: median" \
-      "$(field "$f" sound_ms | grep -v none | median) ms"
-  fi
+done
+for i in "${heard_index[@]}"; do
+  f=$work/results-$i
+  [ -s "$f" ] || continue
+  # Intro latency: the first loud chunk at the sink's monitor against the
+  # map of the next window (the info window of the first activation).
+  lat=$(field "$f" sound_ms | paste -d' ' - <(field "$f" next_map_ms) |
+    awk '$1 != "none" && $2 != "none" {print $1 - $2}')
+  heard=$(field "$f" sound_ms | grep -vc none || true)
+  echo "$name, sound server: first sound heard in $heard of $runs run(s); after the next window mapped:" \
+    "median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms); after the program started: median" \
+    "$(field "$f" sound_ms | grep -v none | median) ms (the +rec row)"
 done
 echo "(paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
 echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
-echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency)"
+echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency;"
+echo " +rec: the run with that recorder beside it, which keeps the server busy and so slows the start)"
 
 if [ "$failed" -ne 0 ]; then
   echo "a window never mapped" >&2
