@@ -324,11 +324,22 @@ def keys(desk, shots):
             assert seen == field, f"the keys did not play as expected: {seen[1:]} instead of {field[1:]}"
             first = False
     assert field == target, "could not solve the board"
-    # The victory video lasts about 11.5 s and closes its window itself.
-    time.sleep(14)
-    sh("xdotool", "windowactivate", "--sync", desk.main)
-    press("ctrl+q")
-    question = window("^Best", 10)
+    # The victory video lasts about 11.5 s and closes its window itself; on a
+    # slow machine (the sanitizer build beside other tests) it can take longer,
+    # and until then its modal window holds the keys. Ctrl+Q is asked again
+    # until the question comes.
+    time.sleep(12)
+    deadline = time.time() + 60
+    while True:
+        sh("xdotool", "windowactivate", desk.main, check=False)
+        time.sleep(0.3)
+        press("ctrl+q")
+        try:
+            question = window("^Best", 5)
+            break
+        except AssertionError:
+            if time.time() > deadline:
+                raise
     sh("xdotool", "windowactivate", "--sync", question)
     press("Return")  # "&Ja", the default
     game = desk.procs[-1]
