@@ -17,6 +17,16 @@ as_player() {
   fi
 }
 
+# For a background job: the job becomes the program itself, so that $! is
+# the program's pid and killing it leaves nothing running.
+as_player_exec() {
+  if [ -n "$T_USER" ]; then
+    exec setpriv --reuid="$T_USER" --regid="$T_GROUP" --clear-groups -- "$@"
+  else
+    exec "$@"
+  fi
+}
+
 if [ "${1:-}" = --inner ]; then
   # ---- runs under xvfb-run; the variables come from the outer part ----
   unset QT_QPA_PLATFORM SDL_AUDIODRIVER
@@ -34,7 +44,7 @@ if [ "${1:-}" = --inner ]; then
   trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
   # The player's own sound server; no configuration but the null sink, so
   # nothing else can pick up the sound.
-  as_player pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
+  as_player_exec pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
     --log-level=error -L "module-native-protocol-unix socket=$T_RUN/pulse.sock" \
     -L "module-null-sink sink_name=test" 2>"$T_TMP/pulseaudio.log" &
   pids+=($!)
@@ -44,7 +54,7 @@ if [ "${1:-}" = --inner ]; then
   done
   as_player pactl set-default-sink test || { cat "$T_TMP/pulseaudio.log"; fail "PulseAudio did not start"; }
 
-  as_player parec --device=test.monitor --latency-msec=10 --format=s16le --rate=22050 --channels=1 \
+  as_player_exec parec --device=test.monitor --latency-msec=10 --format=s16le --rate=22050 --channels=1 \
     >"$T_TMP/monitor.raw" &
   pids+=($!)
   # A stretch of the recording before the game starts: what is heard there
