@@ -1,8 +1,8 @@
 #include "pictures/core/RewardLibrary.h"
 
-#include <future>
 #include <mutex>
 
+#include "platform/base/ReadAhead.h"
 #include "platform/resources/Library.h"
 
 namespace pictures {
@@ -23,7 +23,7 @@ std::optional<platform::Bitmap> Load(int n)
 
 struct Prefetched {
     int Number = 0;
-    std::future<std::optional<platform::Bitmap>> Result; // waited for on destruction
+    std::future<std::optional<platform::Bitmap>> Result;
 };
 
 std::mutex prefetchMutex;
@@ -54,7 +54,7 @@ void PrefetchRewardPicture(int n)
     if (state.Result.valid())
         return;
     state.Number = n;
-    state.Result = std::async(std::launch::async, [n] { return Load(n); });
+    state.Result = platform::ReadAhead([n] { return Load(n); });
 }
 
 } // namespace pictures

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/base/ReadAhead.h"
 #include "platform/resources/Dib.h"
 #include "platform/resources/ResourceModule.h"
 
@@ -20,7 +20,7 @@ namespace {
 // Bitmaps decoded ahead by PrefetchProgramBitmaps, each handed over once.
 struct Prefetched {
     std::vector<std::string> Names;
-    std::future<std::vector<Bitmap>> Results; // waited for on destruction
+    std::future<std::vector<Bitmap>> Results;
     std::vector<std::optional<Bitmap>> Taken; // once Results has arrived
 };
 
@@ -101,7 +101,8 @@ public:
         if (!prefetched_.Names.empty())
             return; // one round, at start-up
         prefetched_.Names = names;
-        prefetched_.Results = std::async(std::launch::async, [this, names = std::move(names)] {
+        // The module is a static made before the worker's, which is gone first.
+        prefetched_.Results = ReadAhead([this, names = std::move(names)] {
             std::vector<Bitmap> results;
             for (const std::string& name : names) {
                 const auto data = Find(rt::Bitmap, name);
@@ -115,7 +116,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    mutable Prefetched prefetched_; // last member: gone first, waiting for the worker
+    mutable Prefetched prefetched_;
 };
 
 EmbeddedModule& Module()
