@@ -1,12 +1,11 @@
 #include "platform/resources/EmbeddedModule.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <cstdint>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <utility>
 
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,27 +23,31 @@ struct Prefetched {
     std::vector<std::optional<Bitmap>> Taken; // once Results has arrived
 };
 
-// Whether [first, last) lies in one read-only mapping of a file. Dropping
-// pages is only harmless there: anywhere else they would come back as zeros.
+// Whether [first, last) lies in one read-only segment of a loaded file (the
+// executable, where the table points). Dropping pages is only harmless there:
+// anywhere else they would come back as zeros.
 bool ReadOnlyFromFile(std::uintptr_t first, std::uintptr_t last)
 {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream fields(line);
-        std::string range, perms, offset, device;
-        unsigned long long inode = 0;
-        if (!(fields >> range >> perms >> offset >> device >> inode))
-            continue;
-        const std::size_t dash = range.find('-');
-        if (dash == std::string::npos)
-            continue;
-        const auto start = static_cast<std::uintptr_t>(std::strtoull(range.substr(0, dash).c_str(), nullptr, 16));
-        const auto end = static_cast<std::uintptr_t>(std::strtoull(range.substr(dash + 1).c_str(), nullptr, 16));
-        if (first >= start && first < end)
-            return last <= end && inode != 0 && perms.size() >= 2 && perms[1] == '-';
-    }
-    return false;
+    struct Range {
+        std::uintptr_t First, Last;
+        bool Found;
+    } range{first, last, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& r = *static_cast<Range*>(data);
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& seg = info->dlpi_phdr[i];
+                const std::uintptr_t start = info->dlpi_addr + seg.p_vaddr;
+                // Only the part of the segment the file holds; the rest is zeros.
+                if (seg.p_type == PT_LOAD && (seg.p_flags & PF_W) == 0 && r.First >= start && r.Last <= start + seg.p_filesz) {
+                    r.Found = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &range);
+    return range.Found;
 }
 
 class EmbeddedModule final : public ResourceModule {
