@@ -66,9 +66,24 @@ void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filena
         filename_ = filename;
     thumbBitmap_ = bitmap;
     drawn_ = {};
+    // Hidden, as before the window first shows, the shrinking waits for the
+    // paint that needs it.
+    if (!isVisible()) {
+        surfaceCurrent_ = false;
+        return;
+    }
     Render();
     surfaceCurrent_ = true;
     repaint();
+}
+
+const QImage& TThumbView::Surface()
+{
+    if (!surfaceCurrent_ && !isVisible()) {
+        Render();
+        surfaceCurrent_ = true;
+    }
+    return surface_;
 }
 
 void TThumbView::Paint()

@@ -27,8 +27,9 @@ public:
     bool MouseInside() const { return mouseInside_; }
     const platform::Bitmap& ThumbBitmap() const { return thumbBitmap_; }
 
-    // Copies the bitmap with its transparency mark and paints at once. An
-    // empty file name leaves Filename as it was.
+    // Copies the bitmap with its transparency mark and paints at once (a
+    // hidden control at its next paint). An empty file name leaves Filename
+    // as it was.
     void SetBitmap(const platform::Bitmap& bitmap, const QString& filename);
 
     // Background, picture and frame, drawn onto the control's surface.
@@ -36,8 +37,9 @@ public:
     // Just the frame for the current pointer state, over whatever is there.
     void DrawBevel();
 
-    // The control's surface as last drawn: what the screen shows of it.
-    const QImage& Surface() const { return surface_; }
+    // The control's surface as last drawn: what the screen shows of it; what
+    // a hidden control would show.
+    const QImage& Surface();
 
 signals:
     void clicked();

@@ -151,6 +151,7 @@ TEST(ThumbView, EmptyPictureShowsTheBackgroundInsideTheBlackOutline)
 TEST(ThumbView, BackColorShowsOnlyAtTheNextPaint)
 {
     Thumb t(40, 40);
+    t.view.show(); // a hidden control draws at its first paint anyway
     t.view.SetBitmap(platform::Bitmap{}, "");
     t.view.SetBackColor(Qt::white);
     EXPECT_EQ(At(t.view.Surface(), 20, 20), kBlack);
