@@ -29,8 +29,13 @@ public:
             return;
         if (thread_.joinable())
             thread_.join(); // it has left Run already
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (...) {
+            jobs_.pop_back(); // the caller gets the error instead of a result that never comes
+            throw;
+        }
         running_ = true;
-        thread_ = std::thread([this] { Run(); });
     }
 
 private:

@@ -13,7 +13,8 @@ namespace platform {
 void PostReadAhead(std::function<void()> job);
 
 // The worker is joined when the program's statics are destroyed; a job may
-// use what was constructed before it was posted.
+// use what was constructed before it was posted. Where no thread can be
+// started, this throws what starting one threw, and the job never runs.
 template <class F> std::future<std::invoke_result_t<F>> ReadAhead(F job)
 {
     auto task = std::make_shared<std::packaged_task<std::invoke_result_t<F>()>>(std::move(job));
