@@ -66,6 +66,7 @@ void BM_ShowRewardPicture(benchmark::State& state)
     pictures::TThumbView thumb(&window);
     thumb.resize(249, 249);
     thumb.SetBevel(false);
+    window.show(); // a hidden thumbnail would leave its paint for later
     for (auto _ : state)
         pictures::ShowRewardPicture(1, current, thumb);
 }
