@@ -8,6 +8,11 @@ namespace chromalia {
 
 inline constexpr int kCells = 9;
 inline constexpr int kColours = 7;
+// The middle of the diamond: where the keyboard focus starts.
+inline constexpr int kCentreCell = 5;
+
+constexpr bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
+constexpr bool IsColour(int code) { return code >= 1 && code <= kColours; }
 
 // Colour codes follow the alphabetical order of the German colour names, which
 // is also the legend order and the recolour cycle.
@@ -33,9 +38,8 @@ struct GameState {
     bool SwapTurn = false;
     bool TileSelected = false;
     std::int32_t SelectedTile = 0;
-    std::string DataDir;
-    std::string HighscorePath;
-    std::string SettingsPath;
+    // On in every run and never stored.
+    bool SoundEffects = true;
 
     // Practice is the difficulty without a budget: no counting, no points,
     // no failed rounds. The menu mark only shows it.
@@ -50,10 +54,13 @@ struct UiState {
     bool BlinkHidden = false;
     // The field cell keys act on. Its ring shows from the first key on, so a
     // mouse player never sees it.
-    int FocusCell = 5;
+    int FocusCell = kCentreCell;
     bool FocusShown = false;
     // The cell a hint marks for a moment; 0 for none.
     int HintCell = 0;
+
+    // The cell whose focus ring shows; 0 for none.
+    int RingCell() const { return FocusShown && IsCell(FocusCell) ? FocusCell : 0; }
 };
 
 // Field tiles are "s1".."s9", target tiles "v1".."v9".

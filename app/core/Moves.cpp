@@ -3,11 +3,6 @@
 #include <utility>
 
 namespace chromalia {
-namespace {
-
-bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
-
-} // namespace
 
 MouseButton DueButton(const GameState& state) { return state.SwapTurn ? MouseButton::Left : MouseButton::Right; }
 
