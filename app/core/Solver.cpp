@@ -4,8 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "app/core/GameState.h"
-
 // Follow the nine gems instead of the cells. A swap exchanges two gems, a
 // recolour advances the gem it hits, and neither cares what happened before,
 // so a sequence of s swaps and r recolours reaches the target exactly when

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/GameState.h"
+
 namespace chromalia {
 
 enum class StepKind { Swap, Recolour };
@@ -19,7 +21,7 @@ struct SolutionStep {
 };
 
 // Index = cell 1..9; element 0 unused.
-using CellColours = std::array<std::int32_t, 10>;
+using CellColours = std::array<std::int32_t, kCells + 1>;
 
 // A shortest move sequence from the move that is due to a field equal to the
 // target; swaps and recolours alternate. A field that already equals the target
