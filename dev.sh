@@ -29,30 +29,30 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+build_jobs() { nproc 2>/dev/null || echo 2; }
 
 case "${1:-}" in
   play)
     setup
     cmake --preset release
-    cmake --build --preset release -j "$(jobs)"
+    cmake --build --preset release -j "$(build_jobs)"
     exec build/release/bin/Chromalia
     ;;
   test)
     setup
     cmake --preset test
-    cmake --build --preset test -j "$(jobs)"
+    cmake --build --preset test -j "$(build_jobs)"
     scripts/style-check build/test
-    ctest --preset test -j "$(jobs)"
+    ctest --preset test -j "$(build_jobs)"
     # The Debian packages, from the hardened release tree in Debian's layout.
     cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
-    cmake --build --preset release -j "$(jobs)"
+    cmake --build --preset release -j "$(build_jobs)"
     scripts/package-check build/release
     cmake --preset asan
-    cmake --build --preset asan -j "$(jobs)"
-    ctest --preset asan -j "$(jobs)"
+    cmake --build --preset asan -j "$(build_jobs)"
+    ctest --preset asan -j "$(build_jobs)"
     cmake --preset fuzz
-    cmake --build --preset fuzz --target fuzzers -j "$(jobs)"
+    cmake --build --preset fuzz --target fuzzers -j "$(build_jobs)"
     scripts/fuzz-smoke build/fuzz/fuzz
     scripts/bench-smoke build/test/bench
     ;;

@@ -558,7 +558,7 @@ void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platf
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
+void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this); }
 
 void TForm1::ShowTitts(int pictureNumber)
 {

@@ -37,14 +37,9 @@ function(chromalia_add_resource_dll)
 
   set(out "${CHROMALIA_RUNTIME_DIR}/${D_OUTPUT}")
   string(REPLACE "." "_" target "dll_${D_OUTPUT}")
-  # Sanitizer builds run the tool too; leak checking has no place in a build step.
-  add_custom_command(OUTPUT "${out}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CHROMALIA_RUNTIME_DIR}"
-    COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:mkresdll> -o "${out}" -- ${args}
-    DEPENDS mkresdll ${files} ${D_DEPENDS}
-    COMMENT "Writing library ${D_OUTPUT}"
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS "${out}")
+  chromalia_run_generator(${target} ALL TOOL mkresdll ARGS -o "${out}" -- ${args} OUTPUT "${out}"
+    DEPENDS ${files} ${D_DEPENDS}
+    COMMENT "Writing library ${D_OUTPUT}")
   if(D_DEPENDS)
     add_dependencies(${target} ${D_DEPENDS})
   endif()

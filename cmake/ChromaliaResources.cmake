@@ -70,3 +70,53 @@ const std::size_t kEmbeddedResourceCount = ${i};
     add_dependencies(chromalia_assets ${gen_targets})
   endif()
 endfunction()
+
+# Runs a build-time generator (tools/):
+#
+#   chromalia_run_generator(<target> TOOL <generator> OUTPUT <files...>
+#                           [ARGS <arguments...>] [DEPENDS <files or targets...>]
+#                           [COMMENT <text>] [ALL])
+#
+# `<generator> <arguments>` makes the files; the custom target <target> stands
+# for them. The generators set Qt's platform themselves.
+function(chromalia_run_generator target)
+  cmake_parse_arguments(G "ALL" "TOOL;COMMENT" "OUTPUT;ARGS;DEPENDS" ${ARGN})
+  list(GET G_OUTPUT 0 first)
+  get_filename_component(dir "${first}" DIRECTORY)
+  # Leak checking has no place in a build step (Qt keeps its font caches
+  # until exit).
+  add_custom_command(OUTPUT ${G_OUTPUT}
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+    COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:${G_TOOL}> ${G_ARGS}
+    DEPENDS ${G_TOOL} ${G_DEPENDS}
+    COMMENT "${G_COMMENT}"
+    VERBATIM)
+  set(all)
+  if(G_ALL)
+    set(all ALL)
+  endif()
+  add_custom_target(${target} ${all} DEPENDS ${G_OUTPUT})
+endfunction()
+
+# Generated pictures and their double-density twins as bitmap resources:
+#
+#   chromalia_add_bitmaps(FOLDER <dir> GENERATED_BY <target> FILES_VAR <var>
+#                         BITMAPS <NAME:file>...)
+#
+# Registers <dir>/<file>.bmp as NAME and <dir>/<file>@2x.bmp as NAME@2X, and
+# appends both files to <var>.
+function(chromalia_add_bitmaps)
+  cmake_parse_arguments(B "" "FOLDER;GENERATED_BY;FILES_VAR" "BITMAPS" ${ARGN})
+  set(files ${${B_FILES_VAR}})
+  foreach(entry IN LISTS B_BITMAPS)
+    string(REPLACE ":" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 file)
+    set(single "${B_FOLDER}/${file}.bmp")
+    set(double "${B_FOLDER}/${file}@2x.bmp")
+    chromalia_add_resource(TYPE 2 NAME ${name} FILE "${single}" SKIP 14 GENERATED_BY ${B_GENERATED_BY})
+    chromalia_add_resource(TYPE 2 NAME ${name}@2X FILE "${double}" SKIP 14 GENERATED_BY ${B_GENERATED_BY})
+    list(APPEND files "${single}" "${double}")
+  endforeach()
+  set(${B_FILES_VAR} "${files}" PARENT_SCOPE)
+endfunction()

@@ -48,6 +48,8 @@ std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_strin
 
 } // namespace
 
+namespace media {
+
 TXMediaPlayer::TXMediaPlayer(QWidget* owner) : TMediaPlayer(owner) {}
 
 TXMediaPlayer::~TXMediaPlayer()
@@ -152,3 +154,5 @@ void TXMediaPlayer::Loaded()
     }
     TMediaPlayer::Loaded();
 }
+
+} // namespace media

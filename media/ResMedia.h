@@ -13,6 +13,8 @@ namespace platform {
 class ResourceModule;
 }
 
+namespace media {
+
 class TXMediaPlayer : public platform::TMediaPlayer {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     // The descriptors that keep the player's temporary files alive.
     std::vector<platform::UniqueFd> files_;
 };
+
+} // namespace media

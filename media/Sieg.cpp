@@ -20,6 +20,8 @@ namespace {
 constexpr std::chrono::milliseconds kUnplayableShownFor{2000};
 } // namespace
 
+namespace media {
+
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -104,3 +106,5 @@ void ShowVictoryScreen(QWidget* parent)
     TForm2 form(parent);
     platform::ExecModal(form);
 }
+
+} // namespace media

@@ -7,6 +7,9 @@ namespace platform {
 class BevelPanel;
 class TMediaPlayer;
 } // namespace platform
+
+namespace media {
+
 class TXMediaPlayer;
 
 class TForm2 : public QDialog {
@@ -41,3 +44,5 @@ private:
 // Creates the victory screen, shows it modally until the video is over and
 // destroys it again.
 void ShowVictoryScreen(QWidget* parent);
+
+} // namespace media

@@ -69,7 +69,7 @@ TMediaPlayer::~TMediaPlayer()
 {
     timer_.stop();
     device_.reset();
-    delete surface_.data();
+    surface_.reset();
 }
 
 void TMediaPlayer::Open()
@@ -80,7 +80,8 @@ void TMediaPlayer::Open()
         throw EMCIDeviceError("Der Gerätetyp wird nicht unterstützt");
     device_ = std::make_unique<media::AviDevice>(FileName.toStdString(), &audio::SharedMixer());
     if (Display && device_->Width() > 0) {
-        surface_ = new VideoSurface(Display);
+        surface_ = std::make_unique<VideoSurface>(Display);
+        connect(surface_.get(), &QObject::destroyed, this, [this] { static_cast<void>(surface_.release()); });
         surface_->setGeometry(0, 0, device_->Width(), device_->Height());
         surface_->hide(); // until the first picture arrives
     }
@@ -92,7 +93,7 @@ void TMediaPlayer::Close()
     if (notifyPending_)
         PostNotify(nvAborted);
     device_.reset();
-    delete surface_.data();
+    surface_.reset();
 }
 
 void TMediaPlayer::Play()

@@ -85,7 +85,9 @@ private:
     void PostNotify(TMPNotifyValues value);
 
     std::unique_ptr<media::AviDevice> device_;
-    QPointer<VideoSurface> surface_;
+    // Lives in the display control: the player owns it, unless the display
+    // goes first and takes it along.
+    std::unique_ptr<VideoSurface> surface_;
     QTimer timer_;
     bool notifyPending_ = false;
     TMPNotifyValues notifyValue_ = nvSuccessful;

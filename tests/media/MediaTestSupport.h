@@ -116,7 +116,7 @@ protected:
     }
     void TearDown() override
     {
-        TXMediaPlayer::SetResourceModuleForTesting(nullptr);
+        media::TXMediaPlayer::SetResourceModuleForTesting(nullptr);
         if (hadTmp_)
             ::setenv("TMPDIR", oldTmp_.c_str(), 1);
         else
@@ -148,7 +148,7 @@ protected:
         }
         return held;
     }
-    void UseModule(const MemoryModule& module) { TXMediaPlayer::SetResourceModuleForTesting(&module); }
+    void UseModule(const MemoryModule& module) { media::TXMediaPlayer::SetResourceModuleForTesting(&module); }
 
     fs::path tmp_;
     std::string oldTmp_;

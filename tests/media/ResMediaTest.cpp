@@ -8,6 +8,7 @@
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
+using media::TXMediaPlayer;
 using platform::EMCIDeviceError;
 
 namespace {

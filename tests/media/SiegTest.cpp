@@ -53,7 +53,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr);
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(surface, QRect(0, 0, 300, 224));
@@ -81,7 +81,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
         closedByEscape = !form->isVisible();
         return platform::ModalResult::None;
     });
-    ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr);
     EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
@@ -120,7 +120,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr);
     ASSERT_EQ(texts.size(), 1);
     if (!GetParam().error.isEmpty()) {
         EXPECT_EQ(texts[0], GetParam().error);

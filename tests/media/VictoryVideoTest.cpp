@@ -7,6 +7,7 @@ extern "C" {
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
+using media::TXMediaPlayer;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/artkit/Ramp.h"
+
 namespace artkit {
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -27,12 +29,7 @@ QColor Mix(const QColor& a, const QColor& b, float t)
 
 QColor Ramp(const std::vector<Stop>& stops, float t)
 {
-    if (t <= stops.front().At)
-        return stops.front().Colour;
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        if (t <= stops[i].At)
-            return Mix(stops[i - 1].Colour, stops[i].Colour, (t - stops[i - 1].At) / (stops[i].At - stops[i - 1].At));
-    return stops.back().Colour;
+    return RampAt(stops, t, [](const QColor& a, const QColor& b, float u) { return Mix(a, b, u); });
 }
 
 QLinearGradient GoldAcross(QPointF from, QPointF to)

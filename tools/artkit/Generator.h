@@ -1,13 +1,18 @@
 #pragma once
-// The frame every window-art generator runs in: `<name> <output folder>`.
+// The generator frame (Tool.h) with Qt's fonts at hand, for the generators
+// that paint with Qt.
 #include <filesystem>
 #include <functional>
 
+#include "tools/artkit/Tool.h"
+
 namespace artkit {
 
-// Creates the folder and calls `generate` with Qt's fonts at hand (offscreen:
-// no display needed). Returns the exit code: 2 for a wrong call, 1 when
-// `generate` throws, whose message goes to stderr.
+// RunTool inside a QGuiApplication on the offscreen platform: fonts need a
+// platform plugin, a display does not.
+int RunPainter(int argc, char** argv, const std::string& usage, const ToolBody& body);
+
+// RunPainter for the common call `<name> <output folder>`.
 int RunGenerator(int argc, char** argv, const char* name, const std::function<void(const std::filesystem::path& dir)>& generate);
 
 } // namespace artkit

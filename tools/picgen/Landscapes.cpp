@@ -3,19 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/artkit/Ramp.h"
 #include "tools/picgen/Scenes.h"
 
 namespace picgen {
 namespace {
 
-Col SkyGradient(double t, const std::vector<std::pair<double, Col>>& stops)
+struct SkyStop {
+    double At;
+    Col Colour;
+};
+
+Col SkyGradient(double t, const std::vector<SkyStop>& stops)
 {
-    if (t <= stops.front().first)
-        return stops.front().second;
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        if (t <= stops[i].first)
-            return Mix(stops[i - 1].second, stops[i].second, (t - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
-    return stops.back().second;
+    return artkit::RampAt(stops, t, [](Col a, Col b, double u) { return Mix(a, b, u); });
 }
 
 // A mountain ridge: the height of its crest above the base line at each x.

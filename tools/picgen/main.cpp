@@ -3,16 +3,16 @@
 //   picgen <output dir> [--only N] [--png]
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pictures/core/RewardLibrary.h"
 #include "tools/artkit/ImageFile.h"
+#include "tools/artkit/Tool.h"
 #include "tools/picgen/Scenes.h"
 
 namespace {
@@ -54,31 +54,17 @@ Pixels ContactSheet(const std::vector<Pixels>& pics, int cols, int cell)
     return sheet;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Renders every picture, or picture `only` (1-based), on up to four threads.
+void Render(const std::string& dir, int only, bool png)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: picgen <output dir> [--only N] [--png]\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    int only = 0;
-    bool png = false;
-    for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
-            only = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--png"))
-            png = true;
-    }
     const std::vector<Scene>& scenes = picgen::AllScenes();
-    if (static_cast<int>(scenes.size()) != pictures::kRewardPictureCount) {
-        std::fprintf(stderr, "picgen: %zu scenes for %d reward pictures\n", scenes.size(), pictures::kRewardPictureCount);
-        return 1;
-    }
+    if (static_cast<int>(scenes.size()) != pictures::kRewardPictureCount)
+        throw std::runtime_error(std::to_string(scenes.size()) + " scenes for " + std::to_string(pictures::kRewardPictureCount) +
+                                 " reward pictures");
     std::vector<Pixels> out(scenes.size());
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
+    std::mutex failedLock;
+    std::string failed;
     const auto worker = [&] {
         for (std::size_t n; (n = next++) < scenes.size();) {
             if (only && static_cast<int>(n) + 1 != only)
@@ -93,8 +79,8 @@ int main(int argc, char** argv)
                 if (png)
                     artkit::WriteFile(name + ".png", artkit::EncodePng(out[n]));
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "picgen: %s\n", e.what());
-                failed = true;
+                const std::scoped_lock lock(failedLock);
+                failed = e.what();
             }
         }
     };
@@ -105,12 +91,29 @@ int main(int argc, char** argv)
     worker();
     for (std::thread& t : pool)
         t.join();
-    try {
-        if (!only)
-            artkit::WriteFile(dir + "/reward-pictures.png", artkit::EncodePng(ContactSheet(out, 6, 200)));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "picgen: %s\n", e.what());
-        failed = true;
-    }
-    return failed ? 1 : 0;
+    if (!failed.empty())
+        throw std::runtime_error(failed);
+    if (!only)
+        artkit::WriteFile(dir + "/reward-pictures.png", artkit::EncodePng(ContactSheet(out, 6, 200)));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return artkit::RunTool(argc, argv, "picgen <output folder> [--only N] [--png]", [](std::span<const std::string> args) {
+        if (args.empty())
+            throw artkit::UsageError();
+        int only = 0;
+        bool png = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--only" && i + 1 < args.size())
+                only = std::stoi(args[++i]);
+            else if (args[i] == "--png")
+                png = true;
+            else
+                throw artkit::UsageError();
+        }
+        Render(artkit::OutputFolder(args.first(1)).string(), only, png);
+    });
 }

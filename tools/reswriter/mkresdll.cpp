@@ -2,13 +2,13 @@
 //   mkresdll -o <out.dll> [--language <number>] [--] <type> <name> <file> [...]
 // A type or name of digits is a number (2 = bitmap); other names are stored
 // in upper case. For type 2 a .bmp file is stored as its bare DIB.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tools/artkit/Tool.h"
 #include "tools/reswriter/ResDllWriter.h"
 
 namespace fs = std::filesystem;
@@ -30,54 +30,12 @@ std::vector<std::byte> ReadFile(const fs::path& path)
     return data;
 }
 
-int Usage()
+// Written beside the target and renamed, so a failed run never leaves a
+// half-written library behind.
+void WriteAtomically(const fs::path& output, const std::vector<std::byte>& dll)
 {
-    std::cerr << "usage: mkresdll -o <out.dll> [--language <number>] <type> <name> <file> [...]\n";
-    return 2;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    std::vector<std::string> args(argv + 1, argv + argc);
-    fs::path output;
-    std::uint16_t language = reswriter::kLangGerman;
-    fs::path temp;
-    std::size_t i = 0;
+    const fs::path temp = output.string() + ".tmp";
     try {
-        for (; i < args.size() && args[i].starts_with("-"); ++i) {
-            if (args[i] == "--") {
-                ++i;
-                break;
-            }
-            if (args[i] == "-o" && i + 1 < args.size())
-                output = args[++i];
-            else if (args[i] == "--language" && i + 1 < args.size())
-                language = static_cast<std::uint16_t>(std::stoul(args[++i], nullptr, 0));
-            else
-                return Usage();
-        }
-        if (output.empty() || (args.size() - i) % 3 != 0)
-            return Usage();
-
-        std::vector<reswriter::Resource> resources;
-        for (; i < args.size(); i += 3) {
-            reswriter::Resource r;
-            r.Type = reswriter::ParseId(args[i]);
-            r.Name = reswriter::ParseId(args[i + 1]);
-            r.Language = language;
-            r.Data = ReadFile(args[i + 2]);
-            const bool bmpFile = r.Data.size() >= 2 && r.Data[0] == std::byte{'B'} && r.Data[1] == std::byte{'M'};
-            if (r.Type == reswriter::Id{reswriter::kTypeBitmap, {}} && bmpFile)
-                r.Data = reswriter::DibFromBmpFile(r.Data);
-            resources.push_back(std::move(r));
-        }
-        const std::vector<std::byte> dll = reswriter::WriteResourceDll(resources);
-
-        // Written beside the target and renamed, so a failed run never
-        // leaves a half-written library behind.
-        temp = output.string() + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(dll.data()), static_cast<std::streamsize>(dll.size()));
@@ -85,12 +43,51 @@ int main(int argc, char** argv)
                 throw reswriter::WriteError("cannot write " + temp.string());
         }
         fs::rename(temp, output);
-    } catch (const std::exception& e) {
-        std::cerr << "mkresdll: " << e.what() << "\n";
+    } catch (...) {
         std::error_code ec;
-        if (!temp.empty())
-            fs::remove(temp, ec);
-        return 1;
+        fs::remove(temp, ec);
+        throw;
     }
-    return 0;
+}
+
+void MakeDll(std::span<const std::string> args)
+{
+    fs::path output;
+    std::uint16_t language = reswriter::kLangGerman;
+    std::size_t i = 0;
+    for (; i < args.size() && args[i].starts_with("-"); ++i) {
+        if (args[i] == "--") {
+            ++i;
+            break;
+        }
+        if (args[i] == "-o" && i + 1 < args.size())
+            output = args[++i];
+        else if (args[i] == "--language" && i + 1 < args.size())
+            language = static_cast<std::uint16_t>(std::stoul(args[++i], nullptr, 0));
+        else
+            throw artkit::UsageError();
+    }
+    if (output.empty() || (args.size() - i) % 3 != 0)
+        throw artkit::UsageError();
+
+    std::vector<reswriter::Resource> resources;
+    for (; i < args.size(); i += 3) {
+        reswriter::Resource r;
+        r.Type = reswriter::ParseId(args[i]);
+        r.Name = reswriter::ParseId(args[i + 1]);
+        r.Language = language;
+        r.Data = ReadFile(args[i + 2]);
+        const bool bmpFile = r.Data.size() >= 2 && r.Data[0] == std::byte{'B'} && r.Data[1] == std::byte{'M'};
+        if (r.Type == reswriter::Id{reswriter::kTypeBitmap, {}} && bmpFile)
+            r.Data = reswriter::DibFromBmpFile(r.Data);
+        resources.push_back(std::move(r));
+    }
+    WriteAtomically(output, reswriter::WriteResourceDll(resources));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return artkit::RunTool(argc, argv, "mkresdll -o <out.dll> [--language <number>] <type> <name> <file> [...]", MakeDll);
 }

@@ -4,9 +4,26 @@
 
 namespace soundgen {
 
+using namespace artkit;
+
 namespace {
 
 // --- instruments ---
+
+struct Vibrato {
+    double Depth = 0, Rate = 5.5, Delay = 0.1;
+};
+
+// A note that sinks to `fall` times its pitch over `glide` seconds.
+Pitch Sagging(int midi, double fall, double glide, Vibrato vibrato = {})
+{
+    return Pitch{.Freq = NoteHz(midi),
+                 .GlideTo = NoteHz(midi) * fall,
+                 .GlideTime = glide,
+                 .VibratoDepth = vibrato.Depth,
+                 .VibratoRate = vibrato.Rate,
+                 .VibratoDelay = vibrato.Delay};
+}
 
 // A glassy bell: an octave modulator whose brightness dies away quickly.
 void Glass(Track& t, double at, int midi, double amp, double decay, float pan = 0)
@@ -121,12 +138,7 @@ void Fehler(Track& t)
     AddFm(t, 0.0, 0.3, 0, Pitch{.Freq = NoteHz(63)}, e1, buzz);
     AddFm(t, 0.0, 0.3, 0, Pitch{.Freq = NoteHz(63) * 1.012}, e1, buzz);
     Envelope e2{.Attack = 0.01, .Decay = 0.3, .Sustain = 0.55, .Length = 0.85, .Release = 0.1};
-    Pitch low{.Freq = NoteHz(57),
-              .GlideTo = NoteHz(57) * 0.97,
-              .GlideTime = 0.8,
-              .VibratoDepth = 0.02,
-              .VibratoRate = 6,
-              .VibratoDelay = 0.15};
+    Pitch low = Sagging(57, 0.97, 0.8, Vibrato{.Depth = 0.02, .Rate = 6, .Delay = 0.15});
     AddFm(t, 0.36, 0.3, 0, low, e2, buzz);
     low.Freq *= 0.988;
     low.GlideTo *= 0.988;
@@ -143,17 +155,10 @@ void Vergeigt(Track& t)
     const int notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
         Envelope e{.Attack = 0.03, .Decay = 0.12, .Sustain = 0.5, .Length = 0.15, .Release = 0.03};
-        AddAdditive(t, 0.19 * i, 0.4, 0, Pitch{.Freq = NoteHz(notes[i]), .GlideTo = NoteHz(notes[i]) * 0.985, .GlideTime = 0.15},
-                    e, brass);
+        AddAdditive(t, 0.19 * i, 0.4, 0, Sagging(notes[i], 0.985, 0.15), e, brass);
     }
     Envelope last{.Attack = 0.04, .Decay = 0.3, .Sustain = 0.55, .Length = 0.36, .Release = 0.07};
-    Pitch fall{.Freq = NoteHz(64),
-               .GlideTo = NoteHz(64) * 0.96,
-               .GlideTime = 0.45,
-               .VibratoDepth = 0.025,
-               .VibratoRate = 5.5,
-               .VibratoDelay = 0.08};
-    AddAdditive(t, 0.57, 0.45, 0, fall, last, brass);
+    AddAdditive(t, 0.57, 0.45, 0, Sagging(64, 0.96, 0.45, Vibrato{.Depth = 0.025, .Rate = 5.5, .Delay = 0.08}), last, brass);
     Reverb(t, 0.15, 0.8);
 }
 

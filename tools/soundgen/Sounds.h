@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Synth.h"
 #include "WavWriter.h"
+#include "tools/artkit/Synth.h"
 
 namespace soundgen {
 
@@ -16,7 +16,7 @@ struct SoundDesign {
     double Seconds;
     WavFormat Format;
     double Peak; // of the finished sound, 1 = full scale
-    std::function<void(Track&)> Compose;
+    std::function<void(artkit::Track&)> Compose;
 };
 
 const std::vector<SoundDesign>& Sounds();

@@ -9,6 +9,8 @@
 
 namespace soundgen {
 
+using artkit::Track;
+
 using artkit::PutLe16;
 using artkit::PutLe32;
 

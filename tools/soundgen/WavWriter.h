@@ -2,7 +2,7 @@
 // Writes a track as a RIFF WAVE file with PCM samples.
 #include <filesystem>
 
-#include "Synth.h"
+#include "tools/artkit/Synth.h"
 
 namespace soundgen {
 
@@ -14,6 +14,6 @@ struct WavFormat {
 // Quantises with triangular dither that follows the signal's level, so
 // silence stays digital silence and the ends carry no hiss. Throws
 // std::runtime_error when the file cannot be written.
-void WriteWav(const std::filesystem::path& file, const Track& track, WavFormat format, std::uint32_t seed);
+void WriteWav(const std::filesystem::path& file, const artkit::Track& track, WavFormat format, std::uint32_t seed);
 
 } // namespace soundgen

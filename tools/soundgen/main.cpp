@@ -1,31 +1,19 @@
 // soundgen <output folder>: writes the game's sounds as WAVE files.
-#include <cstdio>
-#include <exception>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
 
 #include "Sounds.h"
+#include "tools/artkit/Tool.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen <output folder>\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::uint32_t seed = 1;
-    try {
+    return artkit::RunTool(argc, argv, "soundgen <output folder>", [](std::span<const std::string> args) {
+        const std::filesystem::path dir = artkit::OutputFolder(args);
+        std::uint32_t seed = 1;
         for (const auto& sound : soundgen::Sounds()) {
-            soundgen::Track track(sound.Rate, sound.Seconds);
+            artkit::Track track(sound.Rate, sound.Seconds);
             sound.Compose(track);
-            soundgen::Finish(track, sound.Peak);
+            artkit::Finish(track, sound.Peak);
             soundgen::WriteWav(dir / sound.File, track, sound.Format, seed++);
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "soundgen: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tools/artkit/Drawing.h"
+#include "tools/artkit/Noise.h"
 #include "tools/videogen/Timeline.h"
 
 // Flat colours and hard edges throughout: MS Video 1 codes a 4x4 block in one
@@ -15,7 +17,10 @@
 namespace videogen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using artkit::Clamp01;
+using artkit::kGemColours;
+using artkit::kPi;
+using artkit::Rng;
 
 const QColor kWoodA(0x8e, 0x1c, 0x18);
 const QColor kWoodB(0x7a, 0x14, 0x12);
@@ -26,23 +31,8 @@ const QColor kGoldLight(0xff, 0xec, 0x8a);
 const QColor kGoldDark(0xa8, 0x70, 0x10);
 const QColor kBrown(0x4a, 0x22, 0x04);
 
-// The seven tile colours of the game.
-const QColor kGemColours[] = {
-    QColor(0x30, 0xd8, 0xe0), QColor(0x28, 0x58, 0xe8), QColor(0xf8, 0xd8, 0x20), QColor(0xa8, 0xa8, 0xb4),
-    QColor(0x30, 0xb8, 0x38), QColor(0xe8, 0x28, 0x28), QColor(0x98, 0x38, 0xd0),
-};
 const int kBoardColours[kGems] = {0, 1, 2, 3, 4, 5, 6, 1, 2};
 
-struct Lcg {
-    std::uint32_t state;
-    double Next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
-
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 double EaseOutBack(double t)
 {
     const double c = 1.9;
@@ -57,14 +47,14 @@ void DrawWood(QPainter& p)
         p.fillRect(0, y, kWidth, plank, i % 2 ? kWoodB : kWoodA);
         p.fillRect(0, y, kWidth, 2, kSeam);
         // A few long grain strokes per plank, always in the same places.
-        Lcg rng{static_cast<std::uint32_t>(97 + i * 31)};
+        Rng rng(static_cast<std::uint64_t>(97 + i * 31));
         p.setPen(QPen(kGrain, 1));
         for (int g = 0; g < 3; ++g) {
-            const int gy = y + 6 + static_cast<int>(rng.Next() * (plank - 10));
-            const int gx = static_cast<int>(rng.Next() * 180);
-            p.drawLine(gx, gy, gx + 60 + static_cast<int>(rng.Next() * 80), gy);
+            const int gy = y + 6 + static_cast<int>(rng.U() * (plank - 10));
+            const int gx = static_cast<int>(rng.U() * 180);
+            p.drawLine(gx, gy, gx + 60 + static_cast<int>(rng.U() * 80), gy);
         }
-        const int joint = 40 + static_cast<int>(rng.Next() * 220);
+        const int joint = 40 + static_cast<int>(rng.U() * 220);
         p.fillRect(joint, y, 2, plank, kSeam);
     }
 }
@@ -222,9 +212,9 @@ void DrawCoins(QPainter& p, double t)
 {
     if (t < kRainStart)
         return;
-    Lcg rng{4711};
+    Rng rng(4711);
     for (double s = kRainStart; s < kRainEnd - 1.2; s += 0.09) {
-        const CoinPath c{s, 16 + rng.Next() * 268, 110 + rng.Next() * 70, 4 + rng.Next() * 5, 6 + rng.Next() * 3};
+        const CoinPath c{s, 16 + rng.U() * 268, 110 + rng.U() * 70, 4 + rng.U() * 5, 6 + rng.U() * 3};
         const double age = t - c.start;
         if (age < 0)
             continue;
@@ -237,12 +227,12 @@ void DrawCoins(QPainter& p, double t)
 
 void DrawSparkles(QPainter& p, double t)
 {
-    Lcg rng{1234};
+    Rng rng(1234);
     for (int i = 0; i < 14; ++i) {
-        const QPointF at(20 + rng.Next() * 260, 16 + rng.Next() * 190);
-        const double period = 0.9 + rng.Next() * 0.8;
-        const double offset = rng.Next() * period;
-        const double begin = kTitlePop - 0.3 + rng.Next() * 0.6;
+        const QPointF at(20 + rng.U() * 260, 16 + rng.U() * 190);
+        const double period = 0.9 + rng.U() * 0.8;
+        const double offset = rng.U() * period;
+        const double begin = kTitlePop - 0.3 + rng.U() * 0.6;
         if (t < begin)
             continue;
         const double phase = std::fmod(t - begin + offset, period) / period;

@@ -4,12 +4,12 @@
 //
 //   videogen <out.avi> [--frames N] [--png DIR]
 // --frames makes a shorter clip (the tests' stand-in), --png saves each frame.
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include "tools/artkit/Generator.h"
 #include "tools/videogen/Fanfare.h"
 #include "tools/videogen/Scene.h"
 #include "tools/videogen/Timeline.h"
@@ -33,8 +34,7 @@ namespace {
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
     if (err < 0)
         av_strerror(err, text, sizeof text);
-    std::fprintf(stderr, "videogen: %s %s\n", what, text);
-    std::exit(1);
+    throw std::runtime_error(std::string(what) + " " + text);
 }
 
 struct Encoder {
@@ -114,28 +114,8 @@ void ToRgb555(const QImage& image, AVFrame* frame)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void Render(const char* out, int frames, const QString& pngDir)
 {
-    const char* out = argc > 1 ? argv[1] : nullptr;
-    int frames = kFrames;
-    QString pngDir;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--frames") == 0)
-            frames = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--png") == 0)
-            pngDir = QString::fromLocal8Bit(argv[i + 1]);
-        else
-            out = nullptr;
-    }
-    if (!out || frames < 1 || frames > 10000) {
-        std::fprintf(stderr, "usage: videogen <out.avi> [--frames N] [--png DIR]\n");
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for the title
-
     AVFormatContext* oc = nullptr;
     if (int err = avformat_alloc_output_context2(&oc, nullptr, "avi", out); err < 0)
         Fail("no AVI muxer", err);
@@ -186,5 +166,28 @@ int main(int argc, char** argv)
     avcodec_free_context(&audio.ctx);
     avio_closep(&oc->pb);
     avformat_free_context(oc);
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Qt for the title's fonts.
+    return artkit::RunPainter(argc, argv, "videogen <out.avi> [--frames N] [--png DIR]", [](std::span<const std::string> args) {
+        if (args.empty() || args.size() % 2 == 0)
+            throw artkit::UsageError();
+        int frames = kFrames;
+        QString pngDir;
+        for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+            if (args[i] == "--frames")
+                frames = std::atoi(args[i + 1].c_str());
+            else if (args[i] == "--png")
+                pngDir = QString::fromStdString(args[i + 1]);
+            else
+                throw artkit::UsageError();
+        }
+        if (frames < 1 || frames > 10000)
+            throw artkit::UsageError();
+        Render(args[0].c_str(), frames, pngDir);
+    });
 }

@@ -70,6 +70,24 @@ TEST_F(MediaPlayer, PlaysToTheEndIntoTheDisplayAndNotifiesSuccess)
     EXPECT_EQ(notes_.size(), 1u);
 }
 
+// The surface lives in the display control; a display that goes first takes
+// it along and leaves the player nothing to delete.
+TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)
+{
+    TMediaPlayer player(nullptr);
+    player.DeviceType = platform::dtAVIVideo;
+    player.FileName = WriteClip(ShortClip());
+    {
+        QWidget display;
+        player.Display = &display;
+        player.Open();
+        ASSERT_NE(display.findChild<QWidget*>(), nullptr);
+    }
+    EXPECT_TRUE(player.CurrentFrame().isNull());
+    player.Close();
+    EXPECT_FALSE(player.DeviceOpen());
+}
+
 TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
 {
     TMediaPlayer player(nullptr);

@@ -1,11 +1,11 @@
 #pragma once
-// A small deterministic synthesiser for the game's sounds: stereo float
+// A small deterministic synthesiser for the generated sounds: stereo float
 // tracks, FM and additive voices with envelopes, filtered noise, and a
 // Schroeder reverb. The same inputs always give the same samples.
 #include <cstdint>
 #include <vector>
 
-namespace soundgen {
+namespace artkit {
 
 struct Track {
     Track(int rate, double seconds);
@@ -71,4 +71,4 @@ void Finish(Track& track, double peak, double fadeIn = 0.002, double fadeOut = 0
 
 double NoteHz(int midi);
 
-} // namespace soundgen
+} // namespace artkit

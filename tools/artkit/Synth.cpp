@@ -1,10 +1,10 @@
-#include "Synth.h"
+#include "tools/artkit/Synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace soundgen {
+namespace artkit {
 
 namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -209,4 +209,4 @@ void Finish(Track& track, double peak, double fadeIn, double fadeOut)
 
 double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
-} // namespace soundgen
+} // namespace artkit
