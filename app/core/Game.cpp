@@ -1,5 +1,6 @@
 #include "app/core/Game.h"
 
+#include "app/core/Deal.h"
 #include "app/core/Hint.h"
 
 namespace chromalia {
@@ -35,11 +36,12 @@ void Game::SetPuzzle()
 {
     state_.MovesLeft = state_.PracticeMode() ? 0 : state_.MovesPerRound;
     view_.ShowCounter(Counter::Moves, state_.MovesLeft);
-    for (int cell = 1; cell <= kCells; ++cell) {
-        state_.TargetColors[cell] = random_.Uniform(1, kColours);
-        state_.FieldColors[cell] = random_.Uniform(1, kColours);
-    }
+    // Practice has no budget to fit, so it takes every deal.
+    const Deal deal = DealWithin(random_, state_.OnlySolvable ? state_.MovesPerRound : 0);
+    state_.TargetColors = deal.target;
+    state_.FieldColors = deal.field;
     state_.SwapTurn = true;
+    history_.Start(state_);
     view_.UpdateBoard(state_, ui_);
 }
 
@@ -131,13 +133,17 @@ void Game::Execute(const Move& move)
     case Move::Kind::Cancel: view_.playwave("Undo"); break;
     case Move::Kind::Swap: view_.playwave("Change"); break;
     case Move::Kind::Recolour: view_.playwave("Colors"); break;
+    case Move::Kind::Undo: view_.playwave("Undo"); break;
+    case Move::Kind::Redo: view_.playwave(history_.RedoIsSwap() ? "Change" : "Colors"); break;
     }
     ApplyMove(state_, move);
+    ApplyHistoryMove(state_, history_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
     ui_.BlinkHidden = state_.TileSelected;
     view_.UpdateBoard(state_, ui_);
     if (move.kind != Move::Kind::Swap && move.kind != Move::Kind::Recolour)
         return;
+    history_.Record(state_);
     if (!state_.PracticeMode())
         view_.ShowCounter(Counter::Moves, state_.MovesLeft);
     Status();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/core/GameState.h"
+#include "app/core/History.h"
 #include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
@@ -73,6 +74,16 @@ public:
     // Menu commands.
     void Neu();
     void ChooseDifficulty(int tag);
+    // From the next deal on, a scored round is dealt again until it can be
+    // won within its budget; the round on the board stays as it is.
+    void SetOnlySolvable(bool on) { state_.OnlySolvable = on; }
+    // Practice only: the last completed move taken back, back to the deal,
+    // and made again; a selected tile is cancelled first. Nothing in a scored
+    // round or when there is nothing to take back or make again.
+    void Undo() { Execute(InterpretUndo(state_, history_)); }
+    void Redo() { Execute(InterpretRedo(state_, history_)); }
+    bool CanUndo() const { return InterpretUndo(state_, history_).kind == Move::Kind::Undo; }
+    bool CanRedo() const { return InterpretRedo(state_, history_).kind == Move::Kind::Redo; }
 
     // Input: a mouse-button release on field cell `cell`, interpreted and
     // carried out.
@@ -100,6 +111,7 @@ private:
     Random& random_;
     GameState state_{};
     UiState ui_{};
+    History history_;
 };
 
 } // namespace chromalia

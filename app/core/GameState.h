@@ -33,6 +33,8 @@ struct GameState {
     bool SwapTurn = false;
     bool TileSelected = false;
     std::int32_t SelectedTile = 0;
+    // Scored rounds are dealt only when they can be won within the budget.
+    bool OnlySolvable = false;
     std::string DataDir;
     std::string HighscorePath;
     std::string SettingsPath;

@@ -42,7 +42,9 @@ void ApplyMove(GameState& state, const Move& move)
         return;
     switch (move.kind) {
     case Move::Kind::None:
-    case Move::Kind::Wrong: return;
+    case Move::Kind::Wrong:
+    case Move::Kind::Undo:
+    case Move::Kind::Redo: return;
     case Move::Kind::Select:
         state.SelectedTile = move.cell;
         state.TileSelected = true;

@@ -16,6 +16,8 @@ struct Move {
         Swap,     // second tile of a swap
         Recolour, // next colour on one tile
         Wrong,    // the other kind of move is due: refused with a sound
+        Undo,     // practice: back to the position before the last move
+        Redo,     // practice: the move undone last, made again
     };
     Kind kind = Kind::None;
     int cell = 0;  // the tile acted on
@@ -40,7 +42,8 @@ Move InterpretMove(const GameState& state, int cell, MouseButton button);
 Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton button);
 
 // Applies a move to the board: colours, turn, selection and the move count
-// (not in practice). None and Wrong change nothing.
+// (not in practice). None and Wrong change nothing; Undo and Redo take the
+// round's history (ApplyHistoryMove) and change nothing here.
 void ApplyMove(GameState& state, const Move& move);
 
 // Whether field tile `cell` shows now: only the selected tile, in the hidden
