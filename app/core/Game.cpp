@@ -41,7 +41,7 @@ void Game::SetPuzzle()
     state_.TargetColors = deal.target;
     state_.FieldColors = deal.field;
     state_.SwapTurn = true;
-    history_.Start(state_);
+    state_.History.Start({state_.FieldColors, state_.SwapTurn});
     view_.UpdateBoard(state_, ui_);
 }
 
@@ -134,16 +134,14 @@ void Game::Execute(const Move& move)
     case Move::Kind::Swap: view_.playwave("Change"); break;
     case Move::Kind::Recolour: view_.playwave("Colors"); break;
     case Move::Kind::Undo: view_.playwave("Undo"); break;
-    case Move::Kind::Redo: view_.playwave(history_.RedoIsSwap() ? "Change" : "Colors"); break;
+    case Move::Kind::Redo: view_.playwave(state_.History.RedoIsSwap() ? "Change" : "Colors"); break;
     }
     ApplyMove(state_, move);
-    ApplyHistoryMove(state_, history_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
     ui_.BlinkHidden = state_.TileSelected;
     view_.UpdateBoard(state_, ui_);
     if (move.kind != Move::Kind::Swap && move.kind != Move::Kind::Recolour)
         return;
-    history_.Record(state_);
     if (!state_.PracticeMode())
         view_.ShowCounter(Counter::Moves, state_.MovesLeft);
     Status();

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "app/core/GameState.h"
-#include "app/core/History.h"
 #include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
@@ -80,10 +79,8 @@ public:
     // Practice only: the last completed move taken back, back to the deal,
     // and made again; a selected tile is cancelled first. Nothing in a scored
     // round or when there is nothing to take back or make again.
-    void Undo() { Execute(InterpretUndo(state_, history_)); }
-    void Redo() { Execute(InterpretRedo(state_, history_)); }
-    bool CanUndo() const { return InterpretUndo(state_, history_).kind == Move::Kind::Undo; }
-    bool CanRedo() const { return InterpretRedo(state_, history_).kind == Move::Kind::Redo; }
+    void Undo() { Execute(InterpretUndo(state_)); }
+    void Redo() { Execute(InterpretRedo(state_)); }
 
     // Input: a mouse-button release on field cell `cell`, interpreted and
     // carried out.
@@ -111,7 +108,6 @@ private:
     Random& random_;
     GameState state_{};
     UiState ui_{};
-    History history_;
 };
 
 } // namespace chromalia

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/History.h"
+
 namespace chromalia {
 
 inline constexpr int kCells = 9;
@@ -35,6 +37,8 @@ struct GameState {
     std::int32_t SelectedTile = 0;
     // Scored rounds are dealt only when they can be won within the budget.
     bool OnlySolvable = false;
+    // The round's positions so far, for undo and redo in practice.
+    MoveHistory History;
     std::string DataDir;
     std::string HighscorePath;
     std::string SettingsPath;

@@ -2,59 +2,35 @@
 
 namespace chromalia {
 
-void History::Start(const GameState& state)
+void MoveHistory::Start(const Position& dealt)
 {
-    positions_.clear();
+    positions_.assign(1, dealt);
     current_ = 0;
-    positions_.push_back({state.FieldColors, state.SwapTurn});
 }
 
-void History::Record(const GameState& state)
+void MoveHistory::Record(const Position& position)
 {
     if (positions_.empty()) {
-        Start(state);
+        Start(position);
         return;
     }
     positions_.resize(current_ + 1);
-    positions_.push_back({state.FieldColors, state.SwapTurn});
+    positions_.push_back(position);
     ++current_;
 }
 
-bool History::Step(int by, GameState& state)
+const MoveHistory::Position* MoveHistory::Undo()
 {
-    if (by < 0 ? !CanUndo() : !CanRedo())
-        return false;
-    current_ = by < 0 ? current_ - 1 : current_ + 1;
-    const Position& p = positions_[current_];
-    state.FieldColors = p.field;
-    state.SwapTurn = p.swapTurn;
-    state.TileSelected = false;
-    state.SelectedTile = -1;
-    return true;
+    if (!CanUndo())
+        return nullptr;
+    return &positions_[--current_];
 }
 
-namespace {
-
-bool HistoryAllowed(const GameState& state) { return state.GameRunning && state.PracticeMode(); }
-
-} // namespace
-
-Move InterpretUndo(const GameState& state, const History& history)
+const MoveHistory::Position* MoveHistory::Redo()
 {
-    return HistoryAllowed(state) && history.CanUndo() ? Move{Move::Kind::Undo} : Move{};
-}
-
-Move InterpretRedo(const GameState& state, const History& history)
-{
-    return HistoryAllowed(state) && history.CanRedo() ? Move{Move::Kind::Redo} : Move{};
-}
-
-void ApplyHistoryMove(GameState& state, History& history, const Move& move)
-{
-    if (move.kind == Move::Kind::Undo)
-        history.Undo(state);
-    else if (move.kind == Move::Kind::Redo)
-        history.Redo(state);
+    if (!CanRedo())
+        return nullptr;
+    return &positions_[++current_];
 }
 
 } // namespace chromalia

@@ -7,6 +7,19 @@ namespace {
 
 bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
 
+bool HistoryAllowed(const GameState& state) { return state.GameRunning && state.PracticeMode(); }
+
+// Puts a position of the history on the board; a selection ends with it.
+void StepHistory(GameState& state, const MoveHistory::Position* position)
+{
+    if (!position)
+        return;
+    state.FieldColors = position->field;
+    state.SwapTurn = position->swapTurn;
+    state.TileSelected = false;
+    state.SelectedTile = -1;
+}
+
 } // namespace
 
 MouseButton DueButton(const GameState& state) { return state.SwapTurn ? MouseButton::Left : MouseButton::Right; }
@@ -36,8 +49,22 @@ Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton 
     return InterpretMove(state, cell, button);
 }
 
+Move InterpretUndo(const GameState& state)
+{
+    return HistoryAllowed(state) && state.History.CanUndo() ? Move{Move::Kind::Undo} : Move{};
+}
+
+Move InterpretRedo(const GameState& state)
+{
+    return HistoryAllowed(state) && state.History.CanRedo() ? Move{Move::Kind::Redo} : Move{};
+}
+
 void ApplyMove(GameState& state, const Move& move)
 {
+    if (move.kind == Move::Kind::Undo || move.kind == Move::Kind::Redo) {
+        StepHistory(state, move.kind == Move::Kind::Undo ? state.History.Undo() : state.History.Redo());
+        return;
+    }
     if (!IsCell(move.cell) || (move.kind == Move::Kind::Swap && !IsCell(move.other)))
         return;
     switch (move.kind) {
@@ -64,6 +91,7 @@ void ApplyMove(GameState& state, const Move& move)
         state.SwapTurn = true;
         break;
     }
+    state.History.Record({state.FieldColors, state.SwapTurn});
     if (!state.PracticeMode())
         --state.MovesLeft;
 }

@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::uint64_t kSeed = 2024;
 
+bool CanUndo(const GameState& st) { return chromalia::InterpretUndo(st).kind == chromalia::Move::Kind::Undo; }
+bool CanRedo(const GameState& st) { return chromalia::InterpretRedo(st).kind == chromalia::Move::Kind::Redo; }
+
 struct Fixture {
     FakeView view;
     Random random{kSeed};
@@ -167,8 +170,8 @@ struct Practice : Fixture {
         EXPECT_EQ(st.SwapTurn, swapTurn);
         EXPECT_FALSE(st.TileSelected);
         EXPECT_EQ(st.SelectedTile, -1);
-        EXPECT_EQ(game.CanUndo(), canUndo);
-        EXPECT_EQ(game.CanRedo(), canRedo);
+        EXPECT_EQ(CanUndo(st), canUndo);
+        EXPECT_EQ(CanRedo(st), canRedo);
         EXPECT_TRUE(view.Shown(1) && view.Shown(2) && view.Shown(4));
         EXPECT_EQ(view.tiles["s1"], field[1]); // drawn, not only changed
     }
@@ -264,7 +267,7 @@ TEST(UndoRedo, ScoredRoundsAndIdleGamesKeepTheirMoves)
         f.game.MouseUp(4, MouseButton::Right);
         const GameState before = f.st;
         const std::size_t sounds = f.view.sounds.size();
-        EXPECT_FALSE(f.game.CanUndo());
+        EXPECT_FALSE(CanUndo(f.st));
         f.game.Undo();
         f.game.Redo();
         EXPECT_EQ(f.st.FieldColors, kSwapped14Recoloured4);
@@ -279,8 +282,8 @@ TEST(UndoRedo, ScoredRoundsAndIdleGamesKeepTheirMoves)
     Game idle{view, random};
     idle.InitialValues();
     idle.ChooseDifficulty(chromalia::kPracticeTag);
-    EXPECT_FALSE(idle.CanUndo());
-    EXPECT_FALSE(idle.CanRedo());
+    EXPECT_FALSE(CanUndo(idle.State()));
+    EXPECT_FALSE(CanRedo(idle.State()));
 }
 
 // After undoing, the hint leads from the position on the board: following it
@@ -307,8 +310,8 @@ TEST(UndoRedo, TheHintFollowsAnUndoneBoard)
         moves += s == "Change" || s == "Colors";
     EXPECT_EQ(p.view.log.front(), "StopSound"); // won
     EXPECT_EQ(moves, shortest);
-    EXPECT_FALSE(p.game.CanUndo());
-    EXPECT_FALSE(p.game.CanRedo());
+    EXPECT_FALSE(CanUndo(p.st));
+    EXPECT_FALSE(CanRedo(p.st));
 }
 
 } // namespace
