@@ -37,7 +37,6 @@
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Screen.h"
 
-using chromalia::Counter;
 using chromalia::TileKind;
 using platform::PictureControl;
 
@@ -112,8 +111,8 @@ TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
     setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 11));
     BuildControls();
     BuildMenu();
-    // Named for the screen reader from the start: empty sockets until the deal.
-    UpdateAccessibleBoard(game_.State(), game_.Ui());
+    // Empty sockets until the deal, named so for the screen reader.
+    Redraw(game_.State(), game_.Ui());
     platform::Guard([this] { FormCreate(); });
 }
 
@@ -198,8 +197,6 @@ void TForm1::BuildControls()
     ppunkte = makePanel("ppunkte", 72);
     pleben = makePanel("pleben", 312);
     pzuege = makePanel("pzuege", 584);
-    for (const Counter c : {Counter::Points, Counter::Lives, Counter::Moves})
-        ShowCounter(c, 0);
 
     // Ticks only matter while a tile is selected, so the timer sleeps until
     // then and an idle game wakes nothing.
@@ -294,24 +291,20 @@ void TForm1::FormCreate()
     }
     helpFile_ = QStringLiteral("Chromalia.hlp");
 
-    chromalia::GameState& st = game_.State();
     bool initialised = false;
     try {
-        chromalia::DataFiles files = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
+        files_ = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
             platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
-        st.DataDir = std::move(files.DataDir);
-        st.HighscorePath = std::move(files.HighscorePath);
-        st.SettingsPath = std::move(files.SettingsPath);
-        platform::IniFile(st.SettingsPath).RemoveLeftovers();
+        platform::IniFile(files_.SettingsPath).RemoveLeftovers();
 
-        if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
-            highscore::CreateDefaultHighscoreFile(st.HighscorePath);
+        if (std::error_code ec; !std::filesystem::exists(files_.HighscorePath, ec))
+            highscore::CreateDefaultHighscoreFile(files_.HighscorePath);
 
-        st.PictureNumber = ReadLastPicture(st.SettingsPath);
-        game_.InitialValues();
+        const int pictureNumber = ReadLastPicture(files_.SettingsPath);
+        game_.StartWith(pictureNumber);
         initialised = true;
-        ShowTitts();
+        ShowTitts(pictureNumber);
     } catch (...) {
         // The failed step's error box follows; the game itself must still be
         // playable with its budget and a seeded generator.
@@ -374,10 +367,8 @@ bool TForm1::FieldKey(const QKeyEvent& event)
 
 void TForm1::FormActivate()
 {
-    chromalia::GameState& st = game_.State();
-    if (!st.FirstActivation)
+    if (!game_.TakeFirstActivation())
         return;
-    st.FirstActivation = false;
     info::ShowInfoWindow(this, SoundOn());
 }
 
@@ -389,12 +380,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose(QCloseEvent* event)
 {
-    const chromalia::GameState& st = game_.State();
     try {
         // Without a data folder (its error was shown at start-up) there is
         // nowhere to save to.
-        if (!st.SettingsPath.empty())
-            platform::IniFile(st.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, st.PictureNumber);
+        if (!files_.SettingsPath.empty())
+            platform::IniFile(files_.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, game_.State().PictureNumber);
     } catch (const platform::Exception&) {
         // The player must still be able to leave when the settings cannot be
         // saved: report it, then ask as usual.
@@ -409,13 +399,7 @@ void TForm1::FormClose(QCloseEvent* event)
 
 void TForm1::Neu1Click() { game_.Neu(); }
 
-void TForm1::Leicht1Click(QAction* item)
-{
-    // The action group has already moved the mark; it belongs where it was
-    // until the player has agreed.
-    MarkDifficulty(game_.State().MovesPerRound);
-    game_.ChooseDifficulty(item->data().toInt());
-}
+void TForm1::Leicht1Click(QAction* item) { game_.ChooseDifficulty(item->data().toInt()); }
 
 void TForm1::Beenden1Click() { close(); }
 
@@ -423,7 +407,7 @@ void TForm1::Tipp1Click() { game_.ShowHint(); }
 
 void TForm1::Highscoreanzeigen1Click()
 {
-    highscore::ShowHighscoreWindow(this, game_.State().HighscorePath, highscore::LibrarySounds(SoundOn()));
+    highscore::ShowHighscoreWindow(this, files_.HighscorePath, highscore::LibrarySounds(SoundOn()));
 }
 
 void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
@@ -432,10 +416,7 @@ void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, So
 
 void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
 
-void TForm1::Soundeffekte1Click()
-{
-    // The menu item toggles its own mark; that mark is the switch.
-}
+void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
 void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
 {
@@ -449,18 +430,9 @@ void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
 
 void TForm1::Timer1Timer() { game_.Timer1Timer(); }
 
-void TForm1::MarkDifficulty(int tag)
-{
-    for (QAction* action : difficulty_->actions())
-        if (action->data().toInt() == tag) {
-            action->setChecked(true);
-            return;
-        }
-}
-
 PictureControl* TForm1::Tile(TileKind kind, int cell) const
 {
-    if (cell < 1 || cell > chromalia::kCells)
+    if (!chromalia::IsCell(cell))
         return nullptr;
     return kind == TileKind::Target ? v_[cell] : s_[cell];
 }
@@ -468,7 +440,7 @@ PictureControl* TForm1::Tile(TileKind kind, int cell) const
 void TForm1::ShowColour(TileKind kind, int cell, int code)
 {
     PictureControl* tile = Tile(kind, cell);
-    if (!tile || code < 1 || code > chromalia::kColours)
+    if (!tile || !chromalia::IsColour(code))
         return;
     // Redrawn after every move and blink: a tile already showing this gem
     // keeps it untouched.
@@ -477,8 +449,8 @@ void TForm1::ShowColour(TileKind kind, int cell, int code)
     tile->CopyPictureFrom(*legend_[code]);
 }
 
-// The one place where the board becomes pictures.
-void TForm1::UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui)
+// The one place where the state becomes pictures, captions and marks.
+void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState& ui)
 {
     for (int cell = 1; cell <= chromalia::kCells; ++cell) {
         ShowColour(TileKind::Target, cell, state.TargetColors[cell]);
@@ -491,16 +463,31 @@ void TForm1::UpdateBoard(const chromalia::GameState& state, const chromalia::UiS
     else if (!Timer1->isActive())
         Timer1->start();
 
-    const bool focusShown = ui.FocusShown && ui.FocusCell >= 1 && ui.FocusCell <= chromalia::kCells;
-    const bool hintShown = ui.HintCell >= 1 && ui.HintCell <= chromalia::kCells;
-    marks_->SetMarks(focusShown ? s_[ui.FocusCell]->geometry() : QRect(), hintShown ? s_[ui.HintCell]->geometry() : QRect());
+    const int ring = ui.RingCell();
+    const bool hintShown = chromalia::IsCell(ui.HintCell);
+    marks_->SetMarks(ring ? s_[ring]->geometry() : QRect(), hintShown ? s_[ui.HintCell]->geometry() : QRect());
     // Each hint keeps its mark for the same moment.
     if (!hintShown)
         hintTimer_->stop();
     else if (!hintTimer_->isActive())
         hintTimer_->start();
     Tipp1->setEnabled(state.GameRunning && state.PracticeMode());
+
+    DrawCounter(*ppunkte, QStringLiteral("Punkte"), state.Points);
+    DrawCounter(*pleben, QStringLiteral("Leben"), state.Lives);
+    DrawCounter(*pzuege, QStringLiteral("Züge"), state.MovesLeft);
+    DrawMenuMarks(state);
     UpdateAccessibleBoard(state, ui);
+}
+
+void TForm1::DrawMenuMarks(const chromalia::GameState& state)
+{
+    // A budget no item carries leaves the mark where it is.
+    for (QAction* action : difficulty_->actions())
+        if (action->data().toInt() == state.MovesPerRound && !action->isChecked())
+            action->setChecked(true);
+    if (Soundeffekte1->isChecked() != state.SoundEffects)
+        Soundeffekte1->setChecked(state.SoundEffects);
 }
 
 void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui)
@@ -512,7 +499,7 @@ void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chro
             widget->setAccessibleName(name);
     };
     auto colour = [](int code) {
-        return code >= 1 && code <= chromalia::kColours ? QString::fromUtf8(kColourNames[code]) : QStringLiteral("leer");
+        return chromalia::IsColour(code) ? QString::fromUtf8(kColourNames[code]) : QStringLiteral("leer");
     };
     const QString due = !state.GameRunning ? QString()
                         : state.SwapTurn   ? QStringLiteral("Tauschen ist an der Reihe")
@@ -528,25 +515,21 @@ void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chro
         if (s_[cell]->accessibleDescription() != due)
             s_[cell]->setAccessibleDescription(due);
     }
-    const bool focusShown = ui.FocusShown && ui.FocusCell >= 1 && ui.FocusCell <= chromalia::kCells;
+    const int ring = ui.RingCell();
     for (int cell = 1; cell <= chromalia::kCells; ++cell)
-        if (!focusShown || cell != ui.FocusCell)
+        if (cell != ring)
             app_ui::SetAccessibleFocus(*s_[cell], false);
-    if (focusShown)
-        app_ui::SetAccessibleFocus(*s_[ui.FocusCell], true);
+    if (ring)
+        app_ui::SetAccessibleFocus(*s_[ring], true);
 }
 
-void TForm1::ShowCounter(Counter counter, int value)
+void TForm1::DrawCounter(platform::BevelPanel& panel, const QString& label, int value)
 {
-    platform::BevelPanel* panel = counter == Counter::Points ? ppunkte : counter == Counter::Lives ? pleben : pzuege;
-    panel->SetCaption(QString::number(value));
-    const QString label = counter == Counter::Points  ? QStringLiteral("Punkte")
-                          : counter == Counter::Lives ? QStringLiteral("Leben")
-                                                      : QStringLiteral("Züge");
+    panel.SetCaption(QString::number(value));
     // Setting the name tells the reader that it changed.
     const QString name = QStringLiteral("%1: %2").arg(label).arg(value);
-    if (panel->accessibleName() != name)
-        panel->setAccessibleName(name);
+    if (panel.accessibleName() != name)
+        panel.setAccessibleName(name);
 }
 
 bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)
@@ -568,22 +551,23 @@ void TForm1::ResetCursor()
     unsetCursor();
 }
 
-bool TForm1::SoundOn() const { return Soundeffekte1->isChecked(); }
+bool TForm1::SoundOn() const { return game_.State().SoundEffects; }
 
-void TForm1::playwave(std::string_view name) { media::PlayWave(name, SoundOn(), platform::ProgramModule()); }
+// The game asks for a sound only while sound effects are on.
+void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platform::ProgramModule()); }
 
 void TForm1::StopSound() { media::StopSound(); }
 
 void TForm1::ShowVictoryScreen() { ::ShowVictoryScreen(this); }
 
-void TForm1::ShowTitts()
+void TForm1::ShowTitts(int pictureNumber)
 {
-    pictures::ShowRewardPicture(game_.State().PictureNumber, reward_, *ThumbView1);
+    pictures::ShowRewardPicture(pictureNumber, reward_, *ThumbView1);
     BKG->SetPicture(reward_);
 }
 
-void TForm1::InsertHighscore(int points, const std::string& highscorePath)
+void TForm1::InsertHighscore(int points)
 {
     highscore::QtHighscoreDialogs dialogs(this);
-    highscore::InsertHighscore(points, highscorePath, dialogs);
+    highscore::InsertHighscore(points, files_.HighscorePath, dialogs);
 }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include "app/core/DataDirectory.h"
 #include "app/core/Game.h"
 #include "platform/base/Bitmap.h"
 
@@ -44,6 +45,9 @@ public:
     bool Terminated() const { return terminated_; }
 
     chromalia::Game& Game() { return game_; }
+    // Where this run keeps its settings and highscore files; empty when
+    // start-up could not find a place.
+    const chromalia::DataFiles& Files() const { return files_; }
     QString HelpFile() const { return helpFile_; }
 
     // Menu handlers.
@@ -70,17 +74,15 @@ public:
     const platform::Bitmap& RewardPicture() const { return reward_; }
 
     // chromalia::GameView
-    void MarkDifficulty(int tag) override;
-    void UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui) override;
-    void ShowCounter(chromalia::Counter counter, int value) override;
+    void Redraw(const chromalia::GameState& state, const chromalia::UiState& ui) override;
     bool Ask(chromalia::QuestionKind kind, const std::string& text) override;
     void Inform(const std::string& text) override;
     void ResetCursor() override;
     void playwave(std::string_view name) override;
     void StopSound() override;
     void ShowVictoryScreen() override;
-    void ShowTitts() override;
-    void InsertHighscore(int points, const std::string& highscorePath) override;
+    void ShowTitts(int pictureNumber) override;
+    void InsertHighscore(int points) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -95,12 +97,15 @@ private:
     void FormClose(QCloseEvent* event);
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
     bool SoundOn() const;
+    void DrawMenuMarks(const chromalia::GameState& state);
+    void DrawCounter(platform::BevelPanel& panel, const QString& label, int value);
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
     const platform::SystemQueries& system_;
     chromalia::Random random_;
     chromalia::Game game_;
     bool terminated_ = false;
+    chromalia::DataFiles files_;
     QString helpFile_;
     platform::Bitmap reward_;
 

@@ -1,5 +1,7 @@
 #include "app/core/Game.h"
 
+#include <utility>
+
 #include "app/core/Deal.h"
 #include "app/core/Hint.h"
 
@@ -22,6 +24,12 @@ Scoring ScoringFor(int movesPerRound)
     }
 }
 
+void Game::StartWith(int pictureNumber)
+{
+    state_.PictureNumber = pictureNumber;
+    InitialValues();
+}
+
 void Game::InitialValues()
 {
     state_.Points = 0;
@@ -32,17 +40,18 @@ void Game::InitialValues()
     state_.TileSelected = false;
 }
 
+bool Game::TakeFirstActivation() { return std::exchange(state_.FirstActivation, false); }
+
 void Game::SetPuzzle()
 {
     state_.MovesLeft = state_.PracticeMode() ? 0 : state_.MovesPerRound;
-    view_.ShowCounter(Counter::Moves, state_.MovesLeft);
     // Practice has no budget to fit, so it takes every deal.
     const Deal deal = DealWithin(random_, state_.OnlySolvable ? state_.MovesPerRound : 0);
     state_.TargetColors = deal.target;
     state_.FieldColors = deal.field;
     state_.SwapTurn = true;
     state_.History.Start({state_.FieldColors, state_.SwapTurn});
-    view_.UpdateBoard(state_, ui_);
+    Redraw();
 }
 
 int Game::Sortiert() const
@@ -59,12 +68,9 @@ void Game::Neu()
         return;
     state_.GameRunning = true;
     state_.Lives = 5;
-    view_.ShowCounter(Counter::Lives, state_.Lives);
     state_.Points = 0;
-    view_.ShowCounter(Counter::Points, state_.Points);
     state_.MovesLeft = state_.MovesPerRound;
-    view_.ShowCounter(Counter::Moves, state_.MovesLeft);
-    // The selection ends and its tile shows again; SetPuzzle draws the board.
+    // The selection ends and its tile shows again; SetPuzzle draws it all.
     state_.TileSelected = false;
     state_.SelectedTile = -1;
     ui_.BlinkHidden = false;
@@ -74,16 +80,38 @@ void Game::Neu()
 
 void Game::ChooseDifficulty(int tag)
 {
-    if (state_.GameRunning &&
-        !view_.Ask(QuestionKind::Warning, "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
-                                          "abgebrochen und ein neues begonnen.\n\nFortfahren?"))
-        return;
-    view_.MarkDifficulty(tag);
+    if (state_.GameRunning) {
+        // Whatever the menu shows by now, the difficulty in force stays marked
+        // until the player has agreed.
+        Redraw();
+        if (!view_.Ask(QuestionKind::Warning, "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
+                                              "abgebrochen und ein neues begonnen.\n\nFortfahren?"))
+            return;
+    }
     state_.MovesPerRound = tag;
+    Redraw();
     if (state_.GameRunning) {
         state_.GameRunning = false;
         Neu();
     }
+}
+
+void Game::ToggleSoundEffects()
+{
+    state_.SoundEffects = !state_.SoundEffects;
+    Redraw();
+}
+
+void Game::SetOnlySolvable(bool on)
+{
+    state_.OnlySolvable = on;
+    Redraw();
+}
+
+void Game::Sound(std::string_view name)
+{
+    if (state_.SoundEffects)
+        view_.playwave(name);
 }
 
 void Game::MouseUp(int cell, MouseButton button) { Execute(Interpret(state_, ui_, cell, button)); }
@@ -98,7 +126,7 @@ void Game::KeyPress(const KeyInput& key)
     ui_.FocusCell = action.focus;
     if (moved || ui_.HintCell != 0) {
         ui_.HintCell = 0;
-        view_.UpdateBoard(state_, ui_);
+        Redraw();
     }
     Execute(action.move);
 }
@@ -108,12 +136,12 @@ void Game::ShowHint()
     if (!state_.GameRunning || !state_.PracticeMode())
         return;
     const int cell = HintCell(state_);
-    if (cell < 1 || cell > kCells)
+    if (!IsCell(cell))
         return;
     ui_.FocusCell = cell;
     ui_.FocusShown = true;
     ui_.HintCell = cell;
-    view_.UpdateBoard(state_, ui_);
+    Redraw();
 }
 
 void Game::ClearHint()
@@ -121,38 +149,35 @@ void Game::ClearHint()
     if (ui_.HintCell == 0)
         return;
     ui_.HintCell = 0;
-    view_.UpdateBoard(state_, ui_);
+    Redraw();
 }
 
 void Game::Execute(const Move& move)
 {
     switch (move.kind) {
     case Move::Kind::None: return;
-    case Move::Kind::Wrong: view_.playwave("Fehler"); return;
-    case Move::Kind::Select: view_.playwave("Select"); break;
-    case Move::Kind::Cancel: view_.playwave("Undo"); break;
-    case Move::Kind::Swap: view_.playwave("Change"); break;
-    case Move::Kind::Recolour: view_.playwave("Colors"); break;
-    case Move::Kind::Undo: view_.playwave("Undo"); break;
-    case Move::Kind::Redo: view_.playwave(state_.History.RedoIsSwap() ? "Change" : "Colors"); break;
+    case Move::Kind::Wrong: Sound("Fehler"); return;
+    case Move::Kind::Select: Sound("Select"); break;
+    case Move::Kind::Cancel: Sound("Undo"); break;
+    case Move::Kind::Swap: Sound("Change"); break;
+    case Move::Kind::Recolour: Sound("Colors"); break;
+    case Move::Kind::Undo: Sound("Undo"); break;
+    case Move::Kind::Redo: Sound(state_.History.RedoIsSwap() ? "Change" : "Colors"); break;
     }
     ApplyMove(state_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
     ui_.BlinkHidden = state_.TileSelected;
-    view_.UpdateBoard(state_, ui_);
-    if (move.kind != Move::Kind::Swap && move.kind != Move::Kind::Recolour)
-        return;
-    if (!state_.PracticeMode())
-        view_.ShowCounter(Counter::Moves, state_.MovesLeft);
-    Status();
+    Redraw();
+    if (move.kind == Move::Kind::Swap || move.kind == Move::Kind::Recolour)
+        Status();
 }
 
 void Game::Timer1Timer()
 {
-    if (state_.SelectedTile < 1 || state_.SelectedTile > kCells)
+    if (!IsCell(state_.SelectedTile))
         return;
     ui_.BlinkHidden = !ui_.BlinkHidden;
-    view_.UpdateBoard(state_, ui_);
+    Redraw();
 }
 
 void Game::Status()
@@ -171,20 +196,21 @@ void Game::Gewonnen()
         const Scoring s = ScoringFor(state_.MovesPerRound);
         state_.Points += s.SolvedBase;
         state_.Points += state_.MovesLeft * s.PerMoveLeft;
-        view_.ShowCounter(Counter::Points, state_.Points);
+        // Shown before a library error box can come up.
+        Redraw();
     }
     state_.PictureNumber = NextPictureNumber(state_.PictureNumber);
-    view_.ShowTitts();
+    view_.ShowTitts(state_.PictureNumber);
     SetPuzzle();
 }
 
 void Game::Vergeigt()
 {
-    view_.playwave("Vergeigt");
+    Sound("Vergeigt");
     state_.Points += Sortiert() * ScoringFor(state_.MovesPerRound).PerMatchingCell;
-    view_.ShowCounter(Counter::Points, state_.Points);
     --state_.Lives;
-    view_.ShowCounter(Counter::Lives, state_.Lives);
+    // The box below is read with the counters it speaks of.
+    Redraw();
     if (state_.Lives != 0) {
         view_.Inform("Leider haben Sie diese Spielrunde verloren.");
         SetPuzzle();
@@ -192,7 +218,7 @@ void Game::Vergeigt()
     }
     view_.Inform("Leider haben Sie all Ihre Leben aufgebraucht und das Spiel somit verloren.");
     try {
-        view_.InsertHighscore(state_.Points, state_.HighscorePath);
+        view_.InsertHighscore(state_.Points);
     } catch (...) {
         // A game without lives must not go on counting moves below zero.
         state_.GameRunning = false;

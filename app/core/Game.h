@@ -13,30 +13,31 @@
 
 namespace chromalia {
 
-enum class Counter { Points, Lives, Moves };
 enum class QuestionKind { Warning, Confirmation };
 
 class GameView {
 public:
     virtual ~GameView() = default;
-    // Shows the difficulty of this tag as the marked menu item.
-    virtual void MarkDifficulty(int tag) = 0;
-    // Draws both boards from the state: every tile the legend picture of its
-    // cell's colour, every field tile shown or hidden by the blinking, the
-    // blink timer running while a tile is selected.
-    virtual void UpdateBoard(const GameState& state, const UiState& ui) = 0;
-    virtual void ShowCounter(Counter counter, int value) = 0;
+    // The one drawing of the state: both boards (every tile the legend picture
+    // of its cell's colour, every field tile shown or hidden by the blinking,
+    // the blink timer running while a tile is selected), the focus ring and
+    // the hint's mark, the three counters, and the menu's marks of the
+    // difficulty and of the sound-effects switch.
+    virtual void Redraw(const GameState& state, const UiState& ui) = 0;
     // A Yes/No box; only Yes gives true.
     virtual bool Ask(QuestionKind kind, const std::string& text) = 0;
     virtual void Inform(const std::string& text) = 0;
     virtual void ResetCursor() = 0;
 
+    // Asked for only while sound effects are on.
     virtual void playwave(std::string_view name) = 0;
     virtual void StopSound() = 0;
 
     virtual void ShowVictoryScreen() = 0;
-    virtual void ShowTitts() = 0;
-    virtual void InsertHighscore(int points, const std::string& highscorePath) = 0;
+    // Loads and shows reward picture `pictureNumber`.
+    virtual void ShowTitts(int pictureNumber) = 0;
+    // Offers a finished game's points to the highscore table.
+    virtual void InsertHighscore(int points) = 0;
 };
 
 struct Scoring {
@@ -60,12 +61,17 @@ class Game {
 public:
     Game(GameView& view, Random& random) : view_(view), random_(random) {}
 
-    GameState& State() { return state_; }
     const GameState& State() const { return state_; }
     const UiState& Ui() const { return ui_; }
 
-    // Initial values of the start-up sequence (after the picture number is read).
+    // Start-up: the picture number the settings file keeps, then the initial
+    // values.
+    void StartWith(int pictureNumber);
+    // The initial values alone, for a start-up that failed before it had read
+    // a picture number.
     void InitialValues();
+    // True at the first activation of the window only.
+    bool TakeFirstActivation();
 
     void SetPuzzle();
     int Sortiert() const;
@@ -73,9 +79,12 @@ public:
     // Menu commands.
     void Neu();
     void ChooseDifficulty(int tag);
-    // From the next deal on, a scored round is dealt again until it can be
-    // won within its budget; the round on the board stays as it is.
-    void SetOnlySolvable(bool on) { state_.OnlySolvable = on; }
+    void ToggleSoundEffects();
+    // "Nur lösbare Aufgaben": from the next deal on, a scored round is dealt
+    // again until it can be won within its budget; the round on the board
+    // stays as it is. Set at start-up from the settings, toggled by the menu.
+    void SetOnlySolvable(bool on);
+    void ToggleOnlySolvable() { SetOnlySolvable(!state_.OnlySolvable); }
     // Practice only: the last completed move taken back, back to the deal,
     // and made again; a selected tile is cancelled first. Nothing in a scored
     // round or when there is nothing to take back or make again.
@@ -104,6 +113,11 @@ public:
     void Vergeigt();
 
 private:
+    friend struct GameStateAccess; // tests and benchmarks set up boards through it
+
+    void Redraw() { view_.Redraw(state_, ui_); }
+    void Sound(std::string_view name);
+
     GameView& view_;
     Random& random_;
     GameState state_{};

@@ -10,6 +10,11 @@ namespace chromalia {
 
 inline constexpr int kCells = 9;
 inline constexpr int kColours = 7;
+// The middle of the diamond: where the keyboard focus starts.
+inline constexpr int kCentreCell = 5;
+
+constexpr bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
+constexpr bool IsColour(int code) { return code >= 1 && code <= kColours; }
 
 // Colour codes follow the alphabetical order of the German colour names, which
 // is also the legend order and the recolour cycle.
@@ -35,13 +40,12 @@ struct GameState {
     bool SwapTurn = false;
     bool TileSelected = false;
     std::int32_t SelectedTile = 0;
+    // On in every run and never stored.
+    bool SoundEffects = true;
     // Scored rounds are dealt only when they can be won within the budget.
     bool OnlySolvable = false;
     // The round's positions so far, for undo and redo in practice.
     MoveHistory History;
-    std::string DataDir;
-    std::string HighscorePath;
-    std::string SettingsPath;
 
     // Practice is the difficulty without a budget: no counting, no points,
     // no failed rounds. The menu mark only shows it.
@@ -56,10 +60,13 @@ struct UiState {
     bool BlinkHidden = false;
     // The field cell keys act on. Its ring shows from the first key on, so a
     // mouse player never sees it.
-    int FocusCell = 5;
+    int FocusCell = kCentreCell;
     bool FocusShown = false;
     // The cell a hint marks for a moment; 0 for none.
     int HintCell = 0;
+
+    // The cell whose focus ring shows; 0 for none.
+    int RingCell() const { return FocusShown && IsCell(FocusCell) ? FocusCell : 0; }
 };
 
 // Field tiles are "s1".."s9", target tiles "v1".."v9".

@@ -8,7 +8,7 @@ int HintCell(const GameState& state)
 {
     const int cell = Hint(state.TargetColors, state.FieldColors, state.SwapTurn ? StepKind::Swap : StepKind::Recolour,
                           state.TileSelected ? state.SelectedTile : -1);
-    return cell >= 1 && cell <= kCells ? cell : 0;
+    return IsCell(cell) ? cell : 0;
 }
 
 } // namespace chromalia

@@ -17,8 +17,6 @@ constexpr std::array<Spot, kCells + 1> kSpots{{{0, 0}, {2, 0}, {1, 2}, {3, 2}, {
 // the diagonal 2 or 3, while 4 goes up to 2 because nothing lies straight above.
 constexpr int kSideWeight = 3;
 
-bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
-
 } // namespace
 
 int ArrowTarget(int from, KeyInput::Kind arrow)
@@ -53,7 +51,7 @@ int ArrowTarget(int from, KeyInput::Kind arrow)
 
 KeyAction InterpretKey(const GameState& state, int focus, const KeyInput& key)
 {
-    const int from = IsCell(focus) ? focus : 5;
+    const int from = IsCell(focus) ? focus : kCentreCell;
     switch (key.kind) {
     case KeyInput::Kind::Other: return {false, focus, {}};
     case KeyInput::Kind::Left:

@@ -5,8 +5,6 @@
 namespace chromalia {
 namespace {
 
-bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
-
 bool HistoryAllowed(const GameState& state) { return state.GameRunning && state.PracticeMode(); }
 
 // Puts a position of the history on the board; a selection ends with it.

@@ -26,7 +26,7 @@ struct Move {
     friend bool operator==(const Move&, const Move&) = default;
 };
 
-inline int NextColour(int code) { return code + 1 == 8 ? 1 : code + 1; }
+inline int NextColour(int code) { return code == kColours ? 1 : code + 1; }
 
 // The button whose move is due: left while a swap is due (select, swap or
 // cancel), right while a recolour is.

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "app/core/GameState.h"
+
 // Follow the nine gems instead of the cells. A swap exchanges two gems, a
 // recolour advances the gem it hits, and neither cares what happened before,
 // so a sequence of s swaps and r recolours reaches the target exactly when
@@ -29,8 +31,8 @@
 namespace chromalia {
 namespace {
 
-constexpr int kN = 9;
-constexpr int kC = 7;
+constexpr int kN = kCells;
+constexpr int kC = kColours;
 // Recolour steps a permutation can need.
 constexpr int kMaxSteps = kN * (kC - 1);
 
@@ -61,7 +63,7 @@ constexpr LengthTable kLengths;
 
 bool ValidColours(const CellColours& colours)
 {
-    return std::all_of(colours.begin() + 1, colours.end(), [](std::int32_t c) { return c >= 1 && c <= kC; });
+    return std::all_of(colours.begin() + 1, colours.end(), [](std::int32_t c) { return IsColour(c); });
 }
 
 // Gem i starts in cell i (0-based here); dest[i] is the cell it ends in.
@@ -273,7 +275,7 @@ int Hint(const CellColours& target, const CellColours& field, StepKind due, int 
     if (moves.empty())
         return -1;
     const SolutionStep& next = moves.front();
-    if (next.kind == StepKind::Recolour || selected < 1 || selected > kN)
+    if (next.kind == StepKind::Recolour || !IsCell(selected))
         return next.first;
     if (next.first == selected)
         return next.second;

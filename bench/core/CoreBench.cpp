@@ -3,29 +3,27 @@
 #include <benchmark/benchmark.h>
 
 #include "app/core/Game.h"
+#include "tests/app/core/GameStateAccess.h"
 
 namespace {
-
-using chromalia::Counter;
 
 // A view that only counts what it is asked, so the figures are the rules'.
 struct CountingView : chromalia::GameView {
     long calls = 0;
-    void MarkDifficulty(int) override {}
-    void UpdateBoard(const chromalia::GameState& state, const chromalia::UiState& ui) override
+    void Redraw(const chromalia::GameState& state, const chromalia::UiState& ui) override
     {
         for (int cell = 1; cell <= chromalia::kCells; ++cell)
             calls += state.FieldColors[cell] + (chromalia::FieldTileShown(state, ui, cell) ? 1 : 0);
+        calls += state.Points + state.Lives + state.MovesLeft;
     }
-    void ShowCounter(Counter, int value) override { calls += value; }
     bool Ask(chromalia::QuestionKind, const std::string&) override { return true; }
     void Inform(const std::string&) override { ++calls; }
     void ResetCursor() override {}
     void playwave(std::string_view) override { ++calls; }
     void StopSound() override {}
     void ShowVictoryScreen() override {}
-    void ShowTitts() override {}
-    void InsertHighscore(int, const std::string&) override {}
+    void ShowTitts(int) override {}
+    void InsertHighscore(int) override {}
 };
 
 struct Bench {
@@ -63,7 +61,7 @@ BENCHMARK(BM_Sortiert);
 void BM_OneMove(benchmark::State& state)
 {
     Bench b;
-    chromalia::GameState& st = b.game.State();
+    chromalia::GameState& st = StateOf(b.game);
     for (auto _ : state) {
         st.Lives = 5;
         if (st.MovesLeft < 4)

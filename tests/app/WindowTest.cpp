@@ -15,6 +15,7 @@
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
+#include "core/GameStateAccess.h"
 #include "pictures/Vollbild.h"
 #include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/ThumbView.h"
@@ -57,7 +58,7 @@ struct TempSystem : platform::SystemQueries {
 // Shows the main window with its one-time info window already behind it.
 void ShowQuietly(TForm1& form)
 {
-    form.Game().State().FirstActivation = false;
+    form.Game().TakeFirstActivation();
     form.show();
 }
 
@@ -146,9 +147,9 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
     EXPECT_FALSE(fs::exists(leftover));
     const auto& st = form.Game().State();
     EXPECT_EQ(st.PictureNumber, 12);
-    EXPECT_EQ(st.DataDir, system.dir.string() + "/");
-    EXPECT_EQ(st.SettingsPath, system.dir.string() + "/Chromalia.ini");
-    EXPECT_EQ(st.HighscorePath, system.dir.string() + "/Highscore.cmz");
+    EXPECT_EQ(form.Files().DataDir, system.dir.string() + "/");
+    EXPECT_EQ(form.Files().SettingsPath, system.dir.string() + "/Chromalia.ini");
+    EXPECT_EQ(form.Files().HighscorePath, system.dir.string() + "/Highscore.cmz");
     EXPECT_EQ(st.MovesPerRound, 40);
     EXPECT_EQ(st.SelectedTile, -1);
     EXPECT_FALSE(st.GameRunning);
@@ -224,8 +225,16 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
     TempSystem system;
     TForm1 form(system);
     Item(form, "Neu1")->trigger();
-    script.answers = {platform::ModalResult::No};
+    // The mark stays where it was while the player is asked, too.
+    bool markedWhileAsked = false;
+    platform::SetModalResponder([&](const platform::ModalRequest& r) {
+        script.seen.push_back(r);
+        markedWhileAsked = Item(form, "Leicht1")->isChecked() && !Item(form, "Schwer1")->isChecked();
+        return platform::ModalResult::No;
+    });
     Item(form, "Schwer1")->trigger();
+    EXPECT_TRUE(markedWhileAsked);
+    ModalScript answersYes;
     EXPECT_TRUE(Item(form, "Leicht1")->isChecked());
     EXPECT_FALSE(Item(form, "Schwer1")->isChecked());
     ASSERT_EQ(script.seen.size(), 1u);
@@ -241,7 +250,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
     ModalScript script;
     TempSystem system;
     TForm1 form(system);
-    form.Game().State().PictureNumber = 7;
+    StateOf(form.Game()).PictureNumber = 7;
     ShowQuietly(form);
     script.answers = {platform::ModalResult::No};
     EXPECT_FALSE(form.close());
@@ -250,7 +259,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
     EXPECT_EQ(script.seen.back().Text, "Programm beenden?");
     EXPECT_EQ(script.seen.back().Caption, "Bestätigung");
 
-    form.Game().State().PictureNumber = 8;
+    StateOf(form.Game()).PictureNumber = 8;
     EXPECT_TRUE(form.close()); // answered Yes
     EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=8\n");
 }
@@ -484,7 +493,7 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
-    auto& st = form.Game().State();
+    auto& st = StateOf(form.Game());
     // Cell 9 is never touched, so no recolour below can end the round.
     st.TargetColors[9] = st.FieldColors[9] % chromalia::kColours + 1;
 
@@ -589,7 +598,9 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
         shown = full->Image1->Picture().Pixels == form.RewardPicture().Pixels;
         r.Dialog->close();
     };
-    Item(form, "Soundeffekte1")->setChecked(false); // no "Foto" in a test
+    Item(form, "Soundeffekte1")->trigger(); // off: no "Foto" in a test
+    EXPECT_FALSE(form.Game().State().SoundEffects);
+    EXPECT_FALSE(Item(form, "Soundeffekte1")->isChecked());
     form.ThumbView1Click();
     EXPECT_TRUE(shown);
 }

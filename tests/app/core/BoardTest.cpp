@@ -36,6 +36,22 @@ TEST(Random, UniformDrawsCoverOneToSevenEvenly)
     EXPECT_LT(chi, 22.46);
 }
 
+TEST(StartUp, TakesThePictureNumberAndHasOneFirstActivation)
+{
+    FakeView view;
+    Random random{1};
+    Game game{view, random};
+    game.StartWith(12);
+    EXPECT_EQ(game.State().PictureNumber, 12);
+    EXPECT_EQ(game.State().MovesPerRound, 40);
+    EXPECT_EQ(game.State().SelectedTile, -1);
+    EXPECT_TRUE(game.State().SwapTurn);
+    EXPECT_TRUE(game.State().SoundEffects);
+    EXPECT_FALSE(game.State().GameRunning);
+    EXPECT_TRUE(game.TakeFirstActivation());
+    EXPECT_FALSE(game.TakeFirstActivation());
+}
+
 TEST(SetPuzzle, DrawsAlternateTargetAndFieldCellByCell)
 {
     Fixture f;
@@ -64,8 +80,8 @@ TEST(SetPuzzle, SeededBoardIsPinned)
 TEST(SetPuzzle, ShowsEveryTileAndStartsWithASwap)
 {
     Fixture f;
-    f.game.State().SwapTurn = false;
-    f.game.State().MovesPerRound = 30;
+    StateOf(f.game).SwapTurn = false;
+    StateOf(f.game).MovesPerRound = 30;
     f.game.SetPuzzle();
     EXPECT_EQ(f.view.tiles.size(), 18u);
     for (int cell = 1; cell <= 9; ++cell) {
@@ -80,7 +96,7 @@ TEST(SetPuzzle, ShowsEveryTileAndStartsWithASwap)
 TEST(SetPuzzle, PracticeModeShowsNoBudget)
 {
     Fixture f;
-    f.game.State().MovesPerRound = -1;
+    StateOf(f.game).MovesPerRound = -1;
     ASSERT_TRUE(f.game.State().PracticeMode());
     f.game.SetPuzzle();
     EXPECT_EQ(f.game.State().MovesLeft, 0);
@@ -90,7 +106,7 @@ TEST(SetPuzzle, PracticeModeShowsNoBudget)
 TEST(Sortiert, CountsMatchingCells)
 {
     Fixture f;
-    auto& st = f.game.State();
+    auto& st = StateOf(f.game);
     EXPECT_EQ(f.game.Sortiert(), 9); // the empty board before the first game
     for (int cell = 1; cell <= 9; ++cell) {
         st.TargetColors[cell] = cell % 7 + 1;
@@ -108,7 +124,7 @@ TEST(Neu, AsksOnlyWhileAGameRuns)
     EXPECT_EQ(f.view.lives, 5);
     EXPECT_EQ(f.view.moves, 40);
 
-    f.game.State().Points = 700;
+    StateOf(f.game).Points = 700;
     f.view.answerYes = false;
     f.game.Neu();
     ASSERT_EQ(f.view.questions.size(), 1u);
@@ -155,7 +171,7 @@ TEST(Difficulty, WhilePlayingAsksThenRestartsWithTheNewBudget)
 {
     Fixture f;
     f.game.Neu();
-    f.game.State().Points = 900;
+    StateOf(f.game).Points = 900;
     f.view.answerYes = false;
     f.game.ChooseDifficulty(30);
     EXPECT_EQ(f.view.markedTag, 40);

@@ -200,9 +200,7 @@ TEST(UndoRedo, StepsBackToTheDealAndOnAgainAndANewMoveClearsRedo)
     p.game.Redo();
     p.ExpectAt(kSwapped12, false, true, true);
     EXPECT_EQ(p.view.sounds, (std::vector<std::string>{"Undo", "Undo", "Change"}));
-    for (const std::string& step : p.view.trace)
-        EXPECT_NE(step, "ShowCounter"); // practice counts nothing
-    EXPECT_EQ(p.view.moves, 0);
+    EXPECT_EQ(p.view.moves, 0); // practice counts nothing
     EXPECT_EQ(p.st.MovesLeft, 0);
 
     p.game.Redo();

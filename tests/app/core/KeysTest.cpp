@@ -134,9 +134,9 @@ TEST(KeyPlay, SpaceAloneSwapsRecoloursAndSolves)
     f.view.trace.clear();
     f.Press(K::Digit, 2);
     f.Press(K::Activate);
-    ASSERT_GE(f.view.trace.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(f.view.trace.begin() + 1, f.view.trace.begin() + 6),
-              (std::vector<std::string>{"playwave Colors", "UpdateBoard", "ShowCounter", "StopSound", "Victory"}));
+    ASSERT_GE(f.view.trace.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(f.view.trace.begin() + 1, f.view.trace.begin() + 5),
+              (std::vector<std::string>{"playwave Colors", "Redraw", "StopSound", "Victory"}));
 }
 
 TEST(KeyPlay, EscapeCancelsAsAClickOnTheSelectedTile)

@@ -142,14 +142,15 @@ TEST(Moves, EffectsComeInTheirOrder)
     f.Click(1, MouseButton::Left);
     f.view.trace.clear();
     f.Click(2, MouseButton::Left);
-    EXPECT_EQ(f.view.trace, (std::vector<std::string>{"playwave Change", "UpdateBoard", "ShowCounter"}));
+    EXPECT_EQ(f.view.trace, (std::vector<std::string>{"playwave Change", "Redraw"}));
+    EXPECT_EQ(f.view.moves, f.st.MovesLeft);
 
     f.OneRecolourFromSolved(6);
     f.view.trace.clear();
     f.Click(6, MouseButton::Right);
-    ASSERT_GE(f.view.trace.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(f.view.trace.begin(), f.view.trace.begin() + 5),
-              (std::vector<std::string>{"playwave Colors", "UpdateBoard", "ShowCounter", "StopSound", "Victory"}));
+    ASSERT_GE(f.view.trace.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(f.view.trace.begin(), f.view.trace.begin() + 4),
+              (std::vector<std::string>{"playwave Colors", "Redraw", "StopSound", "Victory"}));
 }
 
 TEST(Moves, RecolourCyclesVioletToAqua)
@@ -188,6 +189,29 @@ TEST(Moves, PracticeNeverCountsNorFails)
     EXPECT_EQ(f.view.moves, 0);
     EXPECT_EQ(f.st.Lives, 5);
     EXPECT_TRUE(f.view.infos.empty());
+}
+
+// The switch is the game's: it silences every sound, never the stop before
+// the victory screen, and the menu's mark follows it.
+TEST(Moves, SoundSwitchSilencesEverySound)
+{
+    Fixture f;
+    f.game.ToggleSoundEffects();
+    EXPECT_FALSE(f.st.SoundEffects);
+    EXPECT_FALSE(f.view.soundMarked);
+    f.Click(1, MouseButton::Right);
+    f.Click(1, MouseButton::Left);
+    f.Click(2, MouseButton::Left);
+    EXPECT_FALSE(f.st.SwapTurn);
+    f.OneRecolourFromSolved(5);
+    f.Click(5, MouseButton::Right);
+    EXPECT_TRUE(f.view.sounds.empty());
+    EXPECT_EQ(f.view.log.front(), "StopSound");
+
+    f.game.ToggleSoundEffects();
+    EXPECT_TRUE(f.view.soundMarked);
+    f.Click(5, MouseButton::Right);
+    EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Fehler"});
 }
 
 // Interpreting and applying, without a game or a view.
@@ -294,6 +318,9 @@ TEST(Outcome, WinStopsSoundShowsVictoryAdvancesPictureAndDeals)
     f.Click(2, MouseButton::Right);
     EXPECT_EQ(f.view.log, (std::vector<std::string>{"StopSound", "Victory", "ShowTitts"}));
     EXPECT_EQ(f.st.PictureNumber, 1);
+    EXPECT_EQ(f.view.shownPicture, 1);
+    // The points are on the counter before a picture library can fail.
+    EXPECT_EQ(f.view.pointsAtTitts, f.st.Points);
     EXPECT_TRUE(f.st.SwapTurn);
     EXPECT_EQ(f.st.MovesLeft, 40); // the next round's budget
 }
@@ -343,6 +370,8 @@ TEST(Outcome, SchwerFailedWithSixMatchingScores1500)
     EXPECT_EQ(f.st.Lives, 4);
     EXPECT_EQ(f.view.sounds.back(), "Vergeigt");
     EXPECT_EQ(f.view.infos, std::vector<std::string>{"Leider haben Sie diese Spielrunde verloren."});
+    EXPECT_EQ(f.view.livesAtInfo, std::vector<int>{4}); // the box speaks of the life just lost
+    EXPECT_EQ(f.view.points, 1500);
     EXPECT_EQ(f.st.MovesLeft, 20);
 }
 
