@@ -88,7 +88,7 @@ def solvable(desk, solver, shots):
     if shots:
         press("alt+o")
         screenshot(os.path.join(shots, "options-menu.png"))
-        press("Escape")
+        press("Escape", "Escape")  # the menu, then the menu bar's keyboard mode
     schwer_rounds_fit(desk, solver, shots, "first run")
     saved = quit_game(desk)
     assert "[OPTIONS]" in saved and "OnlySolvable=1" in saved, "the choice was not saved: " + saved
@@ -128,6 +128,10 @@ def undo(desk, solver, shots):
 
     press(str(a), "space", str(b), "space")
     expect(swapped, "swap")
+    if shots:
+        press("alt+s")
+        screenshot(os.path.join(shots, "game-menu.png"))
+        press("Escape", "Escape")  # the menu, then the menu bar's keyboard mode
     press("ctrl+z")
     expect(dealt, "undo")
     press("ctrl+y")
