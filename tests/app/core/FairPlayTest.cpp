@@ -67,22 +67,26 @@ const std::array<PinnedDeal, 4> kPinned{{
 constexpr std::uint64_t kPinnedHash = 15809924218867790938ull; // of the first 1000 deals
 constexpr std::uint32_t kPinnedNext = 2995588263u;             // the generator's next number after 1001
 
-struct SameDeal {
+struct DealCase {
     const char* name;
     int tag;
     bool onlySolvable;
+    int rounds;
 };
 
-class DealingAsBefore : public ::testing::TestWithParam<SameDeal> {};
+std::string CaseName(const ::testing::TestParamInfo<DealCase>& info) { return info.param.name; }
+
+class DealingAsBefore : public ::testing::TestWithParam<DealCase> {};
 
 // With the option off every difficulty deals the same boards as ever; practice
 // takes every deal even with the option on.
 TEST_P(DealingAsBefore, SameBoardsAndSameNumbersForAFixedSeed)
 {
-    Fixture f(GetParam().tag, GetParam().onlySolvable);
+    const DealCase& c = GetParam();
+    Fixture f(c.tag, c.onlySolvable);
     BoardHash hash;
     std::size_t pinned = 0;
-    for (int deal = 1; deal <= 1000; ++deal) {
+    for (int deal = 1; deal <= c.rounds; ++deal) {
         if (pinned < kPinned.size() && kPinned[pinned].index == deal) {
             EXPECT_EQ(f.st.TargetColors, kPinned[pinned].target) << "deal " << deal;
             EXPECT_EQ(f.st.FieldColors, kPinned[pinned].field) << "deal " << deal;
@@ -96,25 +100,19 @@ TEST_P(DealingAsBefore, SameBoardsAndSameNumbersForAFixedSeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DealingAsBefore,
-                         ::testing::Values(SameDeal{"Leicht", 40, false}, SameDeal{"Schwer", 20, false},
-                                           SameDeal{"Uebung", chromalia::kPracticeTag, false},
-                                           SameDeal{"UebungWithOption", chromalia::kPracticeTag, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DealCase{"Leicht", 40, false, 1000}, DealCase{"Schwer", 20, false, 1000},
+                                           DealCase{"Uebung", chromalia::kPracticeTag, false, 1000},
+                                           DealCase{"UebungWithOption", chromalia::kPracticeTag, true, 1000}),
+                         CaseName);
 
-struct SolvableCase {
-    const char* name;
-    int tag;
-    int rounds;
-};
-
-class OnlySolvable : public ::testing::TestWithParam<SolvableCase> {};
+class OnlySolvable : public ::testing::TestWithParam<DealCase> {};
 
 // Every dealt round fits its budget, and it is the next board of the plain
 // sequence that does: the option skips boards, it draws no numbers of its own.
 TEST_P(OnlySolvable, EveryRoundFitsItsBudgetAndComesFromTheSameSequence)
 {
-    const SolvableCase& c = GetParam();
-    Fixture f(c.tag, true);
+    const DealCase& c = GetParam();
+    Fixture f(c.tag, c.onlySolvable);
     Random plain(kSeed);
     int skipped = 0;
     for (int round = 1; round <= c.rounds; ++round) {
@@ -135,9 +133,9 @@ TEST_P(OnlySolvable, EveryRoundFitsItsBudgetAndComesFromTheSameSequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlySolvable,
-                         ::testing::Values(SolvableCase{"Schwer", 20, 10000}, SolvableCase{"Mittel", 30, 2000},
-                                           SolvableCase{"Leicht", 40, 2000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DealCase{"Schwer", 20, true, 10000}, DealCase{"Mittel", 30, true, 2000},
+                                           DealCase{"Leicht", 40, true, 2000}),
+                         CaseName);
 
 TEST(OnlySolvable, TakesEffectFromTheNextDealOn)
 {
