@@ -15,6 +15,7 @@
 
 #include "app/FieldMarks.h"
 #include "app/core/DataDirectory.h"
+#include "app/core/Options.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
 #include "highscore/ui/Highscore.h"
@@ -231,6 +232,16 @@ void TForm1::BuildMenu()
     QAction* neu = item(spiel, "Neu1", QStringLiteral("&Neu"));
     neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(neu, &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
+    // Practice only; the redraw enables them while there is something to
+    // take back or make again.
+    Rueckgaengig1 = item(spiel, "Rueckgaengig1", QStringLiteral("&Rückgängig"));
+    Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Rueckgaengig1->setEnabled(false);
+    connect(Rueckgaengig1, &QAction::triggered, this, platform::Guarded([this] { Rueckgaengig1Click(); }));
+    Wiederholen1 = item(spiel, "Wiederholen1", QStringLiteral("&Wiederholen"));
+    Wiederholen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Wiederholen1->setEnabled(false);
+    connect(Wiederholen1, &QAction::triggered, this, platform::Guarded([this] { Wiederholen1Click(); }));
     Tipp1 = item(spiel, "Tipp1", QStringLiteral("&Tipp"));
     Tipp1->setShortcut(Qt::Key_H);
     Tipp1->setEnabled(false);
@@ -261,6 +272,9 @@ void TForm1::BuildMenu()
     radio("Schwer1", QStringLiteral("&Schwer (20 Züge)"), 20);
     separator(grad, "N2");
     ben1 = radio("ben1", QStringLiteral("Ü&ben (unbegrenzt, keine Punktwertung)"), chromalia::kPracticeTag);
+    Loesbar1 = item(optionen, "Loesbar1", QStringLiteral("&Nur lösbare Aufgaben"));
+    Loesbar1->setCheckable(true);
+    connect(Loesbar1, &QAction::triggered, this, platform::Guarded([this] { Loesbar1Click(); }));
     separator(optionen, "N3");
     Soundeffekte1 = item(optionen, "Soundeffekte1", QStringLiteral("&Soundeffekte"));
     Soundeffekte1->setCheckable(true);
@@ -303,6 +317,7 @@ void TForm1::FormCreate()
 
         const int pictureNumber = ReadLastPicture(files_.SettingsPath);
         game_.StartWith(pictureNumber);
+        game_.SetOnlySolvable(chromalia::ReadOnlySolvable(files_.SettingsPath));
         initialised = true;
         ShowTitts(pictureNumber);
     } catch (...) {
@@ -405,6 +420,19 @@ void TForm1::Beenden1Click() { close(); }
 
 void TForm1::Tipp1Click() { game_.ShowHint(); }
 
+void TForm1::Rueckgaengig1Click() { game_.Undo(); }
+
+void TForm1::Wiederholen1Click() { game_.Redo(); }
+
+void TForm1::Loesbar1Click()
+{
+    game_.ToggleOnlySolvable();
+    // Kept at once, in a section of its own: a settings file the player never
+    // changed this in stays as it was.
+    if (!files_.SettingsPath.empty())
+        chromalia::WriteOnlySolvable(files_.SettingsPath, game_.State().OnlySolvable);
+}
+
 void TForm1::Highscoreanzeigen1Click()
 {
     highscore::ShowHighscoreWindow(this, files_.HighscorePath, highscore::LibrarySounds(SoundOn()));
@@ -472,6 +500,8 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
     else if (!hintTimer_->isActive())
         hintTimer_->start();
     Tipp1->setEnabled(state.GameRunning && state.PracticeMode());
+    Rueckgaengig1->setEnabled(chromalia::InterpretUndo(state).kind == chromalia::Move::Kind::Undo);
+    Wiederholen1->setEnabled(chromalia::InterpretRedo(state).kind == chromalia::Move::Kind::Redo);
 
     DrawCounter(*ppunkte, QStringLiteral("Punkte"), state.Points);
     DrawCounter(*pleben, QStringLiteral("Leben"), state.Lives);
@@ -488,6 +518,8 @@ void TForm1::DrawMenuMarks(const chromalia::GameState& state)
             action->setChecked(true);
     if (Soundeffekte1->isChecked() != state.SoundEffects)
         Soundeffekte1->setChecked(state.SoundEffects);
+    if (Loesbar1->isChecked() != state.OnlySolvable)
+        Loesbar1->setChecked(state.OnlySolvable);
 }
 
 void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui)

@@ -55,6 +55,9 @@ public:
     void Leicht1Click(QAction* item);
     void Beenden1Click();
     void Tipp1Click();
+    void Rueckgaengig1Click();
+    void Wiederholen1Click();
+    void Loesbar1Click();
     void Hilfe2Click();
     void Soundeffekte1Click();
     void Highscoreanzeigen1Click();
@@ -130,4 +133,7 @@ private:
     QAction* ben1 = nullptr;
     QAction* Soundeffekte1 = nullptr;
     QAction* Tipp1 = nullptr;
+    QAction* Rueckgaengig1 = nullptr;
+    QAction* Wiederholen1 = nullptr;
+    QAction* Loesbar1 = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/core/Deal.h"
 #include "app/core/Hint.h"
 
 namespace chromalia {
@@ -44,11 +45,12 @@ bool Game::TakeFirstActivation() { return std::exchange(state_.FirstActivation, 
 void Game::SetPuzzle()
 {
     state_.MovesLeft = state_.PracticeMode() ? 0 : state_.MovesPerRound;
-    for (int cell = 1; cell <= kCells; ++cell) {
-        state_.TargetColors[cell] = random_.Uniform(1, kColours);
-        state_.FieldColors[cell] = random_.Uniform(1, kColours);
-    }
+    // Practice has no budget to fit, so it takes every deal.
+    const Deal deal = DealWithin(random_, state_.OnlySolvable ? state_.MovesPerRound : 0);
+    state_.TargetColors = deal.target;
+    state_.FieldColors = deal.field;
     state_.SwapTurn = true;
+    state_.History.Start({state_.FieldColors, state_.SwapTurn});
     Redraw();
 }
 
@@ -97,6 +99,12 @@ void Game::ChooseDifficulty(int tag)
 void Game::ToggleSoundEffects()
 {
     state_.SoundEffects = !state_.SoundEffects;
+    Redraw();
+}
+
+void Game::SetOnlySolvable(bool on)
+{
+    state_.OnlySolvable = on;
     Redraw();
 }
 
@@ -153,6 +161,8 @@ void Game::Execute(const Move& move)
     case Move::Kind::Cancel: Sound("Undo"); break;
     case Move::Kind::Swap: Sound("Change"); break;
     case Move::Kind::Recolour: Sound("Colors"); break;
+    case Move::Kind::Undo: Sound("Undo"); break;
+    case Move::Kind::Redo: Sound(state_.History.RedoIsSwap() ? "Change" : "Colors"); break;
     }
     ApplyMove(state_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.

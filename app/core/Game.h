@@ -80,6 +80,16 @@ public:
     void Neu();
     void ChooseDifficulty(int tag);
     void ToggleSoundEffects();
+    // "Nur lösbare Aufgaben": from the next deal on, a scored round is dealt
+    // again until it can be won within its budget; the round on the board
+    // stays as it is. Set at start-up from the settings, toggled by the menu.
+    void SetOnlySolvable(bool on);
+    void ToggleOnlySolvable() { SetOnlySolvable(!state_.OnlySolvable); }
+    // Practice only: the last completed move taken back, back to the deal,
+    // and made again; a selected tile is cancelled first. Nothing in a scored
+    // round or when there is nothing to take back or make again.
+    void Undo() { Execute(InterpretUndo(state_)); }
+    void Redo() { Execute(InterpretRedo(state_)); }
 
     // Input: a mouse-button release on field cell `cell`, interpreted and
     // carried out.

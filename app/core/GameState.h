@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/History.h"
+
 namespace chromalia {
 
 inline constexpr int kCells = 9;
@@ -40,6 +42,10 @@ struct GameState {
     std::int32_t SelectedTile = 0;
     // On in every run and never stored.
     bool SoundEffects = true;
+    // Scored rounds are dealt only when they can be won within the budget.
+    bool OnlySolvable = false;
+    // The round's positions so far, for undo and redo in practice.
+    MoveHistory History;
 
     // Practice is the difficulty without a budget: no counting, no points,
     // no failed rounds. The menu mark only shows it.

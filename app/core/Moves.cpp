@@ -3,6 +3,22 @@
 #include <utility>
 
 namespace chromalia {
+namespace {
+
+bool HistoryAllowed(const GameState& state) { return state.GameRunning && state.PracticeMode(); }
+
+// Puts a position of the history on the board; a selection ends with it.
+void StepHistory(GameState& state, const MoveHistory::Position* position)
+{
+    if (!position)
+        return;
+    state.FieldColors = position->field;
+    state.SwapTurn = position->swapTurn;
+    state.TileSelected = false;
+    state.SelectedTile = -1;
+}
+
+} // namespace
 
 MouseButton DueButton(const GameState& state) { return state.SwapTurn ? MouseButton::Left : MouseButton::Right; }
 
@@ -31,13 +47,29 @@ Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton 
     return InterpretMove(state, cell, button);
 }
 
+Move InterpretUndo(const GameState& state)
+{
+    return HistoryAllowed(state) && state.History.CanUndo() ? Move{Move::Kind::Undo} : Move{};
+}
+
+Move InterpretRedo(const GameState& state)
+{
+    return HistoryAllowed(state) && state.History.CanRedo() ? Move{Move::Kind::Redo} : Move{};
+}
+
 void ApplyMove(GameState& state, const Move& move)
 {
+    if (move.kind == Move::Kind::Undo || move.kind == Move::Kind::Redo) {
+        StepHistory(state, move.kind == Move::Kind::Undo ? state.History.Undo() : state.History.Redo());
+        return;
+    }
     if (!IsCell(move.cell) || (move.kind == Move::Kind::Swap && !IsCell(move.other)))
         return;
     switch (move.kind) {
     case Move::Kind::None:
-    case Move::Kind::Wrong: return;
+    case Move::Kind::Wrong:
+    case Move::Kind::Undo:
+    case Move::Kind::Redo: return;
     case Move::Kind::Select:
         state.SelectedTile = move.cell;
         state.TileSelected = true;
@@ -57,6 +89,7 @@ void ApplyMove(GameState& state, const Move& move)
         state.SwapTurn = true;
         break;
     }
+    state.History.Record({state.FieldColors, state.SwapTurn});
     if (!state.PracticeMode())
         --state.MovesLeft;
 }

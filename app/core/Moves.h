@@ -16,6 +16,8 @@ struct Move {
         Swap,     // second tile of a swap
         Recolour, // next colour on one tile
         Wrong,    // the other kind of move is due: refused with a sound
+        Undo,     // practice: back to the position before the last move
+        Redo,     // practice: the move undone last, made again
     };
     Kind kind = Kind::None;
     int cell = 0;  // the tile acted on
@@ -39,8 +41,17 @@ Move InterpretMove(const GameState& state, int cell, MouseButton button);
 // takes no click while the blinking hides it.
 Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton button);
 
+// What the player's undo or redo asks for: the move, or nothing outside a
+// running practice game (in a scored round it would give back the budget) or
+// when there is nothing to take back or make again.
+Move InterpretUndo(const GameState& state);
+Move InterpretRedo(const GameState& state);
+
 // Applies a move to the board: colours, turn, selection and the move count
-// (not in practice). None and Wrong change nothing.
+// (not in practice). A completed swap or recolour becomes the history's
+// newest position. Undo and Redo cancel a selected tile first, then put the
+// position before or after on the board, counting nothing. None and Wrong
+// change nothing.
 void ApplyMove(GameState& state, const Move& move);
 
 // Whether field tile `cell` shows now: only the selected tile, in the hidden

@@ -6,15 +6,19 @@
 
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "ModalScript.h"
 #include "app/TForm1.h"
+#include "app/core/Hint.h"
+#include "app/core/Solver.h"
 #include "core/GameStateAccess.h"
 #include "pictures/Vollbild.h"
 #include "pictures/core/RewardLibrary.h"
@@ -603,4 +607,183 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
     EXPECT_FALSE(Item(form, "Soundeffekte1")->isChecked());
     form.ThumbView1Click();
     EXPECT_TRUE(shown);
+}
+
+namespace {
+
+// The letters after "&" in the captions of a menu's items.
+QStringList AccessKeys(const QMenu& menu)
+{
+    QStringList keys;
+    for (const QAction* a : menu.actions()) {
+        const qsizetype amp = a->text().indexOf('&');
+        if (amp >= 0 && amp + 1 < a->text().size())
+            keys << a->text().mid(amp + 1, 1).toLower();
+    }
+    return keys;
+}
+
+QStringList Names(const QMenu& menu)
+{
+    QStringList names;
+    for (const QAction* a : menu.actions())
+        names << a->objectName();
+    return names;
+}
+
+std::string FieldCode(const chromalia::GameState& st)
+{
+    std::string code;
+    for (int cell = 1; cell <= 9; ++cell)
+        code += static_cast<char>('0' + st.FieldColors[cell]);
+    return code;
+}
+
+// Swaps tile 1 with the first tile of another colour by keys; false when the
+// field has one colour only.
+bool SwapByKeys(TForm1& form)
+{
+    const auto& st = form.Game().State();
+    int other = 2;
+    while (other <= 9 && st.FieldColors[other] == st.FieldColors[1])
+        ++other;
+    if (other > 9)
+        return false;
+    QTest::keyClick(&form, Qt::Key_1);
+    QTest::keyClick(&form, Qt::Key_Space);
+    QTest::keyClick(&form, static_cast<Qt::Key>(Qt::Key_0 + other));
+    QTest::keyClick(&form, Qt::Key_Space);
+    return true;
+}
+
+} // namespace
+
+TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    auto* spiel = Item(form, "Spiel1")->menu();
+    auto* optionen = Item(form, "Optionen1")->menu();
+    ASSERT_TRUE(spiel && optionen);
+    EXPECT_EQ(Names(*spiel),
+              QStringList({"Neu1", "Rueckgaengig1", "Wiederholen1", "Tipp1", "Highscoreanzeigen1", "N1", "Beenden1"}));
+    EXPECT_EQ(Names(*optionen), QStringList({"Schwierigkeitsgrad1", "Loesbar1", "N3", "Soundeffekte1"}));
+    for (const QMenu* menu : {spiel, optionen}) {
+        const QStringList keys = AccessKeys(*menu);
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
+    }
+    EXPECT_EQ(Item(form, "Rueckgaengig1")->text(), QString::fromUtf8("&Rückgängig"));
+    EXPECT_EQ(Item(form, "Wiederholen1")->text(), "&Wiederholen");
+    EXPECT_EQ(Item(form, "Loesbar1")->text(), QString::fromUtf8("&Nur lösbare Aufgaben"));
+    EXPECT_EQ(Item(form, "Rueckgaengig1")->shortcuts(), QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Z"))}));
+    EXPECT_EQ(Item(form, "Wiederholen1")->shortcuts(),
+              QList<QKeySequence>({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    EXPECT_TRUE(Item(form, "Loesbar1")->isCheckable());
+    EXPECT_FALSE(Item(form, "Loesbar1")->isChecked());
+    EXPECT_FALSE(Item(form, "Rueckgaengig1")->isEnabled());
+    EXPECT_FALSE(Item(form, "Wiederholen1")->isEnabled());
+
+    // What a screen reader says for each: the caption without its "&".
+    QStringList spoken;
+    for (QMenu* menu : {spiel, optionen}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(iface, nullptr);
+        for (int i = 0; i < iface->childCount(); ++i)
+            spoken << iface->child(i)->text(QAccessible::Name);
+    }
+    for (const char* name : {"Rückgängig", "Wiederholen", "Nur lösbare Aufgaben"})
+        EXPECT_TRUE(spoken.contains(QString::fromUtf8(name))) << name << ": " << spoken.join(", ").toStdString();
+}
+
+// Undo and redo are a running practice game's: by key and menu they step the
+// board back to the deal and on again, the screen reader hears each step, and
+// the hint starts from the board as it is then.
+TEST(MainWindow, UndoAndRedoByKeysAndMenuInPracticeOnly)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ShowQuietly(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QAction* undo = Item(form, "Rueckgaengig1");
+    QAction* redo = Item(form, "Wiederholen1");
+    Item(form, "ben1")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    const auto& st = form.Game().State();
+    const std::string dealt = FieldCode(st);
+    const QString before = Name(form, "s1");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    ASSERT_TRUE(SwapByKeys(form));
+    const std::string swapped = FieldCode(st);
+    const QString afterSwap = Name(form, "s1");
+    ASSERT_NE(swapped, dealt);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(FieldCode(st), dealt);
+    EXPECT_TRUE(st.SwapTurn);
+    EXPECT_EQ(Name(form, "s1"), before);
+    EXPECT_EQ(form.findChild<QWidget*>("s1")->accessibleDescription(), "Tauschen ist an der Reihe");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(FieldCode(st), swapped);
+    EXPECT_EQ(Name(form, "s1"), afterSwap);
+    undo->trigger();
+    EXPECT_EQ(FieldCode(st), dealt);
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(FieldCode(st), swapped);
+    EXPECT_FALSE(st.SwapTurn);
+    EXPECT_EQ(Counter(form, "pzuege"), "0");
+
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_H);
+    EXPECT_EQ(form.Game().Ui().HintCell, chromalia::HintCell(st));
+    EXPECT_GE(form.Game().Ui().HintCell, 1);
+
+    // A scored game: nothing to take back, by menu or key.
+    Item(form, "Leicht1")->trigger(); // answered Yes: a new game
+    ASSERT_TRUE(SwapByKeys(form));
+    const std::string scored = FieldCode(st);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    undo->trigger();
+    EXPECT_EQ(FieldCode(st), scored);
+    EXPECT_EQ(Counter(form, "pzuege"), "39");
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+// The choice lives in a section of its own, written once the player changes
+// it and read at the next start; practice and the option off deal as ever.
+TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
+    {
+        TForm1 form(system);
+        EXPECT_FALSE(form.Game().State().OnlySolvable);
+        EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n");
+        Item(form, "Loesbar1")->trigger();
+        EXPECT_TRUE(form.Game().State().OnlySolvable);
+        EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
+        EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=1\n");
+    }
+    TForm1 form(system);
+    EXPECT_TRUE(form.Game().State().OnlySolvable);
+    EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
+    Item(form, "Schwer1")->trigger();
+    for (int round = 0; round < 20; ++round) {
+        Item(form, "Neu1")->trigger(); // answered Yes from the second on
+        const auto& st = form.Game().State();
+        ASSERT_LE(chromalia::SolutionLength(st.TargetColors, st.FieldColors, chromalia::StepKind::Swap), 20);
+    }
+    Item(form, "Loesbar1")->trigger();
+    EXPECT_FALSE(Item(form, "Loesbar1")->isChecked());
+    EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=0\n");
 }
