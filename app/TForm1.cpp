@@ -28,6 +28,7 @@
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
@@ -303,7 +304,7 @@ void TForm1::FormCreate()
         st.DataDir = std::move(files.DataDir);
         st.HighscorePath = std::move(files.HighscorePath);
         st.SettingsPath = std::move(files.SettingsPath);
-        platform::IniFile(st.SettingsPath).RemoveLeftovers();
+        platform::RemoveReplaceLeftovers({st.SettingsPath, st.HighscorePath});
 
         if (std::error_code ec; !std::filesystem::exists(st.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(st.HighscorePath);
