@@ -37,17 +37,26 @@ function(chromalia_add_resource_dll)
 
   set(out "${CHROMALIA_RUNTIME_DIR}/${D_OUTPUT}")
   string(REPLACE "." "_" target "dll_${D_OUTPUT}")
-  # Sanitizer builds run the tool too; leak checking has no place in a build step.
-  add_custom_command(OUTPUT "${out}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CHROMALIA_RUNTIME_DIR}"
-    COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:mkresdll> -o "${out}" -- ${args}
-    DEPENDS mkresdll ${files} ${D_DEPENDS}
-    COMMENT "Writing library ${D_OUTPUT}"
-    VERBATIM)
+  chromalia_write_resource_dll("${out}" ENTRIES ${args} DEPENDS ${files} ${D_DEPENDS}
+    COMMENT "Writing library ${D_OUTPUT}")
   add_custom_target(${target} ALL DEPENDS "${out}")
   if(D_DEPENDS)
     add_dependencies(${target} ${D_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_FILES "${out}")
   set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_DLL_TARGETS ${target})
+endfunction()
+
+# The build step alone: writes <out> (an absolute path) from ENTRIES with
+# mkresdll when a file or target of DEPENDS changes. Sanitizer builds run the
+# tool too; leak checking has no place in a build step.
+function(chromalia_write_resource_dll out)
+  cmake_parse_arguments(W "" "COMMENT" "ENTRIES;DEPENDS" ${ARGN})
+  get_filename_component(dir "${out}" DIRECTORY)
+  add_custom_command(OUTPUT "${out}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+    COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:mkresdll> -o "${out}" -- ${W_ENTRIES}
+    DEPENDS mkresdll ${W_DEPENDS}
+    COMMENT "${W_COMMENT}"
+    VERBATIM)
 endfunction()
