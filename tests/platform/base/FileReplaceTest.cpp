@@ -56,17 +56,6 @@ platform::ReplaceOps With(auto member, auto call)
 
 int FileCount(const fs::path& dir) { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
 
-// What the player would be shown, or "" when nothing was thrown.
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const platform::Exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 // Whatever step fails, for either file: the old file stays whole, no copy
 // remains, and the error is the one the file's writer has always shown.
 TEST(ReplaceFileContent, AFailingStepLeavesTheOldFileAndNoCopy)
@@ -108,7 +97,13 @@ TEST(ReplaceFileContent, AFailingStepLeavesTheOldFileAndNoCopy)
             WriteBytes(dir / file.name, file.old);
             gErr = step.err;
             const platform::ReplaceOpsForTesting failing(step.ops);
-            EXPECT_EQ(ErrorOf([&] { file.write(dir / file.name); }), file.error(dir / file.name, step.code));
+            std::string shown = "(no error)";
+            try {
+                file.write(dir / file.name);
+            } catch (const platform::Exception& e) {
+                shown = e.what();
+            }
+            EXPECT_EQ(shown, file.error(dir / file.name, step.code));
             EXPECT_EQ(ReadBytes(dir / file.name), file.old);
             EXPECT_EQ(FileCount(dir.Path()), 1);
         }
