@@ -29,6 +29,7 @@
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
@@ -310,7 +311,7 @@ void TForm1::FormCreate()
         files_ = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
             platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
-        platform::IniFile(files_.SettingsPath).RemoveLeftovers();
+        platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath});
 
         if (std::error_code ec; !std::filesystem::exists(files_.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(files_.HighscorePath);

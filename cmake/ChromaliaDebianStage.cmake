@@ -19,6 +19,13 @@ if(NOT CPACK_CHROMALIA_INSTALL_PREFIX STREQUAL "/usr" OR NOT EXISTS "${game}/usr
     "-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games (see README.md)")
 endif()
 
+# Debian's packages are built with Debian's flags (cmake/ChromaliaOptions.cmake).
+if(NOT CPACK_CHROMALIA_HARDENING STREQUAL "dpkg-buildflags")
+  message(FATAL_ERROR "The Debian packages need a release tree hardened with dpkg-buildflags "
+    "(package dpkg-dev); this tree was configured without it. Install dpkg-dev and configure "
+    "the release tree again.")
+endif()
+
 find_program(strip NAMES strip REQUIRED)
 find_program(shlibdeps NAMES dpkg-shlibdeps REQUIRED)
 find_program(file_tool NAMES file REQUIRED)

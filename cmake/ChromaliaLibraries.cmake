@@ -46,3 +46,4 @@ function(chromalia_add_resource_dll)
   set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_FILES "${out}")
   set_property(GLOBAL APPEND PROPERTY CHROMALIA_RUNTIME_DLL_TARGETS ${target})
 endfunction()
+

@@ -1,23 +1,14 @@
 #include "platform/base/IniFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/base/Errors.h"
-#include "platform/base/Fd.h"
+#include "platform/base/FileReplace.h"
 
 namespace fs = std::filesystem;
 
@@ -115,63 +106,9 @@ std::vector<Line> SplitLines(const std::string& text)
     return lines;
 }
 
-fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
 [[noreturn]] void CannotWrite(const fs::path& path)
 {
     throw EIniFileException("nach " + path.string() + " kann nicht geschrieben werden");
-}
-
-// A file marked read-only is refused, as the system's profile writing does,
-// also for the superuser, whom the file system itself would let through.
-bool ReadOnly(const fs::path& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false; // missing: it is created
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
-// Replaces the file as a whole, so a failed write leaves the old one intact.
-// The rename would replace a read-only file too; that is for ReadOnly to stop.
-void Replace(const fs::path& path, const std::string& content)
-{
-    if (ReadOnly(path))
-        CannotWrite(path);
-    std::string tmpl = (FolderOf(path) / (path.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (!fd.Valid())
-        CannotWrite(path);
-    // Tells RemoveLeftovers of another instance that this copy is in use.
-    ::flock(fd.Get(), LOCK_EX);
-    struct stat st {};
-    ::fchmod(fd.Get(), ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    bool ok = WriteAll(fd.Get(), std::as_bytes(std::span(content))) == content.size();
-    ok = ok && ::fsync(fd.Get()) == 0;
-    // Renamed while still open, so the lock lasts until the copy is the file.
-    ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
-    ok = fd.Close() && ok;
-    if (!ok)
-        CannotWrite(path);
-}
-
-// The names Replace gives its copies: the file's name, a full stop and six
-// letters or digits.
-bool IsCopyName(const std::string& name, const std::string& fileName)
-{
-    return name.size() == fileName.size() + 7 && name.compare(0, fileName.size(), fileName) == 0 &&
-           name[fileName.size()] == '.' && std::all_of(name.end() - 6, name.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-           });
-}
-
-bool OldEnough(const struct stat& st)
-{
-    const auto modified = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-    return std::chrono::system_clock::now() - modified >= IniFile::kLeftoverAge;
 }
 
 } // namespace
@@ -258,28 +195,8 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         if (line.hasBreak)
             out += '\n';
     }
-    Replace(path_, out);
-}
-
-void IniFile::RemoveLeftovers() const
-{
-    const std::string fileName = path_.filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(path_), ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path copy = it->path();
-        if (!IsCopyName(copy.filename().string(), fileName))
-            continue;
-        const UniqueFd fd(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!fd.Valid())
-            continue;
-        struct stat held {
-        }, named{};
-        // The name must still be the file that was checked when it goes.
-        if (::fstat(fd.Get(), &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && OldEnough(held) &&
-            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::lstat(copy.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
-            ::unlink(copy.c_str());
-    }
+    if (ReplaceFileContent(path_, std::as_bytes(std::span(out))) != 0)
+        CannotWrite(path_);
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) const

@@ -2,7 +2,7 @@
 // Windows-style profile (INI) files: a write changes only its own key's line
 // and leaves every other line, comment and the order untouched. Section and
 // key names match without regard to case.
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -17,21 +17,14 @@ public:
     // The default also when the value is not an integer (decimal, or $/0x hex).
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
 
-    // Creates the file and the section when missing. Throws EIniFileException
-    // "nach <file> kann nicht geschrieben werden" when the file cannot be written;
-    // the old file then stays as it was.
+    // Creates the file and the section when missing, and replaces the file as
+    // a whole (ReplaceFileContent). Throws EIniFileException "nach <file> kann
+    // nicht geschrieben werden" when the file cannot be written; the old file
+    // then stays as it was.
     void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
     void WriteInteger(const std::string& section, const std::string& key, int value) const;
 
     const std::filesystem::path& FileName() const { return path_; }
-
-    // Removes the temporary copies that interrupted writes of this file left
-    // beside it: regular files of this user under the writes' own names, no
-    // longer locked by a write (a write holds its copy locked until it has
-    // become the file) and older than kLeftoverAge, so that a copy being made
-    // by another running instance is never taken from under it.
-    void RemoveLeftovers() const;
-    static constexpr std::chrono::seconds kLeftoverAge{60};
 
     // Larger files are not settings files this program wrote: they read as
     // empty and are never rewritten.

@@ -5,55 +5,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/base/Errors.h"
 #include "platform/base/Fd.h"
+#include "platform/base/FileReplace.h"
 
 namespace platform {
 namespace {
-
-ReplaceFault& Fault()
-{
-    static ReplaceFault fault;
-    return fault;
-}
-
-int Injected(ReplaceStep step) { return Fault() ? Fault()(step) : 0; }
 
 bool FolderExists(const std::filesystem::path& path)
 {
     std::error_code ec;
     const auto parent = path.parent_path();
     return parent.empty() || std::filesystem::is_directory(parent, ec);
-}
-
-// Writes everything or reports how far it got; errno holds the cause when the
-// count is short. An injected fault stops it halfway.
-std::size_t WriteRecord(int fd, std::span<const std::byte> data, int fault)
-{
-    const std::size_t done = WriteAll(fd, fault ? data.first(data.size() / 2) : data);
-    if (fault)
-        errno = fault;
-    else if (done < data.size() && errno == 0)
-        errno = ENOSPC;
-    return done;
-}
-
-std::filesystem::path TempNameBeside(const std::filesystem::path& target)
-{
-    static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
-    for (int i = 0; i < 8; ++i)
-        name += kDigits[rng() % 36];
-    name += ".tmp";
-    return target.parent_path() / name;
 }
 
 } // namespace
@@ -145,67 +112,8 @@ void RecordFile::Close()
 
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content)
 {
-    std::error_code ec;
-    std::filesystem::path target = path;
-    // Replace what a link points at, not the link.
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec)
-            target = resolved;
-    }
-
-    mode_t mode = 0666; // narrowed by the umask for a new file
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            RaiseInOutError(5);
-        if (::access(target.c_str(), W_OK) != 0)
-            RaiseInOutError(InOutCodeFromErrno(errno, target));
-        mode = st.st_mode & 07777;
-    }
-
-    std::filesystem::path temp;
-    UniqueFd fd;
-    for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-        temp = TempNameBeside(target);
-        if (const int err = Injected(ReplaceStep::Create)) {
-            errno = err;
-            break;
-        }
-        fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (!fd.Valid() && errno != EEXIST)
-            break;
-    }
-    if (!fd.Valid())
-        RaiseInOutError(InOutCodeFromErrno(errno, target));
-
-    auto fail = [&](int code) {
-        fd.Reset();
-        ::unlink(temp.c_str());
-        RaiseInOutError(code);
-    };
-    if (mode != 0666)
-        ::fchmod(fd.Get(), mode); // keep the old file's permissions; best effort
-
-    if (WriteRecord(fd.Get(), content, Injected(ReplaceStep::Write)) < content.size())
-        fail(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 101 : InOutCodeFromErrno(errno, target));
-    if (const int err = Injected(ReplaceStep::Sync); err || ::fsync(fd.Get()) != 0)
-        fail(InOutCodeFromErrno(err ? err : errno, target));
-    {
-        const int err = Injected(ReplaceStep::Close);
-        if (!fd.Close() || err)
-            fail(InOutCodeFromErrno(err ? err : errno, target));
-    }
-    if (const int err = Injected(ReplaceStep::Rename); err || ::rename(temp.c_str(), target.c_str()) != 0)
-        fail(InOutCodeFromErrno(err ? err : errno, target));
-
-    // Make the rename itself durable; the content is already safe either way.
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Valid())
-        ::fsync(dir.Get());
+    if (const int err = ReplaceFileContent(path, content))
+        RaiseInOutError(InOutCodeFromErrno(err, path));
 }
-
-void SetReplaceFaultForTesting(ReplaceFault fault) { Fault() = std::move(fault); }
 
 } // namespace platform

@@ -3,7 +3,6 @@
 // step raises EInOutError with the code's German text.
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -51,17 +50,9 @@ private:
     std::vector<std::byte> buffer_;
 };
 
-// Replaces the file with `content` so that it is never seen half-written: the
-// new content goes to a temporary file in the same folder, is flushed to disk
-// and renamed over the old file. On failure the old file is left as it was,
-// the temporary file is removed, and EInOutError is raised. A write-protected
-// file is refused (code 5), as opening it for writing would be.
+// Replaces the file with `content` (ReplaceFileContent); on failure the old
+// file is left as it was and EInOutError is raised with the failed step's
+// code, 5 for a write-protected file.
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content);
-
-// Test seam: called before each step of ReplaceFile; a non-zero errno makes
-// that step fail with it (a failing Write writes only part of the content).
-enum class ReplaceStep { Create, Write, Sync, Close, Rename };
-using ReplaceFault = std::function<int(ReplaceStep)>;
-void SetReplaceFaultForTesting(ReplaceFault fault);
 
 } // namespace platform

@@ -8,11 +8,8 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kRgb = 0;
-constexpr std::uint32_t kRle8 = 1;
-constexpr std::uint32_t kRle4 = 2;
-constexpr std::uint32_t kBitFields = 3;
-constexpr std::uint32_t kAlphaBitFields = 6;
+// The values of the header's compression field that are read.
+enum DibCompression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 std::uint8_t U8(std::span<const std::byte> d, std::size_t at) { return static_cast<std::uint8_t>(d[at]); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <utility>
 
 #include <fcntl.h>
@@ -43,6 +44,16 @@ int LanguageRank(std::uint16_t language)
     if (language == 0x0400 || language == 0x0800) // user and system default
         return 3;
     return 4;
+}
+
+// By type, then name: the order of the index.
+bool KeyBefore(const PeResource& a, const PeResource& b)
+{
+    if (ResIdBefore(a.Type, b.Type))
+        return true;
+    if (ResIdBefore(b.Type, a.Type))
+        return false;
+    return ResIdBefore(a.Name, b.Name);
 }
 
 } // namespace
@@ -131,7 +142,21 @@ private:
 
 LibraryModule::LibraryModule(std::unique_ptr<Source> source, std::vector<PeResource> resources, std::filesystem::path path)
     : source_(std::move(source)), resources_(std::move(resources)), path_(std::move(path))
-{}
+{
+    std::vector<std::size_t> order(resources_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // Stable, so that among equal ranks the first stored stays first.
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return KeyBefore(resources_[a], resources_[b]); });
+    for (const std::size_t i : order) {
+        if (!index_.empty() && !KeyBefore(resources_[index_.back()], resources_[i])) {
+            if (LanguageRank(resources_[i].Language) < LanguageRank(resources_[index_.back()].Language))
+                index_.back() = i;
+            continue;
+        }
+        index_.push_back(i);
+    }
+}
 
 LibraryModule::~LibraryModule() = default;
 
@@ -159,18 +184,13 @@ std::span<const std::byte> LibraryModule::Data(const PeResource& r) const
 
 std::optional<std::span<const std::byte>> LibraryModule::Find(const ResId& type, const ResId& name) const
 {
-    const ResId wantedType = Normalised(type);
-    const ResId wantedName = Normalised(name);
-    const PeResource* best = nullptr;
-    for (const PeResource& r : resources_) {
-        if (!SameResId(r.Type, wantedType) || !SameResId(r.Name, wantedName))
-            continue;
-        if (best == nullptr || LanguageRank(r.Language) < LanguageRank(best->Language))
-            best = &r;
-    }
-    if (best == nullptr)
+    const PeResource wanted{Normalised(type), Normalised(name)};
+    const auto at = std::lower_bound(index_.begin(), index_.end(), wanted,
+                                     [this](std::size_t i, const PeResource& w) { return KeyBefore(resources_[i], w); });
+    if (at == index_.end() || KeyBefore(wanted, resources_[*at]))
         return std::nullopt;
-    return source_->Range(best->Offset, best->Size);
+    const PeResource& found = resources_[*at];
+    return source_->Range(found.Offset, found.Size);
 }
 
 std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file)

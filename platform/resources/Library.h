@@ -47,6 +47,9 @@ private:
 
     std::unique_ptr<Source> source_;
     std::vector<PeResource> resources_;
+    // Into resources_, sorted by type and name, one entry for each pair: the
+    // language Find picks. A directory is searched the way it is sorted.
+    std::vector<std::size_t> index_;
     std::filesystem::path path_;
 };
 

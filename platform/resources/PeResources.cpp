@@ -164,8 +164,12 @@ private:
 
     void Leaf(std::uint32_t at, const ResId& type, const ResId& name, std::uint16_t language)
     {
-        if (!rsrc_.Fits(at, 16))
+        // Each resource holds copies of its type and name: a long name above
+        // many languages costs its length again for every one of them.
+        const std::size_t copied = type.Name.size() + name.Name.size();
+        if (!rsrc_.Fits(at, 16) || copied > kPeMaxWalkWork - work_)
             return;
+        work_ += copied;
         const std::uint32_t rva = rsrc_.U32(at);
         const std::uint32_t size = rsrc_.U32(at + 4);
         const std::optional<std::size_t> offset = MapRva(sections_, rva, size);

@@ -21,7 +21,7 @@ struct PeResource {
 
 // Bounds on what a hostile file can make the walk do.
 inline constexpr int kPeMaxSections = 96;
-inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18; // entries plus name characters
+inline constexpr std::size_t kPeMaxWalkWork = std::size_t{1} << 18; // entries plus name characters read and copied
 
 // Where the walk reads its bytes from: the whole file in memory, or the file
 // itself, a few bytes at a time.

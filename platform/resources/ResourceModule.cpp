@@ -1,5 +1,6 @@
 #include "platform/resources/ResourceModule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/resources/Dib.h"
@@ -22,6 +23,17 @@ bool SameResId(const ResId& a, const ResId& b)
         if (Upper(a.Name[i]) != Upper(b.Name[i]))
             return false;
     return true;
+}
+
+bool ResIdBefore(const ResId& a, const ResId& b)
+{
+    if (a.IsNumeric() != b.IsNumeric())
+        return a.IsNumeric();
+    if (a.IsNumeric())
+        return a.Id < b.Id;
+    return std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(), [](char x, char y) {
+        return static_cast<unsigned char>(Upper(x)) < static_cast<unsigned char>(Upper(y));
+    });
 }
 
 Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name)

@@ -35,6 +35,9 @@ inline const ResId AviVideo = ResId::Str("AVIVIDEO");
 } // namespace rt
 
 bool SameResId(const ResId& a, const ResId& b);
+// An order in which the ids SameResId takes as one stand together: numbers
+// first, then names, both ignoring case.
+bool ResIdBefore(const ResId& a, const ResId& b);
 
 class ResourceModule {
 public:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -17,6 +18,7 @@ extern "C" {
 }
 
 #include "platform/media/MediaPlugin.h"
+#include "platform/media/plugin/AviDecoderSeam.h"
 
 // Only what a video of this kind plausibly holds: fewer parsers, smaller
 // attack surface for a damaged or hostile file.
@@ -67,6 +69,7 @@ struct ChromaliaMediaClip {
     int outRate = 0;
     int outChannels = 0;
     AVCodecContext* draining = nullptr; // decoder that may hold more frames
+    AVCodecContext* refused = nullptr;  // decoder to offer `packet` again once its frames are taken
     bool readEnded = false;
     bool videoFlushed = false;
     bool audioFlushed = false;
@@ -76,6 +79,9 @@ struct ChromaliaMediaClip {
 };
 
 namespace {
+
+// Tests stand in a decoder that refuses packets (AviDecoderSeam.h).
+int (*gSendPacket)(AVCodecContext*, const AVPacket*) = avcodec_send_packet;
 
 bool Listed(const char* list, const char* name)
 {
@@ -283,41 +289,50 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
             }
             c->draining = nullptr;
         }
-        if (c->readEnded) {
-            // Hand each decoder the end of its stream, then collect its tail.
-            AVCodecContext* next = nullptr;
-            if (c->video && !c->videoFlushed)
-                next = c->video.get();
-            else if (c->audio && !c->audioFlushed)
-                next = c->audio.get();
-            if (!next)
-                return CHROMALIA_MEDIA_END;
-            if (avcodec_send_packet(next, nullptr) < 0)
-                (next == c->video.get() ? c->videoFlushed : c->audioFlushed) = true;
-            else
-                c->draining = next;
-            continue;
-        }
-        const int r = av_read_frame(c->fmt.get(), c->packet.get());
-        if (r < 0) {
-            c->readEnded = true; // end of file, or a damaged tail: play what we have
-            continue;
-        }
-        AVCodecContext* dec = nullptr;
-        if (c->packet->stream_index == c->videoIndex)
-            dec = c->video.get();
-        else if (c->packet->stream_index == c->audioIndex)
-            dec = c->audio.get();
-        if (dec) {
-            const int s = avcodec_send_packet(dec, c->packet.get());
-            if (s == 0 || s == AVERROR(EAGAIN))
-                c->draining = dec;
-            else if (++c->decodeErrors > kMaxDecodeErrors) {
+        AVCodecContext* dec = std::exchange(c->refused, nullptr);
+        const bool again = dec != nullptr;
+        if (!again) {
+            if (c->readEnded) {
+                // Hand each decoder the end of its stream, then collect its tail.
+                AVCodecContext* next = nullptr;
+                if (c->video && !c->videoFlushed)
+                    next = c->video.get();
+                else if (c->audio && !c->audioFlushed)
+                    next = c->audio.get();
+                if (!next)
+                    return CHROMALIA_MEDIA_END;
+                if (avcodec_send_packet(next, nullptr) < 0)
+                    (next == c->video.get() ? c->videoFlushed : c->audioFlushed) = true;
+                else
+                    c->draining = next;
+                continue;
+            }
+            if (av_read_frame(c->fmt.get(), c->packet.get()) < 0) {
+                c->readEnded = true; // end of file, or a damaged tail: play what we have
+                continue;
+            }
+            if (c->packet->stream_index == c->videoIndex)
+                dec = c->video.get();
+            else if (c->packet->stream_index == c->audioIndex)
+                dec = c->audio.get();
+            if (!dec) {
                 av_packet_unref(c->packet.get());
-                return CHROMALIA_MEDIA_DECODE_FAILED;
+                continue;
             }
         }
+        const int s = gSendPacket(dec, c->packet.get());
+        if (s == AVERROR(EAGAIN) && !again) {
+            // The decoder still holds frames: take them, then offer the packet
+            // again. Refused a second time, it counts as a bad packet.
+            c->refused = dec;
+            c->draining = dec;
+            continue;
+        }
         av_packet_unref(c->packet.get());
+        if (s == 0)
+            c->draining = dec;
+        else if (++c->decodeErrors > kMaxDecodeErrors)
+            return CHROMALIA_MEDIA_DECODE_FAILED;
     }
 }
 
@@ -326,6 +341,11 @@ void CloseClip(ChromaliaMediaClip* c) { delete c; } // its members free themselv
 const ChromaliaMediaApi kApi = {CHROMALIA_MEDIA_ABI_VERSION, OpenClip, NextUnit, CloseClip};
 
 } // namespace
+
+platform::media::SendPacketCall platform::media::SetSendPacketForTesting(SendPacketCall call)
+{
+    return std::exchange(gSendPacket, call);
+}
 
 extern "C" __attribute__((visibility("default"))) const ChromaliaMediaApi* chromalia_media_api(void)
 {

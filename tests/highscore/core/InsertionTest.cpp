@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <stdexcept>
 
 #include "highscore/core/Insertion.h"
 #include "platform/base/Errors.h"
-#include "platform/base/RecordFile.h"
+#include "platform/base/FileReplace.h"
 #include "tests/highscore/TestFiles.h"
 
 using namespace highscore;
@@ -170,7 +171,12 @@ TEST(InsertHighscore, AFailedWriteKeepsTheOldFileReadable)
 {
     TempDir dir;
     WriteBytes(dir / "Highscore.cmz", kFive);
-    platform::SetReplaceFaultForTesting([](platform::ReplaceStep s) { return s == platform::ReplaceStep::Write ? ENOSPC : 0; });
+    platform::ReplaceOps full = platform::SystemReplaceOps();
+    full.Write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    const platform::ReplaceOpsForTesting failing(full);
     HighscoreTable table{};
     ScriptedDialogs d = Typing("Anna");
     try {
@@ -179,7 +185,6 @@ TEST(InsertHighscore, AFailedWriteKeepsTheOldFileReadable)
     } catch (const platform::EInOutError& e) {
         EXPECT_STREQ(e.what(), "Zu wenig Speicherplatz");
     }
-    platform::SetReplaceFaultForTesting(nullptr);
     EXPECT_EQ(table[0].Name.Text(), "Anna"); // the table already holds the entry
     EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"), kFive);
 }

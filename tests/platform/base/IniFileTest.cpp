@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/base/Errors.h"
@@ -151,55 +148,6 @@ TEST_F(IniTest, ReadOnlyFileIsRefusedAndKept)
     fs::permissions(file, fs::perms(0600));
     IniFile(file).WriteInteger("PICS", "LastPicture", 7);
     EXPECT_EQ(Get(), "[PICS]\nLastPicture=7\n");
-}
-
-// Copies of interrupted writes go; nothing else does, and nothing a write of
-// another instance may still be making.
-TEST_F(IniTest, LeftoversOfInterruptedWritesGoAndNothingElse)
-{
-    const auto old = fs::file_time_type::clock::now() - IniFile::kLeftoverAge - std::chrono::seconds(5);
-    auto make = [&](const std::string& name, bool aged = true) {
-        std::ofstream(dir / name) << "[PICS]\nLastPicture=4\n";
-        if (aged)
-            fs::last_write_time(dir / name, old);
-        return dir / name;
-    };
-    Put("[PICS]\nLastPicture=3\n");
-    fs::last_write_time(file, old);
-    const fs::path gone[] = {make("Chromalia.ini.a1B2c3"), make("Chromalia.ini.ZZZZZZ")};
-    const fs::path kept[] = {
-        make("Chromalia.ini.a1B2c4", false), // young: possibly being written
-        make("Chromalia.ini.bak"),           // not one of our names
-        make("Chromalia.ini.a1B2c"),         make("Chromalia.ini.a1B2c3d"), make("chromalia.ini.a1B2c3"),
-        make("Highscore.cmz.a1B2c3"),        make("Chromalia.ini.a-B2c3"),
-    };
-    // Locked: a write of another instance still holds it.
-    const fs::path locked = make("Chromalia.ini.Locked");
-    const int lockFd = ::open(locked.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
-    // A link under our name, and a folder: not files of ours.
-    const fs::path target = make("target");
-    fs::create_symlink(target, dir / "Chromalia.ini.Link00");
-    fs::create_directory(dir / "Chromalia.ini.Dir000");
-    fs::last_write_time(dir / "Chromalia.ini.Dir000", old);
-    // Another user's.
-    const fs::path foreign = make("Chromalia.ini.Other0");
-    const bool canChown = ::chown(foreign.c_str(), 65534, 65534) == 0;
-
-    IniFile(file).RemoveLeftovers();
-    ::close(lockFd);
-
-    for (const fs::path& p : gone)
-        EXPECT_FALSE(fs::exists(p)) << p;
-    for (const fs::path& p : kept)
-        EXPECT_TRUE(fs::exists(p)) << p;
-    for (const char* name : {"Chromalia.ini", "Chromalia.ini.Locked", "target", "Chromalia.ini.Dir000"})
-        EXPECT_TRUE(fs::exists(dir / name)) << name;
-    EXPECT_TRUE(fs::is_symlink(dir / "Chromalia.ini.Link00"));
-    if (canChown) {
-        EXPECT_TRUE(fs::exists(foreign));
-    }
-    EXPECT_EQ(Get(), "[PICS]\nLastPicture=3\n");
 }
 
 TEST(StrToIntDef, HexWrapsLikeTheOriginalConversion)

@@ -11,7 +11,6 @@
 
 using platform::EInOutError;
 using platform::RecordFile;
-using platform::ReplaceStep;
 using namespace hstest;
 
 namespace {
@@ -33,11 +32,6 @@ int FileCount(const std::filesystem::path& dir)
 {
     return static_cast<int>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
-
-struct FaultGuard {
-    explicit FaultGuard(platform::ReplaceFault f) { platform::SetReplaceFaultForTesting(std::move(f)); }
-    ~FaultGuard() { platform::SetReplaceFaultForTesting(nullptr); }
-};
 
 } // namespace
 
@@ -106,31 +100,6 @@ TEST(ReplaceFile, WritesThroughALinkAndKeepsTheLink)
     platform::ReplaceFile(dir / "link", AsBytes("new"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
     EXPECT_EQ(ReadBytes(dir / "real"), "new");
-}
-
-// Whatever step fails, the old file stays whole and no temporary file remains.
-TEST(ReplaceFile, AFailingStepLeavesTheOldFileWhole)
-{
-    struct Case {
-        ReplaceStep step;
-        int err;
-        int code;
-    };
-    const Case cases[] = {
-        {ReplaceStep::Create, EACCES, 5},  {ReplaceStep::Create, EMFILE, 4}, {ReplaceStep::Write, ENOSPC, 101},
-        {ReplaceStep::Write, EIO, 1117},   {ReplaceStep::Sync, EIO, 1117},   {ReplaceStep::Sync, ENOSPC, 101},
-        {ReplaceStep::Close, EDQUOT, 101}, {ReplaceStep::Rename, EACCES, 5},
-    };
-    const std::string old = Rec("Anna", 500) + Rec("Bert", 400);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.step));
-        TempDir dir;
-        WriteBytes(dir / "Highscore.cmz", old);
-        FaultGuard guard([&](ReplaceStep s) { return s == c.step ? c.err : 0; });
-        EXPECT_EQ(CodeOf([&] { platform::ReplaceFile(dir / "Highscore.cmz", AsBytes(std::string(1300, 'x'))); }), c.code);
-        EXPECT_EQ(ReadBytes(dir / "Highscore.cmz"), old);
-        EXPECT_EQ(FileCount(dir.Path()), 1);
-    }
 }
 
 TEST(ReplaceFile, RefusesAFolderAndAMissingFolder)

@@ -2,7 +2,10 @@
 // byte; damaged and hostile files are refused or lose only what is damaged.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/resources/Library.h"
 #include "platform/resources/PeResources.h"
@@ -47,6 +50,37 @@ TEST(Library, FindsRawDataByTypeAndNameIgnoringCase)
     EXPECT_FALSE(lib->Find(platform::rt::Wave, "Fot"));
     EXPECT_FALSE(lib->Find(platform::rt::Wave, "Foto2"));
     EXPECT_EQ(lib->Resources().size(), 6u);
+}
+
+// Names with the characters between the upper and the lower case letters
+// sort differently by either case: whichever case is asked for, each of many
+// resources of every kind is found.
+TEST(Library, FindsEachOfManyResourcesWhateverTheCase)
+{
+    const auto id = [](const std::string& text) {
+        return std::isdigit(static_cast<unsigned char>(text[0])) ? ResId::Str("#" + text) : ResId::Str(text);
+    };
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto nameOf = [](int i) {
+        return i % 3 == 0 ? std::to_string(i) : std::string(1, "_[`^Az"[i % 6]) + "n" + std::to_string(i);
+    };
+    std::vector<reswriter::Resource> res;
+    const char* types[] = {"2", "10", "WAVE", "AVIVIDEO"};
+    for (int i = 1; i <= 120; ++i)
+        res.push_back(Res(types[i % 4], nameOf(i), FromText(std::to_string(i))));
+    const auto lib = LibraryModule::FromBytes(Library(res));
+    ASSERT_TRUE(lib);
+    for (int i = 1; i <= 120; ++i) {
+        const std::string type = types[i % 4];
+        const std::string name = nameOf(i);
+        const ResId typeId = type == "2" || type == "10" ? ResId::Num(static_cast<std::uint16_t>(std::stoi(type)))
+                                                         : ResId::Str(i % 2 ? type : lower(type));
+        EXPECT_EQ(Copy(lib->Find(typeId, id(i % 2 ? name : lower(name)))), FromText(std::to_string(i))) << type << " " << name;
+    }
 }
 
 TEST(Library, PrefersGermanThenNeutral)
@@ -179,6 +213,22 @@ TEST(Library, SelfReferentialDirectoryEndsWithinBudget)
     const auto found = platform::ReadPeResources(f);
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->empty());
+}
+
+// A long name above many languages: every resource copies it, so the copies
+// count against the budget and those beyond it are left out.
+TEST(Library, CopiesOfALongNameCountAgainstTheBudget)
+{
+    const std::string name(4000, 'N');
+    std::vector<reswriter::Resource> res;
+    for (std::uint16_t i = 1; i <= 100; ++i) // languages none of which Find prefers
+        res.push_back(Res("WAVE", name, FromText(std::to_string(i)), static_cast<std::uint16_t>(0x100 + 2 * i)));
+    const auto lib = LibraryModule::FromBytes(Library(res));
+    ASSERT_TRUE(lib);
+    const std::size_t kept = platform::kPeMaxWalkWork / (name.size() + 4) - 1;
+    EXPECT_GE(lib->Resources().size(), kept);
+    EXPECT_LT(lib->Resources().size(), res.size());
+    EXPECT_EQ(Copy(lib->Find(platform::rt::Wave, name)), FromText("1"));
 }
 
 TEST(Library, NoResourceDirectoryIsAnEmptyLibrary)
