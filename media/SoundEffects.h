@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "platform/resources/ResourceModule.h"
+#include "platform/base/Texts.h"
 
 namespace media {
 
 inline constexpr std::string_view kSoundLibraryFile = "MMRES.DLL";
-inline constexpr std::string_view kLibraryLoadError = "Fehler beim Laden der DLL";
+inline constexpr std::string_view kLibraryLoadError = CHROMALIA_TR_NOOP("Texts", "Fehler beim Laden der DLL");
 
 // playwave: while the switch is on, starts the WAVE resource `name` of
 // `module` (the program's own) and returns at once, cutting off the sound in
