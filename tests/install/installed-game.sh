@@ -148,6 +148,7 @@ expected=("$bindir/chromalia" "lib/chromalia/$plugin" "share/man/man6/chromalia.
           "share/man/de/man6/chromalia.6.gz" "share/applications/$id.desktop"
           "share/metainfo/$id.metainfo.xml")
 for f in "${runtime_files[@]}"; do expected+=("share/chromalia/$(basename "$f")"); done
+for f in "$build"/bin/translations/*.qm; do expected+=("share/chromalia/translations/$(basename "$f")"); done
 for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/chromalia.png"); done
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
