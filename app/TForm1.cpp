@@ -29,6 +29,7 @@
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
@@ -298,7 +299,10 @@ void TForm1::FormCreate()
         terminated_ = true;
         return;
     }
-    helpFile_ = QStringLiteral("Chromalia.hlp");
+    // A translation names its own help file; without one the German help.
+    helpFile_ = tr("Chromalia.hlp");
+    if (platform::FindBesideProgram(helpFile_.toStdString()).empty())
+        helpFile_ = QStringLiteral("Chromalia.hlp");
 
     bool initialised = false;
     try {

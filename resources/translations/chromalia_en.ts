@@ -216,6 +216,10 @@
         <source>&amp;Nur lösbare Aufgaben</source>
         <translation>&amp;Only solvable puzzles</translation>
     </message>
+    <message>
+        <source>Chromalia.hlp</source>
+        <translation>Chromalia.en.hlp</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>

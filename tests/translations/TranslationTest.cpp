@@ -188,6 +188,8 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
     // "Moves:" would run into its counter.
     EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), "Left:");
 
+    EXPECT_EQ(form.HelpFile(), "Chromalia.en.hlp");
+
     EXPECT_EQ(form.findChild<QWidget*>("s3")->accessibleName(), "Field 3: empty");
     EXPECT_EQ(form.findChild<QWidget*>("ppunkte")->accessibleName(), "Points: 0");
     form.Game().Neu();
