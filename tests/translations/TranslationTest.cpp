@@ -3,6 +3,7 @@
 // in German, the layout's own language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -67,13 +68,31 @@ struct FullDisk : platform::SystemQueries {
     fs::path HomeDirectory() const override { return "/home/anna"; }
 };
 
-class InLanguage : public ::testing::TestWithParam<const char*> {
+class InLanguage : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { ASSERT_EQ(platform::InstallTranslationsFor(GetParam(), kFolders), GetParam()); }
+    void SetUp() override
+    {
+        const QString language = QString::fromStdString(GetParam());
+        ASSERT_EQ(platform::InstallTranslationsFor(language, kFolders), language);
+    }
     void TearDown() override { platform::InstallTranslationsFor("de", kFolders); }
 };
 
 class English : public InLanguage {};
+
+// German and every language the build compiled a translation for.
+std::vector<std::string> Languages()
+{
+    std::vector<std::string> languages{"de"};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kFolders.front(), ec)) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".qm" && name.starts_with("chromalia_"))
+            languages.push_back(name.substr(std::string("chromalia_").size()));
+    }
+    std::sort(languages.begin() + 1, languages.end());
+    return languages;
+}
 
 QString Plain(QString text) { return text.remove('&'); }
 
@@ -299,4 +318,4 @@ TEST_P(English, TextsOfTheRulesAndThePlatform)
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, English, ::testing::Values("en"));
-INSTANTIATE_TEST_SUITE_P(Translations, InLanguage, ::testing::Values("de", "en"));
+INSTANTIATE_TEST_SUITE_P(Translations, InLanguage, ::testing::ValuesIn(Languages()));
