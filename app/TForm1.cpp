@@ -77,9 +77,9 @@ constexpr std::array<const char*, chromalia::kColours + 1> kColourNames{
 
 // Menu items of work on its way to this window, translated ahead: once
 // BuildMenu shows them through tr(), this list goes.
-[[maybe_unused]] constexpr std::array<const char*, 3> kItemsOnTheirWay{
-    {QT_TRANSLATE_NOOP("TForm1", "&Rückgängig"), QT_TRANSLATE_NOOP("TForm1", "&Wiederholen"),
-     QT_TRANSLATE_NOOP("TForm1", "&Nur lösbare Aufgaben")}};
+[[maybe_unused]] constexpr std::array<const char*, 3> kItemsOnTheirWay{{QT_TRANSLATE_NOOP("TForm1", "&Rückgängig"),
+                                                                        QT_TRANSLATE_NOOP("TForm1", "&Wiederholen"),
+                                                                        QT_TRANSLATE_NOOP("TForm1", "&Nur lösbare Aufgaben")}};
 
 // How long a hint marks its tile.
 constexpr int kHintMarkMs = 1500;
@@ -403,8 +403,8 @@ void TForm1::FormClose(QCloseEvent* event)
         // saved: report it, then ask as usual.
         platform::ReportHandlerError(std::current_exception());
     }
-    if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation,
-                             platform::MsgButtons::YesNo) != platform::ModalResult::Yes)
+    if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
+        platform::ModalResult::Yes)
         return;
     platform::WinHelp(this, helpFile_, platform::HelpCommand::Quit);
     event->accept();
@@ -511,9 +511,7 @@ void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chro
         if (widget->accessibleName() != name)
             widget->setAccessibleName(name);
     };
-    auto colour = [](int code) {
-        return chromalia::IsColour(code) ? tr(kColourNames[code]) : tr("leer");
-    };
+    auto colour = [](int code) { return chromalia::IsColour(code) ? tr(kColourNames[code]) : tr("leer"); };
     const QString due = !state.GameRunning ? QString()
                         : state.SwapTurn   ? tr("Tauschen ist an der Reihe")
                                            : tr("Umfärben ist an der Reihe");

@@ -45,8 +45,7 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
 } // namespace
 
 TForm3::TForm3(QWidget* parent, bool soundOn)
-    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
-      soundOn_(soundOn)
+    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound), soundOn_(soundOn)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -76,8 +75,7 @@ void TForm3::BuildControls()
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
     const QFont name = platform::DesignFont("Times New Roman", 19, true);
-    Label2 = platform::MakeLabel(this, "Label2", tr("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0),
-                                 heading, kSilver);
+    Label2 = platform::MakeLabel(this, "Label2", tr("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0), heading, kSilver);
     Label4 = platform::MakeLabel(this, "Label4", tr(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
     Label3 = platform::MakeLabel(this, "Label3", tr("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
     Label5 = platform::MakeLabel(this, "Label5", tr(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);

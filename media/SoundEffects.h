@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/resources/ResourceModule.h"
 #include "platform/base/Texts.h"
+#include "platform/resources/ResourceModule.h"
 
 namespace media {
 

@@ -63,7 +63,8 @@ int Game::Sortiert() const
 
 void Game::Neu()
 {
-    if (state_.GameRunning && !view_.Ask(QuestionKind::Confirmation, CHROMALIA_TR_NOOP("Texts", "Möchten Sie das aktuelle Spiel wirklich abbrechen?")))
+    if (state_.GameRunning &&
+        !view_.Ask(QuestionKind::Confirmation, CHROMALIA_TR_NOOP("Texts", "Möchten Sie das aktuelle Spiel wirklich abbrechen?")))
         return;
     state_.GameRunning = true;
     state_.Lives = 5;
@@ -83,8 +84,9 @@ void Game::ChooseDifficulty(int tag)
         // Whatever the menu shows by now, the difficulty in force stays marked
         // until the player has agreed.
         Redraw();
-        if (!view_.Ask(QuestionKind::Warning, CHROMALIA_TR_NOOP("Texts", "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
-                                                                 "abgebrochen und ein neues begonnen.\n\nFortfahren?")))
+        if (!view_.Ask(QuestionKind::Warning,
+                       CHROMALIA_TR_NOOP("Texts", "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
+                                                  "abgebrochen und ein neues begonnen.\n\nFortfahren?")))
             return;
     }
     state_.MovesPerRound = tag;

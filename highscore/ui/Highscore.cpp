@@ -34,8 +34,7 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
         const int top = kFirstRowTop + kRowPitch * i;
         PlaceLabels[i] =
             platform::MakeLabel(this, placeNames[i], QString("%1.").arg(i + 1), QRect(272, top, 11, 16), labelFont, white);
-        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), tr("leer"), QRect(288, top, 120, 16),
-                                       labelFont, white);
+        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), tr("leer"), QRect(288, top, 120, 16), labelFont, white);
         Scores[i] =
             platform::MakeLabel(this, QString("p%1").arg(i + 1), QStringLiteral("0"), QRect(410, top, 80, 16), labelFont, white);
         Scores[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -39,7 +39,8 @@ std::string DeviceErrorText(int result)
     case CHROMALIA_MEDIA_ACCESS_DENIED: return CHROMALIA_TR_NOOP("Texts", "Auf die Datei kann nicht zugegriffen werden");
     case CHROMALIA_MEDIA_NOT_AVI: return CHROMALIA_TR_NOOP("Texts", "Die Datei ist keine gültige AVI-Datei");
     case CHROMALIA_MEDIA_NO_STREAMS: return CHROMALIA_TR_NOOP("Texts", "Die Datei enthält weder Bild noch Ton");
-    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC: return CHROMALIA_TR_NOOP("Texts", "Das Kompressionsverfahren der Datei wird nicht unterstützt");
+    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC:
+        return CHROMALIA_TR_NOOP("Texts", "Das Kompressionsverfahren der Datei wird nicht unterstützt");
     case CHROMALIA_MEDIA_FRAME_TOO_LARGE: return CHROMALIA_TR_NOOP("Texts", "Das Videobild ist zu groß");
     case CHROMALIA_MEDIA_OUT_OF_MEMORY: return CHROMALIA_TR_NOOP("Texts", "Nicht genügend Arbeitsspeicher für die Wiedergabe");
     case CHROMALIA_MEDIA_DECODE_FAILED: return CHROMALIA_TR_NOOP("Texts", "Die Datei ist beschädigt");

@@ -60,7 +60,8 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
     }
     auto* browser = Viewer()->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
     browser->setMarkdown(text);
-    Viewer()->setWindowTitle(browser->documentTitle().isEmpty() ? QCoreApplication::translate("HelpViewer", "Hilfe") : browser->documentTitle());
+    Viewer()->setWindowTitle(browser->documentTitle().isEmpty() ? QCoreApplication::translate("HelpViewer", "Hilfe")
+                                                                : browser->documentTitle());
     Viewer()->show();
     Viewer()->raise();
     Viewer()->activateWindow();

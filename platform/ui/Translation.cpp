@@ -101,8 +101,8 @@ QString ChooseLanguage(const QStringList& uiLanguages, const std::function<bool(
 
 QString InstallTranslations(const std::vector<std::filesystem::path>& folders)
 {
-    const QString language = ChooseLanguage(QLocale::system().uiLanguages(),
-                                            [&](const QString& l) { return !FolderOf(l, folders).isEmpty(); });
+    const QString language =
+        ChooseLanguage(QLocale::system().uiLanguages(), [&](const QString& l) { return !FolderOf(l, folders).isEmpty(); });
     return InstallTranslationsFor(language, folders);
 }
 

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include "ModalScript.h"
+#include "TempSystem.h"
 #include "app/TForm1.h"
 #include "app/core/DataDirectory.h"
 #include "highscore/core/HighscoreFile.h"
@@ -41,23 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<fs::path> kFolders{fs::path(CHROMALIA_RUNTIME_DIR) / "translations"};
-
-// Start-up answered from a temporary folder that stands in for the program's.
-struct TempSystem : platform::SystemQueries {
-    fs::path dir = fs::temp_directory_path() / ("chromalia-translation-" + std::to_string(::getpid()));
-    TempSystem()
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
-    }
-    ~TempSystem() override
-    {
-        platform::SetLibrarySearchPathForTesting({});
-        fs::remove_all(dir);
-    }
-    fs::path ProgramDirectory() const override { return dir; }
-};
 
 // A working directory with no free space, a home folder where nothing can be
 // created.
@@ -195,13 +179,17 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
     ModalScript script;
     TempSystem system;
     TForm1 form(system);
-    const std::pair<const char*, const char*> captions[] = {
-        {"Spiel1", "&Game"},       {"Neu1", "&New"},
-        {"Tipp1", "&Hint"},        {"Highscoreanzeigen1", "High &scores"},
-        {"Beenden1", "&Quit"},     {"Optionen1", "&Options"},
-        {"Leicht1", "&Easy (40 moves)"}, {"ben1", "&Practice (no limit, no points)"},
-        {"Soundeffekte1", "&Sound effects"}, {"Hilfe1", "&Help"},
-        {"Programminfo1", "&About Chromalia"}};
+    const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
+                                                            {"Neu1", "&New"},
+                                                            {"Tipp1", "&Hint"},
+                                                            {"Highscoreanzeigen1", "High &scores"},
+                                                            {"Beenden1", "&Quit"},
+                                                            {"Optionen1", "&Options"},
+                                                            {"Leicht1", "&Easy (40 moves)"},
+                                                            {"ben1", "&Practice (no limit, no points)"},
+                                                            {"Soundeffekte1", "&Sound effects"},
+                                                            {"Hilfe1", "&Help"},
+                                                            {"Programminfo1", "&About Chromalia"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(form.findChild<QAction*>(name)->text(), caption) << name;
     // "Moves:" would run into its counter.
@@ -270,7 +258,8 @@ TEST_P(English, EveryWindowSpeaksEnglish)
             if (!german.count(key) || text.isEmpty())
                 continue;
             ++compared;
-            const bool neutral = same.count(Plain(text)) || QRegularExpression("^[0-9.: ]*$|^https?://|^Link ").match(text).hasMatch() ||
+            const bool neutral = same.count(Plain(text)) ||
+                                 QRegularExpression("^[0-9.: ]*$|^https?://|^Link ").match(text).hasMatch() ||
                                  text.startsWith("Field ") || text.startsWith("Target ");
             if (!neutral) {
                 EXPECT_NE(text, german[key]) << key.toStdString() << " is still German";
