@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 if [ "${1:-}" = --inner ]; then
   # ---- runs under xvfb-run; the variables come from the outer part ----
-  export SDL_AUDIODRIVER=dummy
+  # The German game, whatever language the machine prefers.
+  export SDL_AUDIODRIVER=dummy LANGUAGE=de
   unset QT_QPA_PLATFORM
   cp "$XAUTHORITY" "$T_RUN/Xauthority"
   [ -z "$T_USER" ] || chown "$T_USER:$T_GROUP" "$T_RUN/Xauthority"
