@@ -31,6 +31,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Translation.h"
 
 using chromalia::TileKind;
 using platform::PictureControl;
@@ -71,7 +73,9 @@ constexpr std::array<Legend, chromalia::kColours + 1> kLegend{{{"", "", 0},
 
 // Colour names by code, for the screen reader.
 constexpr std::array<const char*, chromalia::kColours + 1> kColourNames{
-    {"", "Aqua", "Blau", "Gelb", "Grau", "Grün", "Rot", "Violett"}};
+    {"", QT_TRANSLATE_NOOP("TForm1", "Aqua"), QT_TRANSLATE_NOOP("TForm1", "Blau"), QT_TRANSLATE_NOOP("TForm1", "Gelb"),
+     QT_TRANSLATE_NOOP("TForm1", "Grau"), QT_TRANSLATE_NOOP("TForm1", "Grün"), QT_TRANSLATE_NOOP("TForm1", "Rot"),
+     QT_TRANSLATE_NOOP("TForm1", "Violett")}};
 
 // How long a hint marks its tile.
 constexpr int kHintMarkMs = 1500;
@@ -136,8 +140,8 @@ void TForm1::BuildControls()
 
     const QFont small = platform::DesignFont(QStringLiteral("MS Sans Serif"), 11);
     const QFont heading = platform::DesignFont(QStringLiteral("Arial"), 16, true);
-    platform::MakeLabel(client, "Label4", QStringLiteral("Ihre Aufgabe:"), {60, 140, 64, 13}, small, Qt::white);
-    platform::MakeLabel(client, "Label5", QStringLiteral("Spielfeld:"), {584, 140, 43, 13}, small, Qt::white);
+    platform::MakeLabel(client, "Label4", tr("Ihre Aufgabe:"), {60, 140, 64, 13}, small, Qt::white);
+    platform::MakeLabel(client, "Label5", tr("Spielfeld:"), {584, 140, 43, 13}, small, Qt::white);
 
     for (int code = 1; code <= chromalia::kColours; ++code) {
         auto* pic = new PictureControl(client, kLegend[code].control, {kLegend[code].left, kLegendTop, kTileSize, kTileSize});
@@ -182,9 +186,9 @@ void TForm1::BuildControls()
     BKG->SetAutoSize(true);
     BKG->hide();
 
-    platform::MakeLabel(client, "Label1", QStringLiteral("Punkte:"), {8, 488, 60, 19}, heading, Qt::white);
-    platform::MakeLabel(client, "Label2", QStringLiteral("Leben:"), {256, 488, 54, 19}, heading, Qt::white);
-    platform::MakeLabel(client, "Label3", QStringLiteral("Züge:"), {536, 488, 44, 19}, heading, Qt::white);
+    platform::MakeLabel(client, "Label1", tr("Punkte:"), {8, 488, 60, 19}, heading, Qt::white);
+    platform::MakeLabel(client, "Label2", tr("Leben:"), {256, 488, 54, 19}, heading, Qt::white);
+    platform::MakeLabel(client, "Label3", tr("Züge:"), {536, 488, 44, 19}, heading, Qt::white);
 
     const QFont counter = platform::DesignFont(QStringLiteral("Arial"), 24, true);
     auto makePanel = [&](const char* name, int left) {
@@ -228,35 +232,35 @@ void TForm1::BuildMenu()
     };
     auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); };
 
-    QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
+    QMenu* spiel = bar->addMenu(tr("&Spiel"));
     spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
-    QAction* neu = item(spiel, "Neu1", QStringLiteral("&Neu"));
+    QAction* neu = item(spiel, "Neu1", tr("&Neu"));
     neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(neu, &QAction::triggered, this, platform::Guarded([this] { Neu1Click(); }));
     // Practice only; the redraw enables them while there is something to
     // take back or make again.
-    Rueckgaengig1 = item(spiel, "Rueckgaengig1", QStringLiteral("&Rückgängig"));
+    Rueckgaengig1 = item(spiel, "Rueckgaengig1", tr("&Rückgängig"));
     Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Rueckgaengig1->setEnabled(false);
     connect(Rueckgaengig1, &QAction::triggered, this, platform::Guarded([this] { Rueckgaengig1Click(); }));
-    Wiederholen1 = item(spiel, "Wiederholen1", QStringLiteral("&Wiederholen"));
+    Wiederholen1 = item(spiel, "Wiederholen1", tr("&Wiederholen"));
     Wiederholen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Wiederholen1->setEnabled(false);
     connect(Wiederholen1, &QAction::triggered, this, platform::Guarded([this] { Wiederholen1Click(); }));
-    Tipp1 = item(spiel, "Tipp1", QStringLiteral("&Tipp"));
+    Tipp1 = item(spiel, "Tipp1", tr("&Tipp"));
     Tipp1->setShortcut(Qt::Key_H);
     Tipp1->setEnabled(false);
     connect(Tipp1, &QAction::triggered, this, platform::Guarded([this] { Tipp1Click(); }));
-    connect(item(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen")), &QAction::triggered, this,
+    connect(item(spiel, "Highscoreanzeigen1", tr("&Highscore anzeigen")), &QAction::triggered, this,
             platform::Guarded([this] { Highscoreanzeigen1Click(); }));
     separator(spiel, "N1");
-    QAction* beenden = item(spiel, "Beenden1", QStringLiteral("&Beenden"));
+    QAction* beenden = item(spiel, "Beenden1", tr("&Beenden"));
     beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(beenden, &QAction::triggered, this, platform::Guarded([this] { Beenden1Click(); }));
 
-    QMenu* optionen = bar->addMenu(QStringLiteral("&Optionen"));
+    QMenu* optionen = bar->addMenu(tr("&Optionen"));
     optionen->menuAction()->setObjectName(QStringLiteral("Optionen1"));
-    QMenu* grad = optionen->addMenu(QStringLiteral("Schwierigkeits&grad"));
+    QMenu* grad = optionen->addMenu(tr("Schwierigkeits&grad"));
     grad->menuAction()->setObjectName(QStringLiteral("Schwierigkeitsgrad1"));
     difficulty_ = new QActionGroup(this);
     difficulty_->setExclusive(true);
@@ -268,27 +272,27 @@ void TForm1::BuildMenu()
         connect(action, &QAction::triggered, this, platform::Guarded([this, action] { Leicht1Click(action); }));
         return action;
     };
-    radio("Leicht1", QStringLiteral("&Leicht (40 Züge)"), 40)->setChecked(true);
-    radio("Mittel1", QStringLiteral("&Mittel (30 Züge)"), 30);
-    radio("Schwer1", QStringLiteral("&Schwer (20 Züge)"), 20);
+    radio("Leicht1", tr("&Leicht (40 Züge)"), 40)->setChecked(true);
+    radio("Mittel1", tr("&Mittel (30 Züge)"), 30);
+    radio("Schwer1", tr("&Schwer (20 Züge)"), 20);
     separator(grad, "N2");
-    ben1 = radio("ben1", QStringLiteral("Ü&ben (unbegrenzt, keine Punktwertung)"), chromalia::kPracticeTag);
-    Loesbar1 = item(optionen, "Loesbar1", QStringLiteral("&Nur lösbare Aufgaben"));
+    ben1 = radio("ben1", tr("Ü&ben (unbegrenzt, keine Punktwertung)"), chromalia::kPracticeTag);
+    Loesbar1 = item(optionen, "Loesbar1", tr("&Nur lösbare Aufgaben"));
     Loesbar1->setCheckable(true);
     connect(Loesbar1, &QAction::triggered, this, platform::Guarded([this] { Loesbar1Click(); }));
     separator(optionen, "N3");
-    Soundeffekte1 = item(optionen, "Soundeffekte1", QStringLiteral("&Soundeffekte"));
+    Soundeffekte1 = item(optionen, "Soundeffekte1", tr("&Soundeffekte"));
     Soundeffekte1->setCheckable(true);
     Soundeffekte1->setChecked(true);
     connect(Soundeffekte1, &QAction::triggered, this, platform::Guarded([this] { Soundeffekte1Click(); }));
 
-    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
+    QMenu* hilfe = bar->addMenu(tr("&Hilfe"));
     hilfe->menuAction()->setObjectName(QStringLiteral("Hilfe1"));
-    QAction* hilfe2 = item(hilfe, "Hilfe2", QStringLiteral("&Hilfe"));
+    QAction* hilfe2 = item(hilfe, "Hilfe2", tr("&Hilfe"));
     hilfe2->setShortcut(Qt::Key_F1);
     connect(hilfe2, &QAction::triggered, this, platform::Guarded([this] { Hilfe2Click(); }));
     separator(hilfe, "N4");
-    QAction* info = item(hilfe, "Programminfo1", QStringLiteral("&Programminfo"));
+    QAction* info = item(hilfe, "Programminfo1", tr("&Programminfo"));
     info->setShortcut(Qt::Key_F2);
     connect(info, &QAction::triggered, this, platform::Guarded([this] { Programminfo1Click(); }));
 }
@@ -297,19 +301,22 @@ void TForm1::FormCreate()
 {
     const QSize screen = platform::ScreenSize();
     if (screen.width() < 800 || screen.height() < 600) {
-        platform::MessageDlg(QStringLiteral("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
-                                            "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
-                                            "Einstellungen in der Systemsteuerung."),
+        platform::MessageDlg(tr("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
+                                "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
+                                "Einstellungen in der Systemsteuerung."),
                              platform::MsgDlgType::Error, platform::MsgButtons::Ok);
         terminated_ = true;
         return;
     }
-    helpFile_ = QStringLiteral("Chromalia.hlp");
+    // A translation names its own help file; without one the German help.
+    helpFile_ = tr("Chromalia.hlp");
+    if (platform::FindBesideProgram(helpFile_.toStdString()).empty())
+        helpFile_ = QStringLiteral("Chromalia.hlp");
 
     bool initialised = false;
     try {
         files_ = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
-            platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+            platform::MessageDlg(platform::TranslateText(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
         platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath});
 
@@ -406,8 +413,8 @@ void TForm1::FormClose(QCloseEvent* event)
         // saved: report it, then ask as usual.
         platform::ReportHandlerError(std::current_exception());
     }
-    if (platform::MessageDlg(QStringLiteral("Programm beenden?"), platform::MsgDlgType::Confirmation,
-                             platform::MsgButtons::YesNo) != platform::ModalResult::Yes)
+    if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
+        platform::ModalResult::Yes)
         return;
     platform::WinHelp(this, helpFile_, platform::HelpCommand::Quit);
     event->accept();
@@ -504,9 +511,9 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
     Rueckgaengig1->setEnabled(chromalia::InterpretUndo(state).kind == chromalia::Move::Kind::Undo);
     Wiederholen1->setEnabled(chromalia::InterpretRedo(state).kind == chromalia::Move::Kind::Redo);
 
-    DrawCounter(*ppunkte, QStringLiteral("Punkte"), state.Points);
-    DrawCounter(*pleben, QStringLiteral("Leben"), state.Lives);
-    DrawCounter(*pzuege, QStringLiteral("Züge"), state.MovesLeft);
+    DrawCounter(*ppunkte, tr("Punkte"), state.Points);
+    DrawCounter(*pleben, tr("Leben"), state.Lives);
+    DrawCounter(*pzuege, tr("Züge"), state.MovesLeft);
     DrawMenuMarks(state);
     UpdateAccessibleBoard(state, ui);
 }
@@ -531,19 +538,17 @@ void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chro
         if (widget->accessibleName() != name)
             widget->setAccessibleName(name);
     };
-    auto colour = [](int code) {
-        return chromalia::IsColour(code) ? QString::fromUtf8(kColourNames[code]) : QStringLiteral("leer");
-    };
+    auto colour = [](int code) { return chromalia::IsColour(code) ? tr(kColourNames[code]) : tr("leer"); };
     const QString due = !state.GameRunning ? QString()
-                        : state.SwapTurn   ? QStringLiteral("Tauschen ist an der Reihe")
-                                           : QStringLiteral("Umfärben ist an der Reihe");
+                        : state.SwapTurn   ? tr("Tauschen ist an der Reihe")
+                                           : tr("Umfärben ist an der Reihe");
     for (int cell = 1; cell <= chromalia::kCells; ++cell) {
-        setName(v_[cell], QStringLiteral("Aufgabe %1: %2").arg(cell).arg(colour(state.TargetColors[cell])));
-        QString name = QStringLiteral("Spielfeld %1: %2").arg(cell).arg(colour(state.FieldColors[cell]));
+        setName(v_[cell], tr("Aufgabe %1: %2").arg(cell).arg(colour(state.TargetColors[cell])));
+        QString name = tr("Spielfeld %1: %2").arg(cell).arg(colour(state.FieldColors[cell]));
         if (state.TileSelected && state.SelectedTile == cell)
-            name += QStringLiteral(", ausgewählt");
+            name += tr(", ausgewählt");
         if (ui.HintCell == cell)
-            name += QStringLiteral(", Tipp");
+            name += tr(", Tipp");
         setName(s_[cell], name);
         if (s_[cell]->accessibleDescription() != due)
             s_[cell]->setAccessibleDescription(due);
@@ -569,12 +574,12 @@ bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)
 {
     const auto type =
         kind == chromalia::QuestionKind::Warning ? platform::MsgDlgType::Warning : platform::MsgDlgType::Confirmation;
-    return platform::MessageDlg(QString::fromStdString(text), type, platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
+    return platform::MessageDlg(platform::TranslateText(text), type, platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
 }
 
 void TForm1::Inform(const std::string& text)
 {
-    platform::MessageDlg(QString::fromStdString(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+    platform::MessageDlg(platform::TranslateText(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
 }
 
 void TForm1::ResetCursor()

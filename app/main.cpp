@@ -1,12 +1,11 @@
 // Chromalia: a colour-matching puzzle.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "app/TForm1.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Translation.h"
 
 int main(int argc, char** argv)
 {
@@ -17,11 +16,9 @@ int main(int argc, char** argv)
     // the program in the task bar.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.chromalia.chromalia"));
     platform::InstallFontSubstitutions();
-    // Qt's own dialogs and buttons speak German like the rest; our own texts
-    // never pass through tr(), so this touches nothing else.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The player's language, and Qt's own dialogs and buttons in it too:
+    // German unless the desktop asks for a language the game speaks.
+    platform::InstallTranslations();
 
     TForm1 form(platform::DefaultSystemQueries());
     if (form.Terminated())

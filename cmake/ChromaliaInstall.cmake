@@ -110,7 +110,7 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/ChromaliaDebianStage.cm
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME chromalia)
 set(CPACK_DEBIAN_GAME_DESCRIPTION
-  "German-language colour puzzle: make the field match the pattern
+  "Colour puzzle: make the field match the pattern
 Chromalia shows a target pattern of nine coloured tiles arranged as a
 diamond and a playing field of nine tiles in the same shape. Swap two
 tiles, then advance the colour of one tile, and so on in turn, until the
@@ -118,11 +118,11 @@ field equals the target before the moves run out. Every solved round
 reveals one of thirty reward pictures.
 .
 Three difficulties with 40, 30 or 20 moves and a practice mode without a
-limit; five lives and a highscore table of five places. The game's texts
-are in German.")
+limit; five lives and a highscore table of five places. The game speaks
+German and English, following the desktop's language.")
 # Loaded with dlopen, so invisible to dpkg-shlibdeps: SDL for sound (ALSA is
 # opened too, to keep its messages off the terminal); the fonts the windows
-# ask for. Qt's German dialog texts are a nicety.
+# ask for. Qt's own dialog texts in the player's language are a nicety.
 set(CPACK_CHROMALIA_RUNTIME_DEPENDS "libsdl2-2.0-0, libasound2, fonts-liberation2")
 set(CPACK_CHROMALIA_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_CHROMALIA_HARDENING "${CHROMALIA_HARDENING}")
@@ -133,12 +133,13 @@ set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME chromalia-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_DATA_DESCRIPTION
-  "German-language colour puzzle - data files
-Chromalia is a colour-matching puzzle game in German: make a diamond of
+  "Colour puzzle - data files
+Chromalia is a colour-matching puzzle game: make a diamond of
 nine coloured tiles match a target pattern within a limited number of
 moves.
 .
 This package contains the architecture-independent data: the reward
-picture libraries, the sound library and the help file.")
+picture libraries, the sound library, the help files and the
+translations.")
 
 include(CPack)

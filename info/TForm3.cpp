@@ -45,8 +45,7 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
 } // namespace
 
 TForm3::TForm3(QWidget* parent, bool soundOn)
-    : ClosableWindow(parent, "Form3", QStringLiteral("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
-      soundOn_(soundOn)
+    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound), soundOn_(soundOn)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -64,7 +63,7 @@ void TForm3::BuildControls()
     Image1->SetAutoSize(true);
     platform::LoadPictureResource(*Image1, platform::ProgramModule(), "INFOBACKGROUND");
 
-    Label6 = platform::MakeLabel(this, "Label6", QStringLiteral("presented by"), QRect(344, 56, 0, 0),
+    Label6 = platform::MakeLabel(this, "Label6", tr("presented by"), QRect(344, 56, 0, 0),
                                  Italic(platform::DesignFont("Times New Roman", 16, true)), kSilver);
 
     ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true);
@@ -76,17 +75,16 @@ void TForm3::BuildControls()
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
     const QFont name = platform::DesignFont("Times New Roman", 19, true);
-    Label2 = platform::MakeLabel(this, "Label2", QStringLiteral("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0),
-                                 heading, kSilver);
-    Label4 = platform::MakeLabel(this, "Label4", QString::fromUtf8(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
-    Label3 = platform::MakeLabel(this, "Label3", QStringLiteral("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
-    Label5 = platform::MakeLabel(this, "Label5", QString::fromUtf8(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
-    Label1 = platform::MakeLabel(this, "Label1", QString::fromUtf8(kCreditLine), QRect(8, 312, 0, 0),
+    Label2 = platform::MakeLabel(this, "Label2", tr("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0), heading, kSilver);
+    Label4 = platform::MakeLabel(this, "Label4", tr(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
+    Label3 = platform::MakeLabel(this, "Label3", tr("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
+    Label5 = platform::MakeLabel(this, "Label5", tr(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
+    Label1 = platform::MakeLabel(this, "Label1", tr(kCreditLine), QRect(8, 312, 0, 0),
                                  platform::DesignFont("MS Sans Serif", 11, true), kWhite);
     for (QLabel* label : {Label6, Label2, Label4, Label3, Label5, Label1})
         label->setTextFormat(Qt::PlainText);
 
-    RxSpeedButton2 = new platform::SpeedButton(this, "RxSpeedButton2", QStringLiteral("Schließen"), QRect(456, 312, 185, 49),
+    RxSpeedButton2 = new platform::SpeedButton(this, "RxSpeedButton2", tr("Schließen"), QRect(456, 312, 185, 49),
                                                platform::DesignFont("Arial", 24, true), kYellow);
     connect(RxSpeedButton2, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
 }

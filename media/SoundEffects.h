@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Texts.h"
 #include "platform/resources/ResourceModule.h"
 
 namespace media {
 
 inline constexpr std::string_view kSoundLibraryFile = "MMRES.DLL";
-inline constexpr std::string_view kLibraryLoadError = "Fehler beim Laden der DLL";
+inline constexpr std::string_view kLibraryLoadError = CHROMALIA_TR_NOOP("Texts", "Fehler beim Laden der DLL");
 
 // playwave: while the switch is on, starts the WAVE resource `name` of
 // `module` (the program's own) and returns at once, cutting off the sound in

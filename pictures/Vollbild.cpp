@@ -56,7 +56,7 @@ void CentredPicture::mouseReleaseEvent(QMouseEvent* event)
 }
 
 TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
-    : ClosableWindow(parent, "Form5", QStringLiteral("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"),
+    : ClosableWindow(parent, "Form5", tr("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"),
                      QSize(kFullSizeArea, kFullSizeArea), media::StopSound),
       soundOn_(soundOn)
 {

@@ -4,6 +4,7 @@
 
 #include "app/core/Deal.h"
 #include "app/core/Hint.h"
+#include "platform/base/Texts.h"
 
 namespace chromalia {
 
@@ -64,7 +65,8 @@ int Game::Sortiert() const
 
 void Game::Neu()
 {
-    if (state_.GameRunning && !view_.Ask(QuestionKind::Confirmation, "Möchten Sie das aktuelle Spiel wirklich abbrechen?"))
+    if (state_.GameRunning &&
+        !view_.Ask(QuestionKind::Confirmation, CHROMALIA_TR_NOOP("Texts", "Möchten Sie das aktuelle Spiel wirklich abbrechen?")))
         return;
     state_.GameRunning = true;
     state_.Lives = 5;
@@ -84,8 +86,9 @@ void Game::ChooseDifficulty(int tag)
         // Whatever the menu shows by now, the difficulty in force stays marked
         // until the player has agreed.
         Redraw();
-        if (!view_.Ask(QuestionKind::Warning, "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
-                                              "abgebrochen und ein neues begonnen.\n\nFortfahren?"))
+        if (!view_.Ask(QuestionKind::Warning,
+                       CHROMALIA_TR_NOOP("Texts", "Wenn Sie jetzt den Schwierigkeitsgrad ändern, wird das aktuelle Spiel "
+                                                  "abgebrochen und ein neues begonnen.\n\nFortfahren?")))
             return;
     }
     state_.MovesPerRound = tag;
@@ -212,11 +215,11 @@ void Game::Vergeigt()
     // The box below is read with the counters it speaks of.
     Redraw();
     if (state_.Lives != 0) {
-        view_.Inform("Leider haben Sie diese Spielrunde verloren.");
+        view_.Inform(CHROMALIA_TR_NOOP("Texts", "Leider haben Sie diese Spielrunde verloren."));
         SetPuzzle();
         return;
     }
-    view_.Inform("Leider haben Sie all Ihre Leben aufgebraucht und das Spiel somit verloren.");
+    view_.Inform(CHROMALIA_TR_NOOP("Texts", "Leider haben Sie all Ihre Leben aufgebraucht und das Spiel somit verloren."));
     try {
         view_.InsertHighscore(state_.Points);
     } catch (...) {

@@ -18,7 +18,7 @@ constexpr int kFirstRowTop = 80, kRowPitch = 24;
 } // namespace
 
 TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
-    : ClosableWindow(parent, "Form6", QStringLiteral("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop),
+    : ClosableWindow(parent, "Form6", tr("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop),
       highscorePath_(std::move(highscorePath)), sounds_(std::move(sounds))
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
@@ -34,15 +34,14 @@ TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWi
         const int top = kFirstRowTop + kRowPitch * i;
         PlaceLabels[i] =
             platform::MakeLabel(this, placeNames[i], QString("%1.").arg(i + 1), QRect(272, top, 11, 16), labelFont, white);
-        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), QStringLiteral("leer"), QRect(288, top, 120, 16),
-                                       labelFont, white);
+        Names[i] = platform::MakeLabel(this, QString("n%1").arg(i + 1), tr("leer"), QRect(288, top, 120, 16), labelFont, white);
         Scores[i] =
             platform::MakeLabel(this, QString("p%1").arg(i + 1), QStringLiteral("0"), QRect(410, top, 80, 16), labelFont, white);
         Scores[i]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         Names[i]->setTextFormat(Qt::PlainText);
     }
 
-    SpeedButton1 = new platform::SpeedButton(this, "SpeedButton1", QStringLiteral("OK"), QRect(360, 360, 49, 22),
+    SpeedButton1 = new platform::SpeedButton(this, "SpeedButton1", tr("OK"), QRect(360, 360, 49, 22),
                                              platform::DesignFont("Arial", 19, true), white);
     SpeedButton1->SetFlat(true);
     connect(SpeedButton1, &QAbstractButton::clicked, this, platform::Guarded([this] { SpeedButton1Click(); }));
@@ -58,8 +57,13 @@ void TForm6::FormCreate()
         sounds_.PlayHighscore();
     auto& table = ProgramHighscoreTable();
     ReadHighscoreFile(highscorePath_, table);
-    for (std::size_t i = 0; i < kPlaces; ++i)
-        Names[i]->setText(QString::fromStdString(platform::Cp1252ToUtf8(table[i].Name.Text())));
+    for (std::size_t i = 0; i < kPlaces; ++i) {
+        const std::string name = platform::Cp1252ToUtf8(table[i].Name.Text());
+        // A place of the default file is the program's word, not a player's
+        // name, so it is shown in the player's language.
+        const bool unused = name == "leer" && table[i].Score == 0;
+        Names[i]->setText(unused ? tr("leer") : QString::fromStdString(name));
+    }
     for (std::size_t i = 0; i < kPlaces; ++i)
         Scores[i]->setText(QString::number(table[i].Score));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Translation.h"
 
 namespace highscore {
 namespace {
@@ -51,9 +52,9 @@ void Cp1252Validator::fixup(QString& input) const
 NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName("InputBox");
-    setWindowTitle(QStringLiteral("Highscoreeintrag"));
+    setWindowTitle(tr("Highscoreeintrag"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* prompt = new QLabel(QStringLiteral("Bitte Name angeben"), this);
+    auto* prompt = new QLabel(tr("Bitte Name angeben"), this);
     prompt->setObjectName("Prompt");
     edit_ = new QLineEdit(this);
     edit_->setObjectName("Edit");
@@ -68,12 +69,12 @@ NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
     hint_->setMinimumHeight(hint_->fontMetrics().height());
     connect(validator, &Cp1252Validator::refused, this, [this] {
         platform::MessageBeep();
-        hint_->setText(QStringLiteral("Dieses Zeichen ist nicht möglich."));
+        hint_->setText(tr("Dieses Zeichen ist nicht möglich."));
     });
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(tr("OK"), this);
     ok_->setObjectName("OK");
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel_ = new QPushButton(tr("Abbrechen"), this);
     cancel_->setObjectName("Abbrechen");
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,7 +109,7 @@ std::optional<std::string> QtHighscoreDialogs::AskName()
 
 bool QtHighscoreDialogs::Confirm(const std::string& question)
 {
-    return platform::MessageDlg(QString::fromStdString(question), platform::MsgDlgType::Confirmation,
+    return platform::MessageDlg(platform::TranslateText(question), platform::MsgDlgType::Confirmation,
                                 platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
 }
 

@@ -1,5 +1,7 @@
 #include "pictures/ui/RewardPicture.h"
 
+#include <QCoreApplication>
+
 #include "pictures/core/RewardLibrary.h"
 #include "platform/ui/Dialogs.h"
 
@@ -9,7 +11,7 @@ void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
 {
     std::optional<platform::Bitmap> picture = LoadRewardPicture(n);
     if (!picture) {
-        platform::ShowMessage(QStringLiteral("Fehler beim Laden der DLL"));
+        platform::ShowMessage(QCoreApplication::translate("Texts", "Fehler beim Laden der DLL"));
         return;
     }
     if (!picture->Empty())

@@ -12,6 +12,7 @@
 #include "platform/base/Errors.h"
 #include "platform/base/Fd.h"
 #include "platform/base/FileReplace.h"
+#include "platform/base/Texts.h"
 
 namespace platform {
 namespace {
@@ -28,13 +29,13 @@ bool FolderExists(const std::filesystem::path& path)
 std::string InOutErrorText(int code)
 {
     switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Ungültiger Dateiname";
-    case 4: return "Zu viele geöffnete Dateien";
-    case 5: return "Dateizugriff verweigert";
-    case 100: return "Versuch hinter dem Dateiende zu lesen";
-    case 101: return "Zu wenig Speicherplatz";
-    case 106: return "Ungültige numerische Eingabe";
+    case 2: return CHROMALIA_TR_NOOP("Texts", "Datei nicht gefunden");
+    case 3: return CHROMALIA_TR_NOOP("Texts", "Ungültiger Dateiname");
+    case 4: return CHROMALIA_TR_NOOP("Texts", "Zu viele geöffnete Dateien");
+    case 5: return CHROMALIA_TR_NOOP("Texts", "Dateizugriff verweigert");
+    case 100: return CHROMALIA_TR_NOOP("Texts", "Versuch hinter dem Dateiende zu lesen");
+    case 101: return CHROMALIA_TR_NOOP("Texts", "Zu wenig Speicherplatz");
+    case 106: return CHROMALIA_TR_NOOP("Texts", "Ungültige numerische Eingabe");
     default: return "E/A-Fehler " + std::to_string(code);
     }
 }

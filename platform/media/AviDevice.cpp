@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Texts.h"
 #include "platform/media/DecoderModule.h"
 
 namespace platform::media {
@@ -27,21 +28,22 @@ constexpr std::int64_t kStarvedUs = 100'000;
 constexpr std::int64_t kMaxFrameGapUs = 2'000'000;
 constexpr std::int64_t kDefaultFrameUs = 66'667;
 
-const char* const kUnknownError = "Unbekannter Fehlercode";
+const char* const kUnknownError = CHROMALIA_TR_NOOP("Texts", "Unbekannter Fehlercode");
 
 } // namespace
 
 std::string DeviceErrorText(int result)
 {
     switch (result) {
-    case CHROMALIA_MEDIA_FILE_NOT_FOUND: return "Die Datei wurde nicht gefunden";
-    case CHROMALIA_MEDIA_ACCESS_DENIED: return "Auf die Datei kann nicht zugegriffen werden";
-    case CHROMALIA_MEDIA_NOT_AVI: return "Die Datei ist keine gültige AVI-Datei";
-    case CHROMALIA_MEDIA_NO_STREAMS: return "Die Datei enthält weder Bild noch Ton";
-    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC: return "Das Kompressionsverfahren der Datei wird nicht unterstützt";
-    case CHROMALIA_MEDIA_FRAME_TOO_LARGE: return "Das Videobild ist zu groß";
-    case CHROMALIA_MEDIA_OUT_OF_MEMORY: return "Nicht genügend Arbeitsspeicher für die Wiedergabe";
-    case CHROMALIA_MEDIA_DECODE_FAILED: return "Die Datei ist beschädigt";
+    case CHROMALIA_MEDIA_FILE_NOT_FOUND: return CHROMALIA_TR_NOOP("Texts", "Die Datei wurde nicht gefunden");
+    case CHROMALIA_MEDIA_ACCESS_DENIED: return CHROMALIA_TR_NOOP("Texts", "Auf die Datei kann nicht zugegriffen werden");
+    case CHROMALIA_MEDIA_NOT_AVI: return CHROMALIA_TR_NOOP("Texts", "Die Datei ist keine gültige AVI-Datei");
+    case CHROMALIA_MEDIA_NO_STREAMS: return CHROMALIA_TR_NOOP("Texts", "Die Datei enthält weder Bild noch Ton");
+    case CHROMALIA_MEDIA_UNSUPPORTED_CODEC:
+        return CHROMALIA_TR_NOOP("Texts", "Das Kompressionsverfahren der Datei wird nicht unterstützt");
+    case CHROMALIA_MEDIA_FRAME_TOO_LARGE: return CHROMALIA_TR_NOOP("Texts", "Das Videobild ist zu groß");
+    case CHROMALIA_MEDIA_OUT_OF_MEMORY: return CHROMALIA_TR_NOOP("Texts", "Nicht genügend Arbeitsspeicher für die Wiedergabe");
+    case CHROMALIA_MEDIA_DECODE_FAILED: return CHROMALIA_TR_NOOP("Texts", "Die Datei ist beschädigt");
     default: return kUnknownError;
     }
 }
@@ -50,7 +52,7 @@ AviDevice::AviDevice(std::string path, audio::Mixer* mixer) : path_(std::move(pa
 {
     api_ = DecoderModule();
     if (!api_)
-        throw EMCIDeviceError("Der Treiber des Videogeräts fehlt oder ist beschädigt");
+        throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Der Treiber des Videogeräts fehlt oder ist beschädigt"));
     int r = CHROMALIA_MEDIA_OK;
     fresh_ = OpenClip(*api_, path_, info_, &r);
     if (!fresh_)

@@ -7,6 +7,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Errors.h"
+#include "platform/base/Texts.h"
 #include "platform/media/AviDevice.h"
 #include "platform/ui/Application.h"
 
@@ -77,7 +78,7 @@ void TMediaPlayer::Open()
     Close();
     const bool avi = DeviceType == dtAVIVideo || (DeviceType == dtAutoSelect && IsAviFile(FileName));
     if (!avi)
-        throw EMCIDeviceError("Der Gerätetyp wird nicht unterstützt");
+        throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Der Gerätetyp wird nicht unterstützt"));
     device_ = std::make_unique<media::AviDevice>(FileName.toStdString(), &audio::SharedMixer());
     if (Display && device_->Width() > 0) {
         surface_ = std::make_unique<VideoSurface>(Display);
@@ -99,7 +100,7 @@ void TMediaPlayer::Close()
 void TMediaPlayer::Play()
 {
     if (!device_)
-        throw EMCIDeviceError("Kein MCI-Gerät geöffnet");
+        throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Kein MCI-Gerät geöffnet"));
     if (notifyPending_)
         PostNotify(nvSuperseded);
     if (!device_->Play())

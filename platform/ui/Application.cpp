@@ -8,6 +8,7 @@
 
 #include "platform/base/Errors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Translation.h"
 
 namespace platform {
 
@@ -57,12 +58,12 @@ void ReportHandlerError(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         try {
-            ShowErrorBox(QString::fromUtf8(e.what()));
+            ShowErrorBox(TranslateText(std::string(e.what())));
         } catch (...) {
         }
     } catch (...) {
         try {
-            ShowErrorBox(QStringLiteral("Unbekannter Fehler"));
+            ShowErrorBox(QCoreApplication::translate("Application", "Unbekannter Fehler"));
         } catch (...) {
         }
     }

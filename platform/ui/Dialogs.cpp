@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Translation.h"
 
 namespace platform {
 namespace {
@@ -58,12 +59,12 @@ ModalResult RunMessageBox(const ModalRequest& request)
     QAbstractButton* yes = nullptr;
     QAbstractButton* ok = nullptr;
     if (request.Buttons == MsgButtons::YesNo) {
-        yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        yes = box.addButton(QCoreApplication::translate("Dialogs", "&Ja"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QCoreApplication::translate("Dialogs", "&Nein"), QMessageBox::NoRole);
         box.setDefaultButton(static_cast<QPushButton*>(yes));
         box.setEscapeButton(no);
     } else {
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        ok = box.addButton(QCoreApplication::translate("Dialogs", "OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(static_cast<QPushButton*>(ok));
         box.setEscapeButton(ok);
     }
@@ -80,19 +81,19 @@ ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons)
     request.Buttons = buttons;
     switch (type) {
     case MsgDlgType::Warning:
-        request.Caption = QStringLiteral("Warnung");
+        request.Caption = QCoreApplication::translate("Dialogs", "Warnung");
         request.Icon = BoxIcon::Warning;
         break;
     case MsgDlgType::Error:
-        request.Caption = QStringLiteral("Fehler");
+        request.Caption = QCoreApplication::translate("Dialogs", "Fehler");
         request.Icon = BoxIcon::Error;
         break;
     case MsgDlgType::Information:
-        request.Caption = QStringLiteral("Information");
+        request.Caption = QCoreApplication::translate("Dialogs", "Information");
         request.Icon = BoxIcon::Information;
         break;
     case MsgDlgType::Confirmation:
-        request.Caption = QStringLiteral("Bestätigung");
+        request.Caption = QCoreApplication::translate("Dialogs", "Bestätigung");
         request.Icon = BoxIcon::Question;
         break;
     }
@@ -107,7 +108,7 @@ void ShowMessage(const QString& text)
     RunMessageBox(request);
 }
 
-void ShowPlainMessage(const std::string& text) { ShowMessage(QString::fromStdString(text)); }
+void ShowPlainMessage(const std::string& text) { ShowMessage(TranslateText(text)); }
 
 int ExecModal(QDialog& dialog)
 {

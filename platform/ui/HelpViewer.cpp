@@ -1,5 +1,6 @@
 #include "platform/ui/HelpViewer.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
@@ -36,8 +37,8 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
     if (path.empty() || file.size() > kMaxHelpSize || !file.open(QIODevice::ReadOnly)) {
         ModalRequest request;
         request.Icon = BoxIcon::Warning;
-        request.Caption = QStringLiteral("Hilfe");
-        request.Text = QStringLiteral("Die Hilfedatei »%1« kann nicht geöffnet werden.").arg(helpFile);
+        request.Caption = QCoreApplication::translate("HelpViewer", "Hilfe");
+        request.Text = QCoreApplication::translate("HelpViewer", "Die Hilfedatei »%1« kann nicht geöffnet werden.").arg(helpFile);
         RunMessageBox(request);
         return;
     }
@@ -59,7 +60,8 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
     }
     auto* browser = Viewer()->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
     browser->setMarkdown(text);
-    Viewer()->setWindowTitle(browser->documentTitle().isEmpty() ? QStringLiteral("Hilfe") : browser->documentTitle());
+    Viewer()->setWindowTitle(browser->documentTitle().isEmpty() ? QCoreApplication::translate("HelpViewer", "Hilfe")
+                                                                : browser->documentTitle());
     Viewer()->show();
     Viewer()->raise();
     Viewer()->activateWindow();

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "ModalScript.h"
+#include "TempSystem.h"
 #include "app/TForm1.h"
 #include "app/core/Hint.h"
 #include "app/core/Solver.h"
@@ -33,31 +34,6 @@ namespace fs = std::filesystem;
 using platform::PictureControl;
 
 namespace {
-
-// Start-up answered from a temporary folder that stands in for the program's.
-struct TempSystem : platform::SystemQueries {
-    fs::path dir = fs::temp_directory_path() / ("chromalia-window-" + std::to_string(::getpid()));
-    TempSystem()
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // The picture and sound libraries the build made.
-        platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
-    }
-    ~TempSystem() override
-    {
-        platform::SetLibrarySearchPathForTesting({});
-        fs::remove_all(dir);
-    }
-    fs::path ProgramDirectory() const override { return dir; }
-    std::string Ini() const
-    {
-        std::ifstream in(dir / "Chromalia.ini", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
 
 // Shows the main window with its one-time info window already behind it.
 void ShowQuietly(TForm1& form)

@@ -94,11 +94,13 @@ class Desktop:
     """openbox, then the game from a private copy of its folder (it keeps its
     files beside itself)."""
 
-    def __init__(self, exe, accessible=False):
+    def __init__(self, exe, accessible=False, language="de"):
         self.work = tempfile.mkdtemp(prefix="chromalia-desktop-")
         self.procs = []
+        # The game in one language whatever the machine's settings.
         self.env = dict(os.environ, HOME=self.work, XDG_CONFIG_HOME=os.path.join(self.work, ".config"),
-                        XDG_DATA_HOME=os.path.join(self.work, ".local", "share"), SDL_AUDIODRIVER="dummy")
+                        XDG_DATA_HOME=os.path.join(self.work, ".local", "share"), SDL_AUDIODRIVER="dummy",
+                        LANGUAGE=language)
         self.env.pop("QT_QPA_PLATFORM", None)  # a real window on this X server
         if accessible:
             self.start_accessibility_bus()
@@ -113,6 +115,8 @@ class Desktop:
             src = os.path.join(folder, name)
             if os.path.isfile(src) and (name == os.path.basename(exe) or "." in name):
                 shutil.copy2(src, game)
+        if language != "de":
+            shutil.copytree(os.path.join(folder, "translations"), os.path.join(game, "translations"))
         self.procs.append(subprocess.Popen([os.path.join(game, os.path.basename(exe))], cwd=game, env=self.env))
         self.main = window("^Chromalia V1\\.0$")
 
@@ -131,9 +135,9 @@ class Desktop:
         time.sleep(1)
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
-    def close_info(self):
+    def close_info(self, title="^Programminfo$"):
         """The info window comes at the first activation; "Schließen" ends it."""
-        info = window("^Programminfo$")
+        info = window(title)
         time.sleep(0.5)
         client_click(info, 456 + 92, 312 + 24)
         wait_for("the info window did not close", lambda: gone(info), 10)
@@ -450,12 +454,52 @@ def a11y(desk, shots):
     assert not problems, "\n".join(problems)
 
 
+def a11y_en(desk, shots):
+    """The same board in English, as a reader hears it."""
+    desk.close_info("^About Chromalia$")
+    ox, oy = desk.client_origin()
+    sh("xdotool", "mousemove", str(ox + 350), str(oy + 60))
+    sh("xdotool", "windowactivate", "--sync", desk.main)
+    problems = []
+
+    def expect(nodes, *names):
+        problems.extend("no node named " + repr(name) for name in names if name not in nodes)
+
+    nodes = read_accessible(desk.env)
+    expect(nodes, "Game", "Options", "Help", "Field 3: empty", "Target 5: empty", "Points: 0", "Lives: 0",
+           "Moves left: 0", "Your task:", "Field:", "Left:")
+    german = [n for n in nodes if any(w in n for w in ("Spiel", "Optionen", "Hilfe", "Punkte", "Leben", "Züge",
+                                                        "Aufgabe", "leer"))]
+    if german:
+        problems.append(f"German names: {german}")
+
+    sh("xdotool", "key", "ctrl+n")
+    time.sleep(1)
+    nodes = read_accessible(desk.env)
+    expect(nodes, "Lives: 5", "Moves left: 40")
+    due = {n["description"] for n in nodes.values() if n["name"].startswith("Field ")}
+    if due != {"Next move: swap"}:
+        problems.append(f"due move: {due}")
+
+    sh("xdotool", "key", "ctrl+n")
+    time.sleep(1)
+    nodes = read_accessible(desk.env)
+    texts = [n for n, v in nodes.items() if "abandon" in n or "abandon" in v["description"]]
+    print("question:", texts, [n for n, v in nodes.items() if v["role"] == "push button" and "Field" not in n])
+    if not texts:
+        problems.append("the question's text cannot be read")
+    expect(nodes, "Yes", "No")
+    sh("xdotool", "key", "Escape")
+    assert not problems, "\n".join(problems)
+
+
 def main():
     mode, exe = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    desk = Desktop(exe, accessible=mode == "a11y")
+    desk = Desktop(exe, accessible=mode.startswith("a11y"), language="en" if mode.endswith("_en") else "de")
     try:
-        {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "a11y": a11y}[mode](desk, shots)
+        {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "a11y": a11y,
+         "a11y_en": a11y_en}[mode](desk, shots)
         print(mode, "ok")
     finally:
         desk.close()

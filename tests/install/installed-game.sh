@@ -17,7 +17,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 if [ "${1:-}" = --inner ]; then
   # ---- runs under xvfb-run; the variables come from the outer part ----
-  export SDL_AUDIODRIVER=dummy
+  # The German game, whatever language the machine prefers.
+  export SDL_AUDIODRIVER=dummy LANGUAGE=de
   unset QT_QPA_PLATFORM
   cp "$XAUTHORITY" "$T_RUN/Xauthority"
   [ -z "$T_USER" ] || chown "$T_USER:$T_GROUP" "$T_RUN/Xauthority"
@@ -148,6 +149,7 @@ expected=("$bindir/chromalia" "lib/chromalia/$plugin" "share/man/man6/chromalia.
           "share/man/de/man6/chromalia.6.gz" "share/applications/$id.desktop"
           "share/metainfo/$id.metainfo.xml")
 for f in "${runtime_files[@]}"; do expected+=("share/chromalia/$(basename "$f")"); done
+for f in "$build"/bin/translations/*.qm; do expected+=("share/chromalia/translations/$(basename "$f")"); done
 for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/chromalia.png"); done
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"

@@ -33,7 +33,7 @@ if [ "${1:-}" = --inner ]; then
   cp "$XAUTHORITY" "$T_RUN/Xauthority"
   [ -z "$T_USER" ] || chown "$T_USER:$T_GROUP" "$T_RUN/Xauthority"
   export XAUTHORITY=$T_RUN/Xauthority HOME=$T_HOME XDG_RUNTIME_DIR=$T_RUN XDG_DATA_HOME=$T_HOME/data \
-    PULSE_SERVER=unix:$T_RUN/pulse.sock
+    PULSE_SERVER=unix:$T_RUN/pulse.sock LANGUAGE=de
   for _ in $(seq 50); do
     as_player xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1

@@ -14,6 +14,8 @@ if [ -z "${DISPLAY:-}" ] || [ "${SMOKE_INNER:-}" != 1 ]; then
 fi
 
 export SDL_AUDIODRIVER=dummy
+# The German game, whatever language the machine prefers.
+export LANGUAGE=de
 unset QT_QPA_PLATFORM
 "$exe" &
 pid=$!

@@ -1,0 +1,151 @@
+#include "platform/ui/Translation.h"
+
+#include <memory>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "platform/base/Paths.h"
+
+namespace platform {
+namespace {
+
+// Texts from code without Qt that carry one value (%1). The code builds them
+// by joining the pieces; this is the same text as one pattern.
+constexpr const char* kPatterns[] = {
+    QT_TRANSLATE_NOOP("Texts", "Der Ordner %1 kann nicht angelegt werden"),
+    QT_TRANSLATE_NOOP("Texts", "Es wird nun in %1 ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für "
+                               "das Spiel benötigt werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden."),
+    QT_TRANSLATE_NOOP("Texts", "nach %1 kann nicht geschrieben werden"),
+    QT_TRANSLATE_NOOP("Texts", "E/A-Fehler %1"),
+    QT_TRANSLATE_NOOP("Texts", "\"%1\" übernehmen?"),
+};
+
+struct Installed {
+    QString language = QStringLiteral("de");
+    std::unique_ptr<QTranslator> game;
+    std::unique_ptr<QTranslator> qt;
+};
+
+Installed& Current()
+{
+    static Installed installed;
+    return installed;
+}
+
+QString QmName(const QString& language) { return QStringLiteral("chromalia_") + language; }
+
+// The folder holding chromalia_<language>.qm, or nothing.
+QString FolderOf(const QString& language, const std::vector<std::filesystem::path>& folders)
+{
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / (QmName(language) + ".qm").toStdString(), ec))
+            return QString::fromStdString(folder.string());
+    }
+    return {};
+}
+
+void RemoveAll()
+{
+    Installed& now = Current();
+    for (auto* translator : {now.game.get(), now.qt.get()})
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
+    now.game.reset();
+    now.qt.reset();
+    now.language = QStringLiteral("de");
+}
+
+// Qt's own texts (the line editor's menu, standard dialogs) in the language;
+// Qt speaks English without a file.
+void InstallQtTexts(const QString& language)
+{
+    const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(QStringLiteral("qtbase_") + language, qtDir) ||
+        qt->load(QStringLiteral("qtbase_") + language.section('_', 0, 0), qtDir)) {
+        QCoreApplication::installTranslator(qt.get());
+        Current().qt = std::move(qt);
+    }
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> TranslationFolders()
+{
+    std::vector<std::filesystem::path> folders;
+    for (const auto& dir : LibrarySearchPath())
+        folders.push_back(dir / "translations");
+    return folders;
+}
+
+QString ChooseLanguage(const QStringList& uiLanguages, const std::function<bool(const QString&)>& available)
+{
+    for (QString wanted : uiLanguages) {
+        wanted.replace('-', '_');
+        const QString language = wanted.section('_', 0, 0).toLower();
+        if (language == QLatin1String("de"))
+            return QStringLiteral("de");
+        // "en_GB" before "en"; a script part ("en_Latn_US") names no file of ours.
+        if (wanted.count('_') == 1 && available(wanted))
+            return wanted;
+        if (!language.isEmpty() && available(language))
+            return language;
+    }
+    return QStringLiteral("de");
+}
+
+QString InstallTranslations(const std::vector<std::filesystem::path>& folders)
+{
+    const QString language =
+        ChooseLanguage(QLocale::system().uiLanguages(), [&](const QString& l) { return !FolderOf(l, folders).isEmpty(); });
+    return InstallTranslationsFor(language, folders);
+}
+
+QString InstallTranslationsFor(const QString& language, const std::vector<std::filesystem::path>& folders)
+{
+    RemoveAll();
+    if (language != QLatin1String("de")) {
+        auto game = std::make_unique<QTranslator>();
+        const QString folder = FolderOf(language, folders);
+        if (folder.isEmpty() || !game->load(QmName(language), folder))
+            return InstallTranslationsFor(QStringLiteral("de"), folders);
+        QCoreApplication::installTranslator(game.get());
+        Current().game = std::move(game);
+        Current().language = language;
+    }
+    // German as before: Qt's own texts in German too.
+    InstallQtTexts(Current().language);
+    return Current().language;
+}
+
+QString CurrentLanguage() { return Current().language; }
+
+QString TranslateText(const QString& german)
+{
+    if (!Current().game)
+        return german;
+    const QByteArray source = german.toUtf8();
+    const QString whole = QCoreApplication::translate("Texts", source.constData());
+    if (whole != german)
+        return whole;
+    for (const char* pattern : kPatterns) {
+        const QString p = QString::fromUtf8(pattern);
+        const auto at = p.indexOf(QLatin1String("%1"));
+        const QString before = p.left(at);
+        const QString after = p.mid(at + 2);
+        if (german.size() >= before.size() + after.size() && german.startsWith(before) && german.endsWith(after)) {
+            const QString value = german.mid(before.size(), german.size() - before.size() - after.size());
+            return QCoreApplication::translate("Texts", pattern).arg(value);
+        }
+    }
+    return german;
+}
+
+QString TranslateText(const std::string& german) { return TranslateText(QString::fromStdString(german)); }
+
+} // namespace platform
