@@ -65,7 +65,11 @@ std::optional<QMargins> PromisedFrame(QWidget& window)
     if (!x11 || unanswered)
         return std::nullopt;
     xcb_connection_t* const connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window.winId()); // created, not yet mapped
+    // The native window, not yet mapped. Not winId(): that marks the window
+    // native, and its children then get native windows of their own, which
+    // take their mouse events from the window's.
+    window.createWinId();
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
 
     const auto intern = [connection](std::string_view name) {
         return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
