@@ -61,10 +61,11 @@ std::vector<std::uint32_t> Property32(xcb_connection_t* connection, xcb_window_t
 std::optional<QMargins> PromisedFrame(QWidget& window)
 {
     static bool unanswered = false;
+    // The offscreen platform answers for X11 too, its windows are no X windows.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || unanswered)
+    xcb_connection_t* const connection = x11 ? x11->connection() : nullptr;
+    if (!connection || QGuiApplication::platformName() != QLatin1String("xcb") || unanswered)
         return std::nullopt;
-    xcb_connection_t* const connection = x11->connection();
     // The native window, not yet mapped. Not winId(): that marks the window
     // native, and its children then get native windows of their own, which
     // take their mouse events from the window's.
