@@ -112,7 +112,7 @@ std::optional<QMargins> PromisedFrame(QWidget& window)
             // left, right, top, bottom, in the screen's own pixels
             return QMargins(px(frame[0]), px(frame[2]), px(frame[1]), px(frame[3])) / window.devicePixelRatioF();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < deadline);
     unanswered = true;
     return std::nullopt;
