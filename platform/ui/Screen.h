@@ -18,9 +18,10 @@ void SetScreenSizeForTesting(QSize size); // an invalid size restores the real o
 QPoint CentredFrameTopLeft(QRect area, QSize client, QMargins frame);
 
 // Centres a top-level window, title bar and border included, on the primary
-// screen's work area. The window manager only frames a window when it maps
-// it: until then the frame of the last window it framed stands in, and the
-// window is placed once more as soon as it has its own frame.
+// screen's work area, before it is shown: the window manager is asked for
+// the frame it will give the window, and the window is never moved after it
+// has appeared. Where the window manager does not tell, the frame of the last
+// window it framed stands in.
 void CentreOnScreen(QWidget& window);
 
 } // namespace platform

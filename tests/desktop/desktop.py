@@ -5,7 +5,8 @@ runs in (xvfb-run starts one). Real pointer and key events only.
 Usage: desktop.py centred|fixed|release|keys|a11y <executable> [screenshot folder]
 
   centred  the main, info, highscore and full-size picture windows sit with
-           their outer frame, title bar included, in the middle of the screen
+           their outer frame, title bar included, in the middle of the screen,
+           each from the moment it is mapped (the main window on a busy machine)
   fixed    the main window keeps its 700 x 525 client area: the window manager
            can neither resize nor maximise it, but can still minimise it
   release  a right button pressed on any control of the main window and
@@ -90,13 +91,41 @@ def client_click(win, x, y, button=1):
     click(cx + x, cy + y, button)
 
 
+def frame_positions(log):
+    """Where each client window's frame was while mapped, in order, from the
+    log of `xev -root -event substructure`: {client: [(x, y), ...]}."""
+    frames, where, mapped, seen = {}, {}, set(), {}
+    for event in log.split("\n\n"):
+        kind = event.split(" ", 1)[0]
+        target = re.search(r"event 0x[0-9a-f]+, window (0x[0-9a-f]+)", event)
+        if not target:
+            continue
+        win = int(target.group(1), 16)
+        if kind == "ReparentNotify":
+            frames.setdefault(win, []).append(int(re.search(r"parent (0x[0-9a-f]+)", event).group(1), 16))
+        elif kind == "ConfigureNotify":
+            where[win] = tuple(int(v) for v in re.search(r"\((-?\d+),(-?\d+)\)", event).groups())
+            if win in mapped:
+                seen[win].append(where[win])
+        elif kind == "MapNotify":
+            mapped.add(win)
+            seen.setdefault(win, []).append(where.get(win))
+        elif kind == "UnmapNotify":
+            mapped.discard(win)
+    return {client: [p for f in parents for p in seen.get(f, [])] for client, parents in frames.items()}
+
+
 class Desktop:
     """openbox, then the game from a private copy of its folder (it keeps its
-    files beside itself)."""
+    files beside itself). With `watch`, every move of a top-level window is
+    logged from before openbox starts, and the game starts on a busy machine
+    (two busy loops, until stop_load)."""
 
-    def __init__(self, exe, accessible=False, language="de"):
+    def __init__(self, exe, accessible=False, watch=False, language="de"):
         self.work = tempfile.mkdtemp(prefix="chromalia-desktop-")
         self.procs = []
+        self.load = []
+        self.xev_log = os.path.join(self.work, "xev.log")
         # The game in one language whatever the machine's settings.
         self.env = dict(os.environ, HOME=self.work, XDG_CONFIG_HOME=os.path.join(self.work, ".config"),
                         XDG_DATA_HOME=os.path.join(self.work, ".local", "share"), SDL_AUDIODRIVER="dummy",
@@ -104,10 +133,18 @@ class Desktop:
         self.env.pop("QT_QPA_PLATFORM", None)  # a real window on this X server
         if accessible:
             self.start_accessibility_bus()
+        if watch:
+            with open(self.xev_log, "w") as log:
+                self.procs.append(subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=log,
+                                                   stderr=subprocess.DEVNULL))
         self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_for("openbox did not start",
                  lambda: "window id" in sh("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+        if watch:
+            # The windows openbox makes show that the log has begun.
+            wait_for("xev logs nothing", lambda: os.path.getsize(self.xev_log) > 0)
+            self.load = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
         game = os.path.join(self.work, "game")
         os.mkdir(game)
         folder = os.path.dirname(os.path.abspath(exe))
@@ -157,7 +194,19 @@ class Desktop:
         x, y, _, h = client_rect(self.main)
         return x, y + h - CLIENT[1]
 
+    def stop_load(self):
+        for proc in self.load:
+            proc.kill()
+            proc.wait()
+        self.load = []
+
+    def frame_positions(self):
+        time.sleep(0.5)  # xev may lag behind
+        with open(self.xev_log) as log:
+            return frame_positions(log.read())
+
     def close(self):
+        self.stop_load()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.kill()
@@ -183,7 +232,9 @@ def centred(desk, shots):
 
     info = window("^Programminfo$")
     time.sleep(1)
+    desk.stop_load()
     check_centred("info window", info)
+    windows = {"main window": desk.main, "info window": info}
     desk.close_info()
     time.sleep(0.5)
     check_centred("main window", desk.main)
@@ -192,6 +243,7 @@ def centred(desk, shots):
 
     desk.menu(22, "h")  # "&Spiel" > "&Highscore anzeigen"
     scores = window("^Highscore$", 10)
+    windows["highscore window"] = scores
     time.sleep(1)
     check_centred("highscore window", scores)
     if shots:
@@ -202,10 +254,22 @@ def centred(desk, shots):
     ox, oy = desk.client_origin()
     click(ox + 225 + 124, oy + 188 + 124)  # the thumbnail
     full = window("^Vollbild", 10)
+    windows["full-size picture window"] = full
     time.sleep(1)
     check_centred("full-size picture window", full)
     client_click(full, 300, 300)
     wait_for("the full-size picture window did not close", lambda: gone(full), 10)
+
+    # No window may be moved once it is on the screen, however late the
+    # window manager tells its frame.
+    positions = desk.frame_positions()
+    for name, win in windows.items():
+        seen = positions.get(int(win))
+        print(f"{name}: frame positions while mapped {seen}")
+        if not seen:
+            off.append(f"{name} (never seen mapped)")
+        elif len(set(seen)) > 1:
+            off.append(f"{name} (moved after it appeared)")
     assert not off, "not centred: " + ", ".join(off)
 
 
@@ -496,7 +560,8 @@ def a11y_en(desk, shots):
 def main():
     mode, exe = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    desk = Desktop(exe, accessible=mode.startswith("a11y"), language="en" if mode.endswith("_en") else "de")
+    desk = Desktop(exe, accessible=mode.startswith("a11y"), watch=mode == "centred",
+                   language="en" if mode.endswith("_en") else "de")
     try:
         {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "a11y": a11y,
          "a11y_en": a11y_en}[mode](desk, shots)

@@ -4,8 +4,14 @@
 # write beside itself, must find its libraries and help file, keeps highscore
 # and settings in the per-user data directory, and closes on "Programm beenden?".
 #
-# Usage: installed-game.sh <cmake> <build dir> <config> <bindir> <plugin file>
-#                          <icon sizes, comma-separated> <runtime files, comma-separated>
+# Usage: installed-game.sh session-bus|no-session-bus <cmake> <build dir> <config> <bindir>
+#          <plugin file> <icon sizes, comma-separated> <runtime files, comma-separated>
+#
+#   session-bus     as on a player's desktop: a private session bus of the
+#                   player's with the accessibility bus on it, and Qt's
+#                   accessibility bridge talking to it
+#   no-session-bus  no session bus address at all: libdbus tries to start a
+#                   bus with dbus-launch, which fails where it is missing
 #
 # "Cannot write" has to hold for root too (CI runs as root, and root passes
 # every permission check): the prefix is made read-only for its owner, and
@@ -14,32 +20,77 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../player.sh
+source "$(dirname "$(readlink -f "$0")")/../player.sh"
+
+# The names on the session bus whose connection belongs to process $1.
+bus_names_of() {
+  local name
+  for name in $(as_player dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                  org.freedesktop.DBus.ListNames | sed -n 's/^ *string "\(:.*\)"$/\1/p'); do
+    as_player dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      grep -qx " *uint32 $1" && echo "$name"
+  done
+  return 0
+}
 
 if [ "${1:-}" = --inner ]; then
   # ---- runs under xvfb-run; the variables come from the outer part ----
   # The German game, whatever language the machine prefers.
-  export SDL_AUDIODRIVER=dummy LANGUAGE=de
+  export SDL_AUDIODRIVER=dummy HOME=$T_HOME XDG_DATA_HOME=$T_DATA XDG_RUNTIME_DIR=$T_RUN LANGUAGE=de
   unset QT_QPA_PLATFORM
-  cp "$XAUTHORITY" "$T_RUN/Xauthority"
-  [ -z "$T_USER" ] || chown "$T_USER:$T_GROUP" "$T_RUN/Xauthority"
+  player_display
 
-  run_as=()
-  [ -z "$T_USER" ] || run_as=(setpriv --reuid="$T_USER" --regid="$T_GROUP" --clear-groups --)
-  # Now and then the fresh server does not answer yet (or not at all): wait a
-  # little, and let the outer part start another one.
-  for _ in $(seq 50); do
-    XAUTHORITY="$T_RUN/Xauthority" "${run_as[@]}" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  XAUTHORITY="$T_RUN/Xauthority" "${run_as[@]}" xdpyinfo >/dev/null 2>&1 || { echo "X server not reachable"; exit 3; }
+  # Every process started here ends with this part.
+  pid="" bus="" launcher=""
+  stop_all() {
+    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+    [ -z "$launcher" ] || kill -TERM -- "-$launcher" 2>/dev/null || true
+    [ -z "$bus" ] || kill -TERM "$bus" 2>/dev/null || true
+    wait 2>/dev/null || true
+  }
+  trap stop_all EXIT
+
+  if [ "$T_SESSION" = session-bus ]; then
+    as_player_exec dbus-daemon --session --nofork --print-address=1 >"$T_RUN/bus-address" 2>/dev/null &
+    bus=$!
+    for _ in $(seq 50); do
+      [ ! -s "$T_RUN/bus-address" ] || break
+      sleep 0.1
+    done
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$T_RUN/bus-address")
+    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS
+    # A background job of a script leads no process group, so setsid needs no
+    # fork: $! leads a session and group of its own, the launcher's bus too.
+    as_player_exec setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    launcher=$!
+    a11y=""
+    for _ in $(seq 100); do
+      a11y=$(as_player dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep 'boolean true' || true)
+      [ -z "$a11y" ] || break
+      sleep 0.1
+    done
+    [ -n "$a11y" ] || fail "the accessibility bus did not start"
+    echo "session bus $DBUS_SESSION_BUS_ADDRESS with the accessibility bus"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  else
+    unset DBUS_SESSION_BUS_ADDRESS
+    if command -v dbus-launch >/dev/null; then
+      echo "no session bus address; dbus-launch is installed: libdbus starts a bus, which ends with the display"
+    else
+      echo "no session bus address and no dbus-launch: libdbus's attempt to start a bus fails"
+    fi
+  fi
+
   # As the menu starts it: the Exec line of the installed desktop entry, found
-  # along PATH, in a folder the program cannot write.
+  # along PATH, in a folder the program cannot write. The runtime folder
+  # holds no bus socket: the bus is the one above or none.
   read -r -a exec_line < <(sed -n 's/^Exec=//p' "$T_DESKTOP")
-  (cd "$T_PREFIX/$T_BINDIR" &&
-    exec env PATH="$T_PREFIX/$T_BINDIR:$PATH" HOME="$T_HOME" XDG_DATA_HOME="$T_DATA" \
-      XDG_RUNTIME_DIR="$T_RUN" XAUTHORITY="$T_RUN/Xauthority" "${run_as[@]}" "${exec_line[@]}") &
+  (cd "$T_PREFIX/$T_BINDIR" && PATH="$T_PREFIX/$T_BINDIR:$PATH" && as_player_exec "${exec_line[@]}") &
   pid=$!
-  trap 'kill -KILL $pid 2>/dev/null || true' EXIT
 
   # Captions are matched by their start: Qt may append " — Chromalia" to
   # every caption but the one that is just that.
@@ -58,6 +109,10 @@ if [ "${1:-}" = --inner ]; then
   done
   [ -n "$main" ] || fail "the main window did not appear"
   echo "main window mapped"
+  if [ "$T_SESSION" = session-bus ]; then
+    [ -n "$(bus_names_of "$pid")" ] || fail "the game is not on the session bus"
+    echo "the game is on the session bus"
+  fi
 
   # Whatever comes up modally (the info window at the first activation, the
   # confirmation) is answered; the main window is asked for help once (F1),
@@ -115,20 +170,31 @@ if [ "${1:-}" = --inner ]; then
     fi
     sleep 0.5
   done
-  trap - EXIT
   code=0
   wait $pid || code=$?
+  pid=""
   [ $code -eq 0 ] || fail "the program exited with $code"
   echo "closed through Spiel > Beenden"
+  if [ -n "$bus" ]; then
+    stop_all
+    for _ in $(seq 50); do
+      left=$(ps -o pid=,comm= --sid "$launcher" --pid "$bus" 2>/dev/null || true)
+      [ -n "$left" ] || break
+      sleep 0.1
+    done
+    [ -z "$left" ] || fail "bus daemons still running: $left"
+    echo "session and accessibility bus stopped"
+  fi
   exit 0
 fi
 
 # ---- outer part ----
-cmake=$1 build=$2 config=$3 bindir=$4 plugin=$5
-IFS=',' read -r -a icon_sizes <<<"$6"
-IFS=',' read -r -a runtime_files <<<"$7"
+session=$1 cmake=$2 build=$3 config=$4 bindir=$5 plugin=$6
+IFS=',' read -r -a icon_sizes <<<"$7"
+IFS=',' read -r -a runtime_files <<<"$8"
+case "$session" in session-bus | no-session-bus) ;; *) fail "unknown mode $session" ;; esac
 
-for tool in xvfb-run xdpyinfo xdotool setpriv appstreamcli desktop-file-validate; do
+for tool in xvfb-run xdpyinfo xdotool setpriv appstreamcli desktop-file-validate dbus-daemon dbus-send setsid; do
   command -v "$tool" >/dev/null || fail "missing tool $tool (see PACKAGES in dev.sh)"
 done
 
@@ -176,16 +242,8 @@ chmod -R a-w "$prefix"
 touch "$tmp/stamp"
 
 export T_PREFIX=$prefix T_BINDIR=$bindir T_DESKTOP=$desktop T_HOME=$tmp/home T_DATA=$tmp/home/data \
-  T_RUN=$tmp/run T_USER=$user T_GROUP=$group
-# -noreset: otherwise the server starts over when the probe above, its only
-# client, disconnects, and the game may knock while it does.
-for attempt in 1 2; do
-  code=0
-  xvfb-run -a -n $((200 + ($$ + attempt * 97) % 500)) -s "-noreset -screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
-    code=$?
-  [ $code -eq 3 ] || break
-done
-[ $code -eq 0 ] || fail "the installed program did not run as a player would"
+  T_RUN=$tmp/run T_USER=$user T_GROUP=$group T_SESSION=$session
+run_inner_on_xvfb || fail "the installed program did not run as a player would"
 
 data=$tmp/home/data/Chromalia
 [ -f "$data/Highscore.cmz" ] || fail "no highscore file in $data"

@@ -8,37 +8,15 @@
 set -euo pipefail
 
 fail() { echo "FAIL: $*"; exit 1; }
-
-as_player() {
-  if [ -n "$T_USER" ]; then
-    setpriv --reuid="$T_USER" --regid="$T_GROUP" --clear-groups -- "$@"
-  else
-    "$@"
-  fi
-}
-
-# For a background job: the job becomes the program itself, so that $! is
-# the program's pid and killing it leaves nothing running.
-as_player_exec() {
-  if [ -n "$T_USER" ]; then
-    exec setpriv --reuid="$T_USER" --regid="$T_GROUP" --clear-groups -- "$@"
-  else
-    exec "$@"
-  fi
-}
+# shellcheck source=../player.sh
+source "$(dirname "$(readlink -f "$0")")/../player.sh"
 
 if [ "${1:-}" = --inner ]; then
   # ---- runs under xvfb-run; the variables come from the outer part ----
   unset QT_QPA_PLATFORM SDL_AUDIODRIVER
-  cp "$XAUTHORITY" "$T_RUN/Xauthority"
-  [ -z "$T_USER" ] || chown "$T_USER:$T_GROUP" "$T_RUN/Xauthority"
-  export XAUTHORITY=$T_RUN/Xauthority HOME=$T_HOME XDG_RUNTIME_DIR=$T_RUN XDG_DATA_HOME=$T_HOME/data \
-    PULSE_SERVER=unix:$T_RUN/pulse.sock LANGUAGE=de
-  for _ in $(seq 50); do
-    as_player xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  as_player xdpyinfo >/dev/null 2>&1 || { echo "X server not reachable"; exit 3; }
+  export HOME=$T_HOME XDG_RUNTIME_DIR=$T_RUN XDG_DATA_HOME=$T_HOME/data PULSE_SERVER=unix:$T_RUN/pulse.sock \
+    LANGUAGE=de
+  player_display
 
   pids=()
   trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done' EXIT
@@ -135,13 +113,7 @@ chmod 700 "$tmp/run"
 [ -z "$user" ] || chown -R "$user:$group" "$tmp/home" "$tmp/run" "$tmp/work"
 
 export T_ROOT=$root T_HOME=$tmp/home T_RUN=$tmp/run T_TMP=$tmp/work T_USER=$user T_GROUP=$group
-for attempt in 1 2; do
-  code=0
-  xvfb-run -a -n $((200 + ($$ + attempt * 89) % 500)) -s "-noreset -screen 0 1024x768x24" "$(readlink -f "$0")" --inner ||
-    code=$?
-  [ $code -eq 3 ] || break
-done
-[ $code -eq 0 ] || fail "the installed game did not run as a player would"
+run_inner_on_xvfb || fail "the installed game did not run as a player would"
 
 # The monitor in 10 ms chunks: silent before the game, the intro while the
 # info window is up.
