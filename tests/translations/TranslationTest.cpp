@@ -298,6 +298,7 @@ TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
             return platform::ToQImage(platform::LoadBitmapResource(platform::ProgramModule(), resource));
         };
         const QImage shown = platform::ToQImage(picture->Picture());
+        EXPECT_EQ(shown.size(), picture->size()) << name;
         EXPECT_EQ(shown, stored(german ? name : name + "_EN")) << name;
         EXPECT_NE(shown, stored(german ? name + "_EN" : name)) << name;
     }
