@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LinkControls.h"
+#include "platform/ui/Translation.h"
 
 namespace info {
 namespace {
@@ -24,8 +25,8 @@ QFont Italic(QFont font)
     return font;
 }
 
-platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const char* bitmap, const char* url,
-                                       bool transparent)
+platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const std::string& bitmap,
+                                       const char* url, bool transparent)
 {
     auto* picture = new platform::LinkPicture(parent, name, geometry);
     picture->SetTransparent(transparent);
@@ -40,6 +41,12 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
         new platform::LinkLabel(parent, name, position, QString::fromUtf8(url), platform::DesignFont("MS Sans Serif", 11));
     label->SetUrl(QString::fromUtf8(url));
     return label;
+}
+
+// The link pictures with words drawn into them come in German and English.
+std::string WordedPicture(const char* bitmap)
+{
+    return platform::CurrentLanguage() == QLatin1String("de") ? std::string(bitmap) : std::string(bitmap) + "_EN";
 }
 
 } // namespace
@@ -68,9 +75,11 @@ void TForm3::BuildControls()
 
     ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true);
     ProUrlLabel1 = MakeLinkLabel(this, "ProUrlLabel1", QPoint(504, 128), kThirdLinkUrl);
-    ProUrlImage1 = MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), "INFOLINK1", kFirstLinkUrl, false);
+    ProUrlImage1 =
+        MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), WordedPicture("INFOLINK1"), kFirstLinkUrl, false);
     ProUrlLabel2 = MakeLinkLabel(this, "ProUrlLabel2", QPoint(208, 192), kFirstLinkUrl);
-    ProUrlImage2 = MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), "INFOLINK2", kSecondLinkUrl, false);
+    ProUrlImage2 =
+        MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), WordedPicture("INFOLINK2"), kSecondLinkUrl, false);
     ProUrlLabel3 = MakeLinkLabel(this, "ProUrlLabel3", QPoint(368, 248), kSecondLinkUrl);
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));

@@ -34,7 +34,9 @@
 #include "platform/base/Paths.h"
 #include "platform/base/RecordFile.h"
 #include "platform/base/SystemQueries.h"
+#include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/ui/Translation.h"
 
 namespace fs = std::filesystem;
@@ -181,12 +183,15 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
     TForm1 form(system);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
                                                             {"Neu1", "&New"},
+                                                            {"Rueckgaengig1", "&Undo"},
+                                                            {"Wiederholen1", "&Redo"},
                                                             {"Tipp1", "&Hint"},
                                                             {"Highscoreanzeigen1", "High &scores"},
                                                             {"Beenden1", "&Quit"},
                                                             {"Optionen1", "&Options"},
                                                             {"Leicht1", "&Easy (40 moves)"},
                                                             {"ben1", "&Practice (no limit, no points)"},
+                                                            {"Loesbar1", "&Only solvable puzzles"},
                                                             {"Soundeffekte1", "&Sound effects"},
                                                             {"Hilfe1", "&Help"},
                                                             {"Programminfo1", "&About Chromalia"}};
@@ -278,6 +283,24 @@ TEST_P(InLanguage, EveryTextFitsItsControl)
             w->layout()->activate();
         for (const std::string& misfit : Misfits(*w))
             ADD_FAILURE() << GetParam() << " " << w->objectName().toStdString() << ": " << misfit;
+    }
+}
+
+// "Bilder" and "Hilfe" are drawn into the info window's link pictures.
+TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
+{
+    const bool german = GetParam() == "de";
+    info::TForm3 about{nullptr, false};
+    const std::pair<platform::LinkPicture*, std::string> links[] = {{about.ProUrlImage1, "INFOLINK1"},
+                                                                    {about.ProUrlImage2, "INFOLINK2"}};
+    for (const auto& [picture, name] : links) {
+        const auto stored = [&](const std::string& resource) {
+            return platform::ToQImage(platform::LoadBitmapResource(platform::ProgramModule(), resource));
+        };
+        const QImage shown = platform::ToQImage(picture->Picture());
+        EXPECT_EQ(shown.size(), picture->size()) << name;
+        EXPECT_EQ(shown, stored(german ? name : name + "_EN")) << name;
+        EXPECT_NE(shown, stored(german ? name + "_EN" : name)) << name;
     }
 }
 

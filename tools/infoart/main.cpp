@@ -1,7 +1,9 @@
 // Draws the info window's pictures:
 //   infoart <output folder>  ->  InfoBackground.bmp (651 x 381, 256 colours),
 //   InfoLink1.bmp (152 x 81, true colour), InfoLink2.bmp (263 x 81, 256
-//   colours), InfoLink3.bmp (200 x 73, 256 colours, keyed), preview.png
+//   colours), InfoLink3.bmp (200 x 73, 256 colours, keyed), preview.png, and
+//   the two worded link pictures in English: InfoLink1En.bmp, InfoLink2En.bmp,
+//   preview-en.png
 // Mahogany with gold, the game's diamond of nine gems, and the three link
 // pictures: a framed landscape for the pictures, a plaque for the help and
 // the team's emblem, which lets the wood show through around it.
@@ -196,6 +198,15 @@ QImage Background(int scale)
 
 // ---- the link pictures ----------------------------------------------------
 
+// The words drawn into the link pictures, in one language.
+struct Words {
+    const char* Pictures;
+    const char* Help;
+    const char* HelpLine;
+};
+constexpr Words kGerman{"Bilder", "Hilfe", "Regeln · Tipps · Anleitung"};
+constexpr Words kEnglish{"Pictures", "Help", "Rules · Tips · Guide"};
+
 // A gold plate with a dark edge: the ground of the opaque link pictures.
 void GoldPlate(QPainter& p, const QRectF& all, const QLinearGradient& gold)
 {
@@ -206,7 +217,7 @@ void GoldPlate(QPainter& p, const QRectF& all, const QLinearGradient& gold)
 }
 
 // A gold picture frame holding a small computer-drawn landscape.
-QImage PicturesLink(int scale)
+QImage PicturesLink(int scale, const Words& words)
 {
     const QRectF all(0, 0, kLink1.width(), kLink1.height());
     QImage img(kLink1.size() * scale, QImage::Format_RGB32);
@@ -266,7 +277,7 @@ QImage PicturesLink(int scale)
     Gem(p, {17, 68}, 3.5, kGemColours[4], false);
     // The caption in the top left corner.
     QPainterPath word;
-    word.addText(13, 26, Serif(17, true, true), "Bilder");
+    word.addText(13, 26, Serif(17, true, true), QString::fromUtf8(words.Pictures));
     Shadow(p, word, {1, 1.5}, 1.5, 170);
     p.fillPath(word, QColor(255, 250, 235));
     p.end();
@@ -274,7 +285,7 @@ QImage PicturesLink(int scale)
 }
 
 // A plaque for the help pages: a blue gem with a question mark and the word.
-QImage HelpLink(int scale)
+QImage HelpLink(int scale, const Words& words)
 {
     const QRectF all(0, 0, kLink2.width(), kLink2.height());
     QImage img(kLink2.size() * scale, QImage::Format_RGB32);
@@ -298,10 +309,10 @@ QImage HelpLink(int scale)
     p.fillPath(mark, QColor(255, 250, 232));
     Sparkle(p, c + QPointF(-12, -13), 9);
 
-    GoldText(p, "Hilfe", Serif(36), {82, 44}, 1.2);
+    GoldText(p, QString::fromUtf8(words.Help), Serif(36), {82, 44}, 1.2);
     QFont small = Serif(14, false, true);
     QPainterPath sub;
-    sub.addText(84, 64, small, QString::fromUtf8("Regeln · Tipps · Anleitung"));
+    sub.addText(84, 64, small, QString::fromUtf8(words.HelpLine));
     p.fillPath(sub.translated(0.8, 1), QColor(0, 0, 0, 160));
     p.fillPath(sub, QColor(208, 208, 214));
     // Tapering rule right of the word.
@@ -380,15 +391,18 @@ int main(int argc, char** argv)
     return artkit::RunGenerator(argc, argv, "infoart", [](const std::filesystem::path& dir) {
         artkit::QuantizeOptions keyed;
         keyed.Key = kKey;
-        QImage background, pictures, help, emblem;
+        QImage background, pictures, help, emblem, picturesEn, helpEn;
         // The window's pictures, then their twins for screens of double density.
         for (const int scale : {2, 1}) {
             const std::string suffix = scale == 1 ? "" : "@2x";
             const auto file = [&](const char* name) { return dir / (name + suffix + ".bmp"); };
             background = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoBackground"), Background(scale), 8));
-            pictures = PicturesLink(scale);
+            pictures = PicturesLink(scale, kGerman);
             artkit::WriteRgbBmp(file("InfoLink1"), pictures);
-            help = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoLink2"), HelpLink(scale), 8));
+            help = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoLink2"), HelpLink(scale, kGerman), 8));
+            picturesEn = PicturesLink(scale, kEnglish);
+            artkit::WriteRgbBmp(file("InfoLink1En"), picturesEn);
+            helpEn = artkit::ToImage(artkit::WriteIndexedBmp(file("InfoLink2En"), HelpLink(scale, kEnglish), 8));
             // The emblem blends over the background as the window shows it: 256 colours.
             const artkit::IndexedImage indexed =
                 artkit::WriteIndexedBmp(file("InfoLink3"), EmblemLink(background, scale), 8, keyed);
@@ -402,15 +416,19 @@ int main(int argc, char** argv)
                         emblem.setPixel(x, y, 0);
         }
 
-        // A preview of the window's pictures in place, for a person to look at.
-        QImage preview = background;
-        {
-            QPainter p(&preview);
-            p.drawImage(kLink1.topLeft(), pictures);
-            p.drawImage(kLink2.topLeft(), help);
-            p.drawImage(kLink3.topLeft(), emblem);
-        }
-        if (!preview.save(QString::fromStdString((dir / "preview.png").string())))
-            throw std::runtime_error("cannot write preview.png");
+        // Previews of the window's pictures in place, for a person to look at.
+        const auto preview = [&](const QImage& first, const QImage& second, const char* name) {
+            QImage shown = background;
+            {
+                QPainter p(&shown);
+                p.drawImage(kLink1.topLeft(), first);
+                p.drawImage(kLink2.topLeft(), second);
+                p.drawImage(kLink3.topLeft(), emblem);
+            }
+            if (!shown.save(QString::fromStdString((dir / name).string())))
+                throw std::runtime_error(std::string("cannot write ") + name);
+        };
+        preview(pictures, help, "preview.png");
+        preview(picturesEn, helpEn, "preview-en.png");
     });
 }
