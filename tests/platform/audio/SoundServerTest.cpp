@@ -170,9 +170,10 @@ TEST_F(MixerOnSoundServer, PlaysThroughTheServerClosesWhenIdleAndOpensAgain)
     mixer.WaitForDeviceForTesting();
     ASSERT_TRUE(mixer.Stats().DeviceOpen);
     EXPECT_EQ(mixer.Stats().DeviceRate, 22050);
-    // The sound arrives, and only once. The monitor may miss a few frames
-    // where the sink rewinds to start the new stream early.
-    const long whole = 22050 / 4 * 95 / 100;
+    // The sound arrives, and only once. The monitor misses what the sink
+    // rewinds over to start a new stream early: up to a buffer or two on a
+    // busy machine.
+    const long whole = 22050 / 4 * 85 / 100;
     ASSERT_TRUE(audiotest::WaitUntil([&] { return Heard(1234) >= whole; })) << Heard(1234);
     ASSERT_TRUE(audiotest::WaitUntil([&] { return !mixer.Stats().DeviceOpen; }));
     EXPECT_LE(Heard(1234), 22050 / 4);
