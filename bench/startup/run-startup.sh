@@ -72,13 +72,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private server on a free display; -displayfd tells which one it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
+# A private server; -displayfd tells when it is ready. Its number is far above
+# the ones other jobs' servers take first (-displayfd alone starts at 0,
+# xvfb-run -a at 99): on a shared machine a server started without a lock
+# file in place would otherwise take over the socket of this one.
+for n in $((1000 + $$ % 800)) $((1800 + $$ % 100)); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
+  { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+  xvfb_pid=""
 done
 if [ ! -s "$work/display" ]; then
   echo "Xvfb did not start:" >&2
