@@ -121,8 +121,9 @@ Three difficulties with 40, 30 or 20 moves and a practice mode without a
 limit; five lives and a highscore table of five places. The game speaks
 German and English, following the desktop's language.")
 # Loaded with dlopen, so invisible to dpkg-shlibdeps: SDL for sound (ALSA is
-# opened too, to keep its messages off the terminal); the fonts the windows
-# ask for. Qt's own dialog texts in the player's language are a nicety.
+# opened too, to keep its messages off the terminal; PulseAudio's client
+# library is SDL's to load and its package's to depend on); the fonts the
+# windows ask for. Qt's own dialog texts in the player's language are a nicety.
 set(CPACK_CHROMALIA_RUNTIME_DEPENDS "libsdl2-2.0-0, libasound2, fonts-liberation2")
 set(CPACK_CHROMALIA_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_CHROMALIA_HARDENING "${CHROMALIA_HARDENING}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from exec to the first top-level window mapped and
-# to its first paint, resident memory once settled, and CPU and wake-ups while idle, for the real
+# to its first paint, the memory the process owns (anonymous) and its resident
+# memory once settled, and CPU and wake-ups while idle, for the real
 # program against a bare Qt 6 main window (and a bare Xlib window as the floor)
 # on a private Xvfb. Runs the programs alternately and prints medians.
 # The program runs as on a desktop with a sound server (a private PulseAudio
@@ -10,7 +11,7 @@
 #
 # Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
 #   -n RUNS            runs of each program (default 7)
-#   --settle MS        wait after the map before reading memory (default 2000)
+#   --settle MS        wait after the map before reading memory (default 8000)
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
@@ -20,7 +21,7 @@
 # and for the sound server pulseaudio and parec (pulseaudio, pulseaudio-utils).
 set -euo pipefail
 
-runs=7 settle=2000 idle=3000 smoke=0 program="" sound=both
+runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both
 extra_labels=() extra_cmds=()
 build=""
 while [ $# -gt 0 ]; do
@@ -32,7 +33,7 @@ while [ $# -gt 0 ]; do
     --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
     --sound) sound=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; shift ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -71,13 +72,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private server on a free display; -displayfd tells which one it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
+# A private server; -displayfd tells when it is ready. Its number is far above
+# the ones other jobs' servers take first (-displayfd alone starts at 0,
+# xvfb-run -a at 99): on a shared machine a server started without a lock
+# file in place would otherwise take over the socket of this one.
+for n in $((1000 + $$ % 800)) $((1800 + $$ % 100)); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
+  { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null || true
+  xvfb_pid=""
 done
 if [ ! -s "$work/display" ]; then
   echo "Xvfb did not start:" >&2
@@ -187,7 +197,8 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-22s %8s %17s %9s %11s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "RSS MB" "idle ticks" wakeups threads
+printf '%-22s %8s %17s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "own MB" "RSS MB" \
+  "idle ticks" wakeups threads
 declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
@@ -196,8 +207,9 @@ for i in "${!cmds[@]}"; do
   p=$(field "$f" paint_ms | grep -v none | median)
   map_median[$i]=$m
   paint_median[$i]=$p
-  printf '%-22s %8.1f %17s %9s %11s %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+  printf '%-22s %8.1f %17s %9s %11s %8.1f %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
     "$(field "$f" cpu_ms | median)" \
+    "$(field "$f" anon_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" idle_ticks | sort -n | tail -n1)" \
     "$(field "$f" wakeups | median)" "$(field "$f" threads | sort -n | tail -n1)"
@@ -210,14 +222,19 @@ for k in "${!program_index[@]}"; do
   i=${program_index[$k]} ref=${program_ref[$k]}
   [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[$ref]:-}" ] || continue
   f=$work/results-$i
-  goal=""
-  [ "${program_case[$k]}" = "sound server" ] && goal=" (goals: at most 1.15 x and 40 MB)"
+  goal=0
+  [ "${program_case[$k]}" = "sound server" ] && goal=1
   awk -v p="${map_median[$i]}" -v q="${map_median[$ref]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[$ref]:--}" \
     -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="$name" -v kind="${program_case[$k]}" \
-    -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" -v refname="${labels[$ref]}" \
+    -v anon="$(field "$f" anon_kb | median)" -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
+    -v refname="${labels[$ref]}" -v settle="$settle" \
     'BEGIN {printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
-            printf ", CPU until the map %.2f x; %.1f MB after the settle%s\n", cp / cq, rss / 1024, goal}'
+            printf ", CPU until the map %.2f x; %.1f MB own memory (%.1f MB resident) %g s after the map",
+                   cp / cq, anon / 1024, rss / 1024, settle / 1000
+            if (goal) printf " (goals: at most 1.15 x and 9.5 MB: %s)",
+                             p / q <= 1.15 && anon / 1024 <= 9.5 ? "both met" : "missed"
+            printf "\n"}'
 done
 for i in "${heard_index[@]}"; do
   f=$work/results-$i
@@ -231,7 +248,9 @@ for i in "${heard_index[@]}"; do
     "median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms); after the program started: median" \
     "$(field "$f" sound_ms | grep -v none | median) ms (the +rec row)"
 done
-echo "(paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
+echo "(own MB: anonymous memory, Anonymous: in /proc/PID/smaps_rollup, the memory no other process shares;"
+echo " RSS MB: resident memory, which also counts the pages of shared libraries;"
+echo " paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
 echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
 echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency;"

@@ -1,13 +1,15 @@
 /* Start-up probe: runs a program and stamps the first map of a new top-level
- * window and the first drawing into it, then reads its resident memory and
- * watches it idle. It also stamps the map of the next top-level window (e.g. a
+ * window and the first drawing into it, then reads its memory and watches it
+ * idle. It also stamps the map of the next top-level window (e.g. a
  * dialog shown at start) and, given a recorder, the first sound heard.
  *
  *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD]
  *              -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
- *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3 next_map_ms=95.10 sound_ms=140.52
+ *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 anon_kb=3174 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
+ *   next_map_ms=95.10 sound_ms=140.52
+ * (on one line)
  * and exits 0; exits 2 when no window was mapped in time (or the program
  * died first), 1 on a usage or X error. paint_ms is "none" when nothing was
  * drawn into the window before the memory reading. cpu_ms is the CPU time the
@@ -58,22 +60,27 @@ static void sleep_ms(long ms)
     }
 }
 
-/* VmRSS in kB, or -1. */
-static long read_rss_kb(pid_t pid)
+/* The value of a "Name: N kB" line of a /proc file of pid, or -1. */
+static long read_kb(pid_t pid, const char* file, const char* format)
 {
     char path[64];
-    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, file);
     FILE* f = fopen(path, "r");
     if (!f)
         return -1;
     char line[256];
     long kb = -1;
     while (fgets(line, sizeof line, f))
-        if (sscanf(line, "VmRSS: %ld", &kb) == 1)
+        if (sscanf(line, format, &kb) == 1)
             break;
     fclose(f);
     return kb;
 }
+
+/* Resident memory counts the pages of shared libraries, which every other
+ * program using them shares; what the process owns is its anonymous memory. */
+static long read_rss_kb(pid_t pid) { return read_kb(pid, "status", "VmRSS: %ld"); }
+static long read_anon_kb(pid_t pid) { return read_kb(pid, "smaps_rollup", "Anonymous: %ld"); }
 
 /* utime + stime of the whole process (all threads) in clock ticks, or -1. */
 static long long read_cpu_ticks(pid_t pid)
@@ -329,7 +336,7 @@ static void stamp(char* out, size_t size, double ms)
 
 int main(int argc, char** argv)
 {
-    long settle = 2000, idle = 3000, timeout = 20000;
+    long settle = 8000, idle = 3000, timeout = 20000;
     const char* log = "/dev/null";
     const char* listen = NULL;
     int i = 1;
@@ -426,7 +433,7 @@ int main(int argc, char** argv)
     pump(&w, (double)timeout, 1);
     if (w.mapped < 0) {
         const int died = w.pid < 0;
-        printf("map_ms=none paint_ms=none cpu_ms=none rss_kb=0 idle_ticks=0 wakeups=0 threads=0 next_map_ms=none "
+        printf("map_ms=none paint_ms=none cpu_ms=none anon_kb=0 rss_kb=0 idle_ticks=0 wakeups=0 threads=0 next_map_ms=none "
                "sound_ms=none\n");
         fprintf(stderr, "startprobe: %s: %s\n", command[0], died ? "ended before mapping a window" : "no window mapped in time");
         if (!died)
@@ -440,6 +447,7 @@ int main(int argc, char** argv)
     /* The first drawing, the next window and the first sound, watched for
      * until the memory reading is due and on through the idle window. */
     pump(&w, w.mapped + (double)settle, 0);
+    const long anon = read_anon_kb(pid);
     const long rss = read_rss_kb(pid);
     int threads = 0;
     const long long ticks0 = read_cpu_ticks(pid);
@@ -453,9 +461,9 @@ int main(int argc, char** argv)
     stamp(paint, sizeof paint, w.painted);
     stamp(next, sizeof next, w.next_mapped);
     stamp(sound, sizeof sound, listen ? listener.heard : -1);
-    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d next_map_ms=%s "
+    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f anon_kb=%ld rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d next_map_ms=%s "
            "sound_ms=%s\n",
-           w.mapped, paint, w.cpu_at_map, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
+           w.mapped, paint, w.cpu_at_map, anon, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
            sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads, next, sound);
     fflush(stdout);
     if (alive)

@@ -1,35 +1,20 @@
-// The mixer over a sound server's stream or an SDL audio device. Where a
-// PulseAudio server (or PipeWire's stand-in for one) listens on a local
-// socket, the mixer speaks to it directly (PulseStream): SDL would reach it
-// through PulseAudio's client library, and SDL with that library brings some
-// fifty shared libraries, about 4 MB resident and 20 ms of loading. Everywhere
-// else, and whenever SDL_AUDIODRIVER picks a driver, SDL's audio subsystem is
-// used.
+// The mixer's device lifecycle and media clock, over an Output (the machine's
+// device through SDL, or a pulled one).
 // One background thread owns the device: it opens it when a sound is
 // requested and closes it after an idle time, because an open device keeps
-// its audio thread mixing silence. SDL's subsystem goes with it: its ALSA
-// backend polls for new devices for as long as it is initialised. The UI
-// thread only ever takes the short lock that the audio thread also takes while
-// mixing one buffer.
-#include <SDL.h>
-#include <dlfcn.h>
-
+// its audio thread mixing silence. The UI thread only ever takes the short
+// lock that the audio thread also takes while mixing one buffer.
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixCore.h"
-#include "platform/audio/OutputProbe.h"
-#include "platform/audio/PulseStream.h"
+#include "platform/audio/Output.h"
 
 namespace platform::audio {
 
@@ -38,72 +23,47 @@ using Clock = std::chrono::steady_clock;
 // After a failed attempt, how long requests play silently before the next try.
 constexpr auto kRetryAfterFailure = std::chrono::seconds(10);
 
-// ALSA's library prints its configuration errors to stderr, e.g. on a machine
-// without a sound card; a missing device is not worth a word. SDL loads the
-// library itself, so we load the same one and give it a silent handler.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+// The mixer's lock. A clip that ends under it is handed to Release() and let
+// go only once the lock is: its owner may be a loaded library, and unloading
+// that while the audio thread waits to mix a buffer would be heard.
+class MixerLock {
+public:
+    explicit MixerLock(std::mutex& mutex) : lock_(mutex) {}
+    void Release(PcmClip clip)
+    {
+        if (clip.Owner)
+            owners_.push_back(std::move(clip.Owner));
+    }
+    // Runs fn with the lock let go, releasing what was handed over first.
+    template <typename Fn> void Unlocked(Fn&& fn)
+    {
+        std::vector<std::shared_ptr<const void>> owners = std::move(owners_);
+        owners_.clear();
+        lock_.unlock();
+        owners.clear();
+        std::forward<Fn>(fn)();
+        lock_.lock();
+    }
+    // Waits for cv, or releases what was handed over and returns at once (as
+    // a spurious wake-up would: the caller looks at the state again).
+    void Wait(std::condition_variable& cv, std::optional<Clock::time_point> deadline = std::nullopt)
+    {
+        if (!owners_.empty())
+            Unlocked([] {});
+        else if (deadline)
+            cv.wait_until(lock_, *deadline);
+        else
+            cv.wait(lock_);
+    }
 
-void SilenceAlsa()
-{
-    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept open for good
-    if (!alsa)
-        return;
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(&QuietAlsa);
-}
-
-// SDL is loaded with the first sound, not linked: the library and the thirty
-// or so sound and display libraries it needs would otherwise be mapped and
-// relocated before the main window can appear (about 45 ms here). A missing
-// library means no sound, like a missing device.
-struct SdlAudio {
-    decltype(&SDL_SetHint) SetHint = nullptr;
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
-    decltype(&SDL_TLSCleanup) TLSCleanup = nullptr; // SDL 2.0.16 on; optional
+private:
+    std::vector<std::shared_ptr<const void>> owners_; // before lock_: released after it
+    std::unique_lock<std::mutex> lock_;
 };
-
-const SdlAudio* Sdl()
-{
-    static const std::optional<SdlAudio> api = []() -> std::optional<SdlAudio> {
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); // kept open for good
-        if (!lib)
-            return std::nullopt;
-        SdlAudio a;
-        bool complete = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            complete = complete && fn != nullptr;
-        };
-        get(a.SetHint, "SDL_SetHint");
-        get(a.InitSubSystem, "SDL_InitSubSystem");
-        get(a.QuitSubSystem, "SDL_QuitSubSystem");
-        get(a.OpenAudioDevice, "SDL_OpenAudioDevice");
-        get(a.PauseAudioDevice, "SDL_PauseAudioDevice");
-        get(a.CloseAudioDevice, "SDL_CloseAudioDevice");
-        if (!complete)
-            return std::nullopt;
-        a.TLSCleanup = reinterpret_cast<decltype(a.TLSCleanup)>(dlsym(lib, "SDL_TLSCleanup"));
-        return a;
-    }();
-    return api ? &*api : nullptr;
-}
-
-// Whether SDL_AUDIODRIVER names a driver: then SDL is asked, as told.
-bool SdlDriverChosen()
-{
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    return driver != nullptr && *driver != '\0';
-}
 } // namespace
 
 struct Mixer::Impl {
-    Impl(DeviceRequest r, std::shared_ptr<PulledOutput> output) : request(r), core(r.Rate, r.Channels), pulled(std::move(output))
-    {}
+    Impl(DeviceRequest r, std::unique_ptr<Output> o) : request(r), core(r.Rate, r.Channels), output(std::move(o)) {}
 
     DeviceRequest request;
     mutable std::mutex mutex;
@@ -111,6 +71,7 @@ struct Mixer::Impl {
     MixCore core;
 
     std::thread worker;
+    const std::unique_ptr<Output> output; // the worker's only
     bool shutdown = false;
     bool wantDevice = false; // a request is waiting for the device
     bool busy = false;       // the worker is opening or closing the device
@@ -118,17 +79,6 @@ struct Mixer::Impl {
     bool noDevice = false;
     std::optional<Clock::time_point> failedAt;
     std::optional<Clock::time_point> idleSince;
-    SDL_AudioDeviceID device = 0; // touched by the worker only
-    bool sdlReady = false;        // worker only
-    bool sdlLoaded = false;       // worker only
-    // The sound server's stream, fed by a writer thread of its own that
-    // mixes a buffer whenever the server asks for one, as SDL's callback would.
-    std::unique_ptr<PulseStream> pulse; // worker only
-    std::thread pulseWriter;            // worker only
-    std::atomic<bool> pulseStop{false};
-    bool streamLost = false; // the writer could not write any more
-    // Given in place of the machine's device; then neither of the above is used.
-    const std::shared_ptr<PulledOutput> pulled;
 
     // Media clock: the buffer mixed at the last callback is heard one buffer
     // later, so between callbacks the clock runs from where the previous
@@ -178,12 +128,24 @@ struct Mixer::Impl {
         virtualCarry = 0;
     }
 
-    // --- the audio thread ---
-    static void SDLCALL Callback(void* self, Uint8* stream, int len)
+    void OutputOpened(const DeviceFormat& format)
     {
-        static_cast<Impl*>(self)->Fill(reinterpret_cast<std::int16_t*>(stream), len);
+        core.SetOutput(format.Rate, format.Channels);
+        deviceOpen = true;
+        noDevice = false;
+        failedAt.reset();
+        idleSince.reset();
+        heardFrom = heardTo = core.MediaConsumed();
+        lastCallback = Clock::now();
+        stats.DeviceOpen = true;
+        stats.NoDevice = false;
+        stats.DeviceRate = format.Rate;
+        stats.DeviceChannels = format.Channels;
+        stats.DeviceBufferFrames = format.BufferFrames;
+        ++stats.DeviceOpens;
     }
 
+    // --- the device's thread ---
     void Fill(std::int16_t* out, int bytes)
     {
         std::lock_guard lock(mutex);
@@ -212,53 +174,26 @@ struct Mixer::Impl {
     // --- the worker thread ---
     void Run()
     {
-        std::unique_lock lock(mutex);
+        MixerLock lock(mutex);
         while (!shutdown) {
             if (wantDevice) {
                 busy = true;
-                lock.unlock();
-                const bool opened = Open();
-                lock.lock();
-                busy = false;
-                wantDevice = false;
-                if (!opened) {
+                std::optional<DeviceFormat> format;
+                lock.Unlocked(
+                    [&] { format = output->Open(request, [this](std::int16_t* out, int bytes) { Fill(out, bytes); }); });
+                if (format) {
+                    OutputOpened(*format);
+                    lock.Unlocked([&] { output->Start(); });
+                } else {
                     noDevice = true;
                     failedAt = Clock::now();
                     stats.NoDevice = true;
-                    // Without a device the effect is not heard; its owner is
-                    // released here, off the UI thread's way.
-                    PcmClip dropped = core.StopEffect();
+                    // Without a device the effect is not heard.
+                    lock.Release(core.StopEffect());
                     ResetMediaClock();
-                    lock.unlock();
-                    dropped = {};
-                    lock.lock();
                 }
-                wake.notify_all();
-                continue;
-            }
-            if (streamLost && pulse) {
-                // The server went away: silent from here, like a failed open,
-                // and the next request after the retry time tries again.
-                streamLost = false;
-                deviceOpen = false;
-                busy = true;
-                noDevice = true;
-                failedAt = Clock::now();
-                stats.NoDevice = true;
-                stats.DeviceOpen = false;
-                PcmClip dropped = core.StopEffect();
-                ResetMediaClock();
-                lock.unlock();
-                Close();
-                dropped = {};
-                lock.lock();
                 busy = false;
-                // A sound asked for while the stream was closing has nothing
-                // to be heard on either.
-                dropped = core.StopEffect();
-                lock.unlock();
-                dropped = {};
-                lock.lock();
+                wantDevice = false;
                 wake.notify_all();
                 continue;
             }
@@ -269,12 +204,8 @@ struct Mixer::Impl {
                 if (Clock::now() >= deadline) {
                     deviceOpen = false;
                     busy = true;
-                    PcmClip finished = core.StopEffect();
-                    lock.unlock();
-                    Close();
-                    QuitSdl();
-                    finished = {};
-                    lock.lock();
+                    lock.Release(core.StopEffect());
+                    lock.Unlocked([&] { output->Close(); });
                     busy = false;
                     stats.DeviceOpen = false;
                     if (core.Active())
@@ -282,159 +213,22 @@ struct Mixer::Impl {
                     wake.notify_all();
                     continue;
                 }
-                wake.wait_until(lock, deadline);
+                lock.Wait(wake, deadline);
                 continue;
             }
-            wake.wait(lock);
+            lock.Wait(wake);
         }
-        lock.unlock();
-        Close();
-        QuitSdl();
-        // SDL frees its per-thread data (the error text) only on threads of
-        // its own; this one is ours.
-        if (sdlLoaded && Sdl()->TLSCleanup)
-            Sdl()->TLSCleanup();
-    }
-
-    bool Open()
-    {
-        if (pulled) {
-            {
-                std::lock_guard guard(mutex);
-                OutputOpened(request.Rate, request.Channels, request.BufferFrames);
-            }
-            pulled->Attach(request.Channels, [this](std::int16_t* out, int bytes) { Fill(out, bytes); });
-            return true;
-        }
-        const ProbeContext machine = SystemProbeContext();
-        if (!sdlLoaded && !SdlDriverChosen() && PulseServerMayListen(machine) && OpenPulse(machine))
-            return true;
-        // Where nothing could play a sound the library is not even loaded;
-        // the next attempt looks again, so a card plugged in later is found.
-        if (!sdlLoaded && !AudioOutputMayExist(machine))
-            return false;
-        const SdlAudio* sdl = Sdl();
-        if (!sdl)
-            return false;
-        sdlLoaded = true;
-        if (!sdlReady) {
-            // SDL must leave SIGINT and SIGTERM to the program.
-            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            SilenceAlsa();
-            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
-                return false;
-            sdlReady = true;
-        }
-        SDL_AudioSpec want{};
-        want.freq = request.Rate;
-        want.format = AUDIO_S16SYS;
-        want.channels = static_cast<Uint8>(std::clamp(request.Channels, 1, 8));
-        want.samples = static_cast<Uint16>(std::clamp(request.BufferFrames, 64, 8192));
-        want.callback = &Impl::Callback;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        const SDL_AudioDeviceID id =
-            sdl->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        if (id == 0) {
-            QuitSdl();
-            return false;
-        }
-        device = id;
-        {
-            std::lock_guard guard(mutex);
-            OutputOpened(have.freq, have.channels, have.samples);
-        }
-        sdl->PauseAudioDevice(id, 0);
-        return true;
-    }
-
-    // The mixer's side of an output that has just opened; the mutex is held.
-    void OutputOpened(int rate, int channels, int bufferFrames)
-    {
-        core.SetOutput(rate, channels);
-        deviceOpen = true;
-        noDevice = false;
-        failedAt.reset();
-        idleSince.reset();
-        heardFrom = heardTo = core.MediaConsumed();
-        lastCallback = Clock::now();
-        stats.DeviceOpen = true;
-        stats.NoDevice = false;
-        stats.DeviceRate = rate;
-        stats.DeviceChannels = channels;
-        stats.DeviceBufferFrames = bufferFrames;
-        ++stats.DeviceOpens;
-    }
-
-    bool OpenPulse(const ProbeContext& machine)
-    {
-        PulseStream::Request want;
-        want.Rate = request.Rate;
-        want.Channels = std::clamp(request.Channels, 1, 2);
-        want.BufferFrames = std::clamp(request.BufferFrames, 64, 8192);
-        std::unique_ptr<PulseStream> stream;
-        for (const std::string& path : PulseSocketPaths(machine))
-            if ((stream = PulseStream::Open(path, want)))
-                break;
-        if (!stream)
-            return false;
-        {
-            std::lock_guard guard(mutex);
-            streamLost = false;
-            OutputOpened(want.Rate, want.Channels, want.BufferFrames);
-        }
-        pulse = std::move(stream);
-        pulseStop = false;
-        const auto frameBytes = static_cast<std::size_t>(want.Channels) * sizeof(std::int16_t);
-        const std::size_t bufferBytes = static_cast<std::size_t>(want.BufferFrames) * frameBytes;
-        pulseWriter = std::thread([this, stream = pulse.get(), frameBytes, bufferBytes] {
-            std::vector<std::int16_t> buffer(bufferBytes / sizeof(std::int16_t));
-            while (!pulseStop) {
-                // Short waits, so that closing never waits long for the writer.
-                const auto wanted = stream->Wanted(std::chrono::milliseconds(20));
-                const std::size_t bytes = wanted ? std::min(*wanted, bufferBytes) / frameBytes * frameBytes : 0;
-                if (wanted && bytes == 0)
-                    continue;
-                if (wanted) {
-                    Fill(buffer.data(), static_cast<int>(bytes));
-                    if (stream->Write(std::as_bytes(std::span(buffer).first(bytes / sizeof(std::int16_t)))))
-                        continue;
-                }
-                std::lock_guard guard(mutex);
-                streamLost = true;
-                wake.notify_all();
-                return;
-            }
+        lock.Unlocked([&] {
+            output->Close();
+            output->LeaveThread();
         });
-        return true;
-    }
-
-    void QuitSdl()
-    {
-        if (sdlReady)
-            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
-        sdlReady = false;
-    }
-
-    void Close()
-    {
-        if (pulled)
-            pulled->Detach();
-        if (device != 0)
-            Sdl()->CloseAudioDevice(device);
-        device = 0;
-        if (pulse) {
-            pulseStop = true;
-            pulseWriter.join();
-            pulse.reset();
-        }
     }
 };
 
-Mixer::Mixer(DeviceRequest request) : impl_(std::make_unique<Impl>(request, nullptr)) {}
+Mixer::Mixer(DeviceRequest request) : impl_(std::make_unique<Impl>(request, MakeSdlOutput())) {}
 
 Mixer::Mixer(DeviceRequest request, std::shared_ptr<PulledOutput> output)
-    : impl_(std::make_unique<Impl>(request, std::move(output)))
+    : impl_(std::make_unique<Impl>(request, MakePulledDevice(std::move(output))))
 {}
 
 Mixer::~Mixer()
@@ -450,22 +244,20 @@ Mixer::~Mixer()
 
 void Mixer::PlayEffect(PcmClip clip)
 {
-    PcmClip old, unheard; // released after the lock
-    std::lock_guard lock(impl_->mutex);
-    old = impl_->core.StartEffect(std::move(clip));
+    MixerLock lock(impl_->mutex);
+    lock.Release(impl_->core.StartEffect(std::move(clip)));
     impl_->effectRequested = Clock::now();
     if (impl_->core.EffectActive()) {
         impl_->Kick();
         if (impl_->Silent())
-            unheard = impl_->core.StopEffect(); // nothing to hear it on
+            lock.Release(impl_->core.StopEffect()); // nothing to hear it on
     }
 }
 
 void Mixer::StopEffect()
 {
-    PcmClip old;
-    std::lock_guard lock(impl_->mutex);
-    old = impl_->core.StopEffect();
+    MixerLock lock(impl_->mutex);
+    lock.Release(impl_->core.StopEffect());
 }
 
 bool Mixer::EffectPlaying() const
@@ -540,29 +332,6 @@ void Mixer::WaitForDeviceForTesting() const
 {
     std::unique_lock lock(impl_->mutex);
     impl_->wake.wait(lock, [this] { return !impl_->wantDevice && !impl_->busy; });
-}
-
-std::vector<std::int16_t> PulledOutput::Pull(int frames)
-{
-    std::lock_guard lock(mutex_);
-    if (!fill_ || frames <= 0)
-        return {};
-    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_));
-    fill_(out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
-    return out;
-}
-
-void PulledOutput::Attach(int channels, Fill fill)
-{
-    std::lock_guard lock(mutex_);
-    channels_ = channels;
-    fill_ = std::move(fill);
-}
-
-void PulledOutput::Detach()
-{
-    std::lock_guard lock(mutex_);
-    fill_ = nullptr;
 }
 
 namespace {

@@ -105,9 +105,4 @@ bool AudioOutputMayExist(const ProbeContext& c)
     return ClientSettingsNameAServer(c);
 }
 
-bool PulseServerMayListen(const ProbeContext& c)
-{
-    return Set(c, "PULSE_SERVER") || PulseSocketExists(c) || ClientSettingsNameAServer(c);
-}
-
 } // namespace platform::audio

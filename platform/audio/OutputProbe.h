@@ -27,10 +27,4 @@ ProbeContext SystemProbeContext();
 // audio driver chosen through SDL_AUDIODRIVER. Errs towards true.
 bool AudioOutputMayExist(const ProbeContext& context);
 
-// True when a PulseAudio server (or PipeWire's stand-in for one) is named or
-// has its socket in place, so that PulseAudio's client library can reach it
-// without starting one: PULSE_SERVER, a server named in the client settings,
-// or a socket in the user's runtime folder or the system-wide one.
-bool PulseServerMayListen(const ProbeContext& context);
-
 } // namespace platform::audio

@@ -3,7 +3,8 @@
 # installed game as a player (never root) on Xvfb with a PulseAudio server of
 # the test's own whose only output is a null sink, and listens on the sink's
 # monitor for the intro sound of the info window that opens at the first
-# activation. Then purges both packages: the root must be as it was.
+# activation, played through SDL's PulseAudio backend. Then purges both
+# packages: the root must be as it was.
 # Usage: installed-package.sh <folder with the .deb files>
 set -euo pipefail
 
@@ -71,6 +72,13 @@ if [ "${1:-}" = --inner ]; then
   echo "window class $class"
   echo "info window open"
   sleep 5  # the intro lasts about four seconds
+  # The sound's way: SDL with PulseAudio's client library, not ALSA's plug-in
+  # for the same server.
+  maps=$(cat "/proc/$game/maps" 2>/dev/null || true)
+  grep -q '/libSDL2-2\.0\.so' <<<"$maps" || fail "SDL is not loaded in the game"
+  grep -q '/libpulse\.so' <<<"$maps" || fail "SDL did not load PulseAudio's client library"
+  ! grep -q 'libasound_module_pcm_pulse' <<<"$maps" || fail "the sound went through ALSA's PulseAudio plug-in"
+  echo "SDL and its PulseAudio backend loaded"
   kill -TERM "${pids[1]}" 2>/dev/null || true  # the recording
   kill -TERM "$game"
   for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

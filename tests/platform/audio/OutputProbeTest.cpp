@@ -1,7 +1,5 @@
 // The look for a sound output made before the audio library is loaded: a bare
 // machine says no, and any one sign of a card, a server or a setting says yes.
-// Only a PulseAudio server that is there to be reached sends the mixer to
-// PulseAudio's client library.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::audio::AudioOutputMayExist;
 using platform::audio::ProbeContext;
-using platform::audio::PulseServerMayListen;
 
 class OutputProbe : public ::testing::Test {
 protected:
@@ -62,11 +59,9 @@ protected:
 TEST_F(OutputProbe, ABareMachineHasNone)
 {
     EXPECT_FALSE(AudioOutputMayExist(Context()));
-    EXPECT_FALSE(PulseServerMayListen(Context()));
     env["SDL_AUDIODRIVER"] = ""; // set but empty chooses nothing
     env["PULSE_SERVER"] = "";
     EXPECT_FALSE(AudioOutputMayExist(Context()));
-    EXPECT_FALSE(PulseServerMayListen(Context()));
 }
 
 TEST_F(OutputProbe, AnyOneSignIsEnough)
@@ -76,23 +71,22 @@ TEST_F(OutputProbe, AnyOneSignIsEnough)
         const char* Env;  // a variable to set, or null
         const char* File; // a file to make under the root, or null
         const char* Text;
-        bool Pulse; // a PulseAudio server to reach
     } signs[] = {
-        {"a driver chosen for SDL", "SDL_AUDIODRIVER", nullptr, nullptr, false},
-        {"a PulseAudio server named", "PULSE_SERVER", nullptr, nullptr, true},
-        {"a PipeWire remote named", "PIPEWIRE_REMOTE", nullptr, nullptr, false},
-        {"a sound card", nullptr, "dev/snd/pcmC0D0p", "", false},
-        {"system ALSA settings", nullptr, "etc/asound.conf", "pcm.!default bluealsa\n", false},
-        {"an ALSA plug-in setting", nullptr, "usr/share/alsa/alsa.conf.d/50-pulseaudio.conf", "", false},
-        {"the user's ALSA settings", nullptr, "home/.asoundrc", "", false},
-        {"a running PulseAudio", nullptr, "run/user/1000/pulse/native", "", true},
-        {"a running PipeWire", nullptr, "run/user/1000/pipewire-0", "", false},
-        {"a system-wide PulseAudio", nullptr, "run/pulse/native", "", true},
-        {"a JACK server", nullptr, "dev/shm/jack_default_0_0", "", false},
-        {"PulseAudio to start", nullptr, "usr/bin/pulseaudio", "", false},
-        {"a server in the client settings", nullptr, "etc/pulse/client.conf", "  default-server = tcp:living-room\n", true},
-        {"a server in a settings drop-in", nullptr, "etc/pulse/client.conf.d/remote.conf", "default-server=unix:/x\n", true},
-        {"a server in the user's settings", nullptr, "home/.config/pulse/client.conf", "default-server = x\n", true},
+        {"a driver chosen for SDL", "SDL_AUDIODRIVER", nullptr, nullptr},
+        {"a PulseAudio server named", "PULSE_SERVER", nullptr, nullptr},
+        {"a PipeWire remote named", "PIPEWIRE_REMOTE", nullptr, nullptr},
+        {"a sound card", nullptr, "dev/snd/pcmC0D0p", ""},
+        {"system ALSA settings", nullptr, "etc/asound.conf", "pcm.!default bluealsa\n"},
+        {"an ALSA plug-in setting", nullptr, "usr/share/alsa/alsa.conf.d/50-pulseaudio.conf", ""},
+        {"the user's ALSA settings", nullptr, "home/.asoundrc", ""},
+        {"a running PulseAudio", nullptr, "run/user/1000/pulse/native", ""},
+        {"a running PipeWire", nullptr, "run/user/1000/pipewire-0", ""},
+        {"a system-wide PulseAudio", nullptr, "run/pulse/native", ""},
+        {"a JACK server", nullptr, "dev/shm/jack_default_0_0", ""},
+        {"PulseAudio to start", nullptr, "usr/bin/pulseaudio", ""},
+        {"a server in the client settings", nullptr, "etc/pulse/client.conf", "  default-server = tcp:living-room\n"},
+        {"a server in a settings drop-in", nullptr, "etc/pulse/client.conf.d/remote.conf", "default-server=unix:/x\n"},
+        {"a server in the user's settings", nullptr, "home/.config/pulse/client.conf", "default-server = x\n"},
     };
     for (const auto& s : signs) {
         SCOPED_TRACE(s.What);
@@ -101,7 +95,6 @@ TEST_F(OutputProbe, AnyOneSignIsEnough)
         if (s.File != nullptr)
             Write(s.File, s.Text);
         EXPECT_TRUE(AudioOutputMayExist(Context()));
-        EXPECT_EQ(PulseServerMayListen(Context()), s.Pulse);
         Reset();
     }
 }
