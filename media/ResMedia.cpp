@@ -82,6 +82,13 @@ const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
 
 void TXMediaPlayer::SetResourceModuleForTesting(const ResourceModule* module) { ModuleOverride() = module; }
 
+bool TXMediaPlayer::HasResource(TMPDeviceTypes type, const QString& name)
+{
+    const std::string resType = ResourceTypeFor(type);
+    const ResourceModule& module = ModuleOverride() ? *ModuleOverride() : ProgramModule();
+    return !resType.empty() && module.Find(ResId::Str(resType), name.toStdString()).has_value();
+}
+
 QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 {
     const std::string resType = ResourceTypeFor(type);

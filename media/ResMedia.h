@@ -38,6 +38,10 @@ public:
     // The resource type a device type plays from; empty for none.
     static const char* ResourceTypeFor(platform::TMPDeviceTypes type);
 
+    // Whether the program (or the tests' module) holds a resource of that name
+    // that the device type could play.
+    static bool HasResource(platform::TMPDeviceTypes type, const QString& name);
+
     // Tests look resources up elsewhere than in the program's own module;
     // nullptr restores it.
     static void SetResourceModuleForTesting(const platform::ResourceModule* module);

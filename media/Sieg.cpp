@@ -12,12 +12,24 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Translation.h"
 
 using platform::BevelPanel;
 
 namespace {
 // How long a victory screen that cannot play stays up by itself.
 constexpr std::chrono::milliseconds kUnplayableShownFor{2000};
+
+// The video has its title drawn into every frame: a game that does not speak
+// German shows the English cut, or the German one if that is all there is.
+QString VictoryClip()
+{
+    const QString german = QStringLiteral("Victory");
+    const QString english = QStringLiteral("Victory_EN");
+    if (platform::CurrentLanguage() == QLatin1String("de") || !media::TXMediaPlayer::HasResource(platform::dtAVIVideo, english))
+        return german;
+    return english;
+}
 } // namespace
 
 namespace media {
@@ -78,7 +90,7 @@ void TForm2::hideEvent(QHideEvent* event)
 
 void TForm2::FormActivate()
 {
-    xmp->ResName = QStringLiteral("Victory");
+    xmp->ResName = VictoryClip();
     xmp->OpenRes();
     xmp->Play();
 }

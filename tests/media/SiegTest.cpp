@@ -1,11 +1,13 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "media/Sieg.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Translation.h"
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
@@ -147,5 +149,64 @@ INSTANTIATE_TEST_SUITE_P(Sieg, SiegUnplayable,
                                                       },
                                                       "Cant't open media resource."}),
                          [](const ::testing::TestParamInfo<Unplayable>& info) { return std::string(info.param.name); });
+
+// The title is drawn into the video, so the screen plays the cut in the
+// game's language: German as ever, English when the game speaks English, and
+// the German cut when the program holds no English one.
+struct ClipChoice {
+    const char* name;
+    const char* language;
+    bool withEnglishClip;
+    std::vector<std::string> asked; // the names looked up, in capitals, in order
+};
+
+void PrintTo(const ClipChoice& c, std::ostream* os) { *os << c.name; }
+
+class RecordingModule : public MemoryModule {
+public:
+    using MemoryModule::Find;
+    std::optional<std::span<const std::byte>> Find(const platform::ResId& type, const platform::ResId& name) const override
+    {
+        std::string upper = name.Name;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        asked.push_back(upper);
+        return MemoryModule::Find(type, name);
+    }
+    mutable std::vector<std::string> asked;
+};
+
+class SiegLanguage : public Sieg, public ::testing::WithParamInterface<ClipChoice> {
+protected:
+    const std::vector<fs::path> folders_{fs::path(MEDIA_TEST_RUNTIME_DIR) / "translations"};
+    void TearDown() override
+    {
+        platform::InstallTranslationsFor("de", folders_);
+        Sieg::TearDown();
+    }
+};
+
+TEST_P(SiegLanguage, PlaysTheClipOfTheGamesLanguage)
+{
+    const ClipChoice& c = GetParam();
+    ASSERT_EQ(platform::InstallTranslationsFor(c.language, folders_), c.language);
+    RecordingModule module;
+    module.Add("AVIVIDEO", "VICTORY", ShortClip());
+    if (c.withEnglishClip)
+        module.Add("AVIVIDEO", "VICTORY_EN", ShortClip());
+    UseModule(module);
+    media::TForm2 form;
+    form.FormActivate();
+    EXPECT_TRUE(form.Player()->Playing());
+    // A name looked up twice in a row counts once; the other cut is never read.
+    std::vector<std::string> asked = module.asked;
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(asked, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sieg, SiegLanguage,
+                         ::testing::Values(ClipChoice{"German", "de", true, {"VICTORY"}},
+                                           ClipChoice{"English", "en", true, {"VICTORY_EN"}},
+                                           ClipChoice{"EnglishWithoutItsClip", "en", false, {"VICTORY_EN", "VICTORY"}}),
+                         [](const ::testing::TestParamInfo<ClipChoice>& info) { return std::string(info.param.name); });
 
 } // namespace

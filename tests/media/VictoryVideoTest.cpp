@@ -17,12 +17,13 @@ public:
     using TXMediaPlayer::TXMediaPlayer;
 };
 
-using VictoryVideo = MediaTest;
+// The German cut and the English one, the same clip but for the title.
+class VictoryVideo : public MediaTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_F(VictoryVideo, HasTheStreamsOfTheVictoryClip)
+TEST_P(VictoryVideo, HasTheStreamsOfTheVictoryClip)
 {
     ExposedPlayer player(nullptr);
-    const std::string file = player.ExtractResource(platform::dtAVIVideo, "VICTORY").toStdString();
+    const std::string file = player.ExtractResource(platform::dtAVIVideo, GetParam()).toStdString();
     ASSERT_FALSE(file.empty());
     AVFormatContext* fmt = nullptr;
     ASSERT_EQ(avformat_open_input(&fmt, file.c_str(), nullptr, nullptr), 0);
@@ -64,5 +65,8 @@ TEST_F(VictoryVideo, HasTheStreamsOfTheVictoryClip)
     EXPECT_GE(keyFrames, 1);
     avformat_close_input(&fmt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Embedded, VictoryVideo, ::testing::Values("VICTORY", "VICTORY_EN"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

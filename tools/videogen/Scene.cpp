@@ -166,7 +166,7 @@ void DrawBoard(QPainter& p, double t)
     }
 }
 
-void DrawTitle(QPainter& p, double t)
+void DrawTitle(QPainter& p, double t, const QString& title)
 {
     if (t < kTitlePop)
         return;
@@ -178,7 +178,7 @@ void DrawTitle(QPainter& p, double t)
     font.setPixelSize(44);
     font.setBold(true);
     QPainterPath path;
-    path.addText(0, 0, font, QString::fromUtf8("Gewonnen!"));
+    path.addText(0, 0, font, title);
     const QRectF box = path.boundingRect();
     p.save();
     p.translate(150, 40);
@@ -253,14 +253,14 @@ void DrawSparkles(QPainter& p, double t)
 
 } // namespace
 
-void DrawFrame(QImage& image, int index)
+void DrawFrame(QImage& image, int index, const QString& title)
 {
     const double t = static_cast<double>(index) / kFps;
     QPainter p(&image);
     DrawWood(p);
     DrawCoins(p, t);
     DrawBoard(p, t);
-    DrawTitle(p, t);
+    DrawTitle(p, t, title);
     DrawSparkles(p, t);
     DrawFrameBorder(p);
 }

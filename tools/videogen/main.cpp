@@ -2,8 +2,9 @@
 // second with an 8-bit mono PCM fanfare. Same input, same bytes: the encoders
 // and the muxer run bit-exact and nothing depends on time or randomness.
 //
-//   videogen <out.avi> [--frames N] [--png DIR]
-// --frames makes a shorter clip (the tests' stand-in), --png saves each frame.
+//   videogen <out.avi> [--frames N] [--png DIR] [--lang de|en]
+// --frames makes a shorter clip (the tests' stand-in), --png saves each frame,
+// --lang chooses the language of the title (German unless told).
 #include <QImage>
 #include <QString>
 #include <cstdlib>
@@ -114,7 +115,7 @@ void ToRgb555(const QImage& image, AVFrame* frame)
     }
 }
 
-void Render(const char* out, int frames, const QString& pngDir)
+void Render(const char* out, int frames, const QString& pngDir, const QString& title)
 {
     AVFormatContext* oc = nullptr;
     if (int err = avformat_alloc_output_context2(&oc, nullptr, "avi", out); err < 0)
@@ -143,7 +144,7 @@ void Render(const char* out, int frames, const QString& pngDir)
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (int i = 0; i < frames; ++i) {
         image.fill(Qt::black);
-        DrawFrame(image, i);
+        DrawFrame(image, i, title);
         if (!pngDir.isEmpty())
             image.save(QStringLiteral("%1/frame%2.png").arg(pngDir).arg(i, 3, 10, QLatin1Char('0')));
         if (av_frame_make_writable(vf) < 0 || av_frame_make_writable(af) < 0)
@@ -173,21 +174,27 @@ void Render(const char* out, int frames, const QString& pngDir)
 int main(int argc, char** argv)
 {
     // Qt for the title's fonts.
-    return artkit::RunPainter(argc, argv, "videogen <out.avi> [--frames N] [--png DIR]", [](std::span<const std::string> args) {
-        if (args.empty() || args.size() % 2 == 0)
-            throw artkit::UsageError();
-        int frames = kFrames;
-        QString pngDir;
-        for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
-            if (args[i] == "--frames")
-                frames = std::atoi(args[i + 1].c_str());
-            else if (args[i] == "--png")
-                pngDir = QString::fromStdString(args[i + 1]);
-            else
-                throw artkit::UsageError();
-        }
-        if (frames < 1 || frames > 10000)
-            throw artkit::UsageError();
-        Render(args[0].c_str(), frames, pngDir);
-    });
+    return artkit::RunPainter(argc, argv, "videogen <out.avi> [--frames N] [--png DIR] [--lang de|en]",
+                              [](std::span<const std::string> args) {
+                                  if (args.empty() || args.size() % 2 == 0)
+                                      throw artkit::UsageError();
+                                  int frames = kFrames;
+                                  QString pngDir;
+                                  QString title = QStringLiteral("Gewonnen!");
+                                  for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+                                      if (args[i] == "--frames")
+                                          frames = std::atoi(args[i + 1].c_str());
+                                      else if (args[i] == "--png")
+                                          pngDir = QString::fromStdString(args[i + 1]);
+                                      else if (args[i] == "--lang" && args[i + 1] == "de")
+                                          title = QStringLiteral("Gewonnen!");
+                                      else if (args[i] == "--lang" && args[i + 1] == "en")
+                                          title = QStringLiteral("You won!");
+                                      else
+                                          throw artkit::UsageError();
+                                  }
+                                  if (frames < 1 || frames > 10000)
+                                      throw artkit::UsageError();
+                                  Render(args[0].c_str(), frames, pngDir, title);
+                              });
 }
