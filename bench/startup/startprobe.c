@@ -193,6 +193,20 @@ struct listener {
     int has_odd;
 };
 
+/* Runs command through the shell with out as its standard output; it dies
+ * with the probe. */
+static pid_t spawn_shell(const char* command, int out)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(out, STDOUT_FILENO);
+        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
+        _exit(127);
+    }
+    return pid;
+}
+
 static int start_listener(struct listener* l, const char* command)
 {
     int fds[2];
@@ -204,15 +218,9 @@ static int start_listener(struct listener* l, const char* command)
     l->has_odd = 0;
     if (pipe2(fds, O_CLOEXEC) != 0)
         return -1;
-    const pid_t pid = fork();
+    const pid_t pid = spawn_shell(command, fds[1]);
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(fds[1], STDOUT_FILENO);
-        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
-        _exit(127);
-    }
     close(fds[1]);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
     l->pid = pid;
@@ -397,15 +405,10 @@ static int drive(struct watch* w, const char* command)
         fprintf(stderr, "startprobe: --drive needs XInput 2.2 for the clicks\n");
         return -1;
     }
-    const pid_t pid = fork();
+    /* The probe's standard output is the result line. */
+    const pid_t pid = spawn_shell(command, STDERR_FILENO);
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(STDERR_FILENO, STDOUT_FILENO); /* standard output is the result line */
-        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
-        _exit(127);
-    }
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
         pump(w, now_ms() - w->start + 50, 0);
