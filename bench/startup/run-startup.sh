@@ -7,7 +7,9 @@
 # The program runs as on a desktop with a sound server (a private PulseAudio
 # with a null sink, idle as a player's server is when a game starts) and with
 # no sound server to be found; a third run in each round records the sink's
-# monitor to time the first sound, and only its sound is reported.
+# monitor to time the first sound, and only its sound is reported. Then, under
+# a window manager, a game is dealt and a field tile clicked again and again
+# to time from each click to its sound at the monitor.
 #
 # Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
 #   -n RUNS            runs of each program (default 7)
@@ -16,12 +18,14 @@
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
 #   --sound WHICH      both (default), on (sound server only), off (none only)
+#   --clicks N         clicks timed with the sound server (default 11, 0: none)
 #   --smoke            one short round; fails only if a window never maps
 # Needs BUILD_DIR/startup/{startprobe,bareqt,barexlib} (target startup_bench),
-# and for the sound server pulseaudio and parec (pulseaudio, pulseaudio-utils).
+# for the sound server pulseaudio and parec (pulseaudio, pulseaudio-utils),
+# for the clicks openbox and xdotool.
 set -euo pipefail
 
-runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both
+runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11
 extra_labels=() extra_cmds=()
 build=""
 while [ $# -gt 0 ]; do
@@ -32,8 +36,9 @@ while [ $# -gt 0 ]; do
     --program) program=$2; shift 2 ;;
     --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
     --sound) sound=$2; shift 2 ;;
-    --smoke) smoke=1; runs=1; settle=300; idle=500; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --clicks) clicks=$2; shift 2 ;;
+    --smoke) smoke=1; runs=1; settle=300; idle=500; clicks=0; shift ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -64,8 +69,9 @@ fi
 
 work=$(mktemp -d)
 name=$(basename "$program")
-xvfb_pid="" pulse_pid=""
+xvfb_pid="" pulse_pid="" wm_pid=""
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -178,7 +184,7 @@ measure() { # index run
 }
 
 # One unreported round first, so every measured run finds the files cached.
-if [ "$smoke" -eq 0 ]; then
+if [ "$smoke" -eq 0 ] && [ "$runs" -gt 0 ]; then
   for i in "${!cmds[@]}"; do
     "$probe" --settle 0 --idle 0 -- ${cmds[$i]} >/dev/null 2>&1 || true
   done
@@ -189,6 +195,36 @@ for ((r = 1; r <= runs; r++)); do
   done
 done
 
+# Click to sound, after the rounds so the window manager takes no part in
+# them: it is there for the keys the driver sends (Escape, Ctrl+N), which reach
+# a Qt window under Xvfb reliably only with one.
+[ "$sound" = off ] && clicks=0
+if [ "$clicks" -gt 0 ] && ! { command -v openbox && command -v xdotool; } >/dev/null; then
+  echo "no openbox or xdotool here: no clicks timed" >&2
+  clicks=0
+fi
+if [ "$clicks" -gt 0 ]; then
+  click_load=$(cut -d' ' -f1-3 /proc/loadavg)
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  driver=$(printf '%q ' "$(dirname "$0")/drive-clicks.sh" "$clicks")
+  if ! "$probe" --settle 0 --idle 0 --log "$work/clicks.log" --listen "XDG_RUNTIME_DIR=$work/run-sound exec $recorder" \
+    --drive "$driver" -- env XDG_RUNTIME_DIR="$work/run-sound" "$program" >"$work/clicks" 2>"$work/clicks.err"; then
+    echo "the click run failed:" >&2
+    cat "$work/clicks.err" >&2
+    tail -n 20 "$work/clicks.log" >&2 || true
+    failed=1
+  elif [ -s "$work/clicks.err" ]; then
+    cat "$work/clicks.err" >&2
+  fi
+  { kill "$wm_pid" && wait "$wm_pid"; } 2>/dev/null || true
+  wm_pid=""
+fi
+
 field() { # file key -> values, one per line
   sed -n "s/.*\<$2=\([^ ]*\).*/\1/p" "$1"
 }
@@ -197,7 +233,7 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-printf '%-22s %8s %17s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "own MB" "RSS MB" \
+[ "$runs" -gt 0 ] && printf '%-22s %8s %17s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "own MB" "RSS MB" \
   "idle ticks" wakeups threads
 declare -A map_median paint_median
 for i in "${!cmds[@]}"; do
@@ -248,15 +284,27 @@ for i in "${heard_index[@]}"; do
     "median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms); after the program started: median" \
     "$(field "$f" sound_ms | grep -v none | median) ms (the +rec row)"
 done
+if [ -s "$work/clicks" ]; then
+  all=$(field "$work/clicks" click_sound_ms | tr ',' '\n')
+  lat=$(grep -v 'none\|busy' <<<"$all" || true)
+  summary="none heard"
+  [ -n "$lat" ] && summary="median $(median <<<"$lat") ms ($(minmax <<<"$lat") ms)"
+  # The release of the button as the X server hands it out to the first loud
+  # chunk at the monitor.
+  echo "$name, sound server: click to sound heard at the monitor after $(grep -c . <<<"$lat") of $clicks click(s)" \
+    "($(grep -c none <<<"$all" || true) unheard, $(grep -c busy <<<"$all" || true) during the previous sound): $summary;" \
+    "load average before the clicks: $click_load"
+fi
 echo "(own MB: anonymous memory, Anonymous: in /proc/PID/smaps_rollup, the memory no other process shares;"
 echo " RSS MB: resident memory, which also counts the pages of shared libraries;"
 echo " paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
 echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
 echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency;"
-echo " +rec: the run with that recorder beside it, which keeps the server busy and so slows the start)"
+echo " +rec: the run with that recorder beside it, which keeps the server busy and so slows the start;"
+echo " click to sound: from the release of the button, as the X server hands it out, to the first such chunk)"
 
 if [ "$failed" -ne 0 ]; then
-  echo "a window never mapped" >&2
+  echo "a window never mapped, or the click run failed" >&2
   exit 1
 fi

@@ -1,10 +1,11 @@
 /* Start-up probe: runs a program and stamps the first map of a new top-level
  * window and the first drawing into it, then reads its memory and watches it
  * idle. It also stamps the map of the next top-level window (e.g. a
- * dialog shown at start) and, given a recorder, the first sound heard.
+ * dialog shown at start) and, given a recorder, the first sound heard; given
+ * a driver too, the sound that follows each click.
  *
  *   startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD]
- *              -- PROGRAM [ARGS...]
+ *              [--drive CMD] -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
  *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 anon_kb=3174 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
@@ -21,6 +22,15 @@
  * output, e.g. "parec --raw --format=s16le --latency-msec=10 -d sink.monitor".
  * The program starts once the recorder delivers, and sound_ms is when the
  * first chunk holding a sample louder than the noise floor arrived.
+ *
+ * --drive CMD runs CMD through the shell once the window is mapped and waits
+ * for it before the memory reading. Every release of a pointer button while it
+ * runs is stamped as the X server hands it out (XInput 2 raw events, so a
+ * click made by xdotool counts as a player's would), and the line ends with
+ *   click_sound_ms=41.20,38.75,busy,none
+ * one entry per release: the time from it to the first loud chunk after it,
+ * "none" when none came before the next release or the end, "busy" when the
+ * recorder was not quiet for kQuietMs before it (the previous sound not over).
  *
  * The root window's SubstructureNotify is selected and synced before the fork,
  * so a map can't slip past unseen. Override-redirect windows (tooltips, menus,
@@ -44,7 +54,10 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xdamage.h>
+
+enum { kMaxClicks = 256, kQuietMs = 150 };
 
 static double now_ms(void)
 {
@@ -173,11 +186,26 @@ static long long read_switches(pid_t pid, int* threads)
 struct listener {
     pid_t pid;
     int fd;
-    double heard; /* ms since start, or -1 */
+    double heard;     /* ms since start, or -1 */
+    double last_loud; /* ms since start, or -1 */
     long long bytes;
     unsigned char odd; /* a sample split across reads */
     int has_odd;
 };
+
+/* Runs command through the shell with out as its standard output; it dies
+ * with the probe. */
+static pid_t spawn_shell(const char* command, int out)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(out, STDOUT_FILENO);
+        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
+        _exit(127);
+    }
+    return pid;
+}
 
 static int start_listener(struct listener* l, const char* command)
 {
@@ -185,19 +213,14 @@ static int start_listener(struct listener* l, const char* command)
     l->pid = -1;
     l->fd = -1;
     l->heard = -1;
+    l->last_loud = -1;
     l->bytes = 0;
     l->has_odd = 0;
     if (pipe2(fds, O_CLOEXEC) != 0)
         return -1;
-    const pid_t pid = fork();
+    const pid_t pid = spawn_shell(command, fds[1]);
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(fds[1], STDOUT_FILENO);
-        execl("/bin/sh", "sh", "-c", command, (char*)NULL);
-        _exit(127);
-    }
     close(fds[1]);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
     l->pid = pid;
@@ -226,12 +249,12 @@ static void drain_listener(struct listener* l, double start)
         l->has_odd = (int)(have & 1);
         if (l->has_odd)
             l->odd = buf[have - 1];
-        if (l->heard >= 0)
-            continue;
         for (size_t i = 0; i + 1 < have; i += 2) {
             const int v = (short)(buf[i] | (buf[i + 1] << 8));
             if (v > 64 || v < -64) {
-                l->heard = now_ms() - start;
+                l->last_loud = now_ms() - start;
+                if (l->heard < 0)
+                    l->heard = l->last_loud;
                 break;
             }
         }
@@ -253,7 +276,8 @@ static void stop_child(pid_t pid)
 static int usage(void)
 {
     fprintf(stderr,
-            "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD] -- PROGRAM [ARGS...]\n");
+            "usage: startprobe [--settle MS] [--idle MS] [--timeout MS] [--log FILE] [--listen CMD] [--drive CMD] -- PROGRAM "
+            "[ARGS...]\n");
     return 1;
 }
 
@@ -270,10 +294,56 @@ struct watch {
     int have_damage;
     Damage damage;
     struct listener* listener;
+    int xi_opcode; /* 0 unless button releases are watched */
+    int clicks;
+    double click_at[kMaxClicks], click_heard[kMaxClicks];
+    int click_busy[kMaxClicks];
 };
+
+/* Raw events reach every client that asks on the root window, whoever holds
+ * the pointer grab (from XInput 2.2 on). */
+static int watch_clicks(Display* dpy, Window root)
+{
+    int opcode, event, error, major = 2, minor = 2;
+    if (!XQueryExtension(dpy, "XInputExtension", &opcode, &event, &error) || XIQueryVersion(dpy, &major, &minor) != Success ||
+        major * 10 + minor < 22)
+        return 0;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {0};
+    XISetMask(bits, XI_RawButtonRelease);
+    XIEventMask mask = {XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(dpy, root, &mask, 1);
+    XSync(dpy, False);
+    return opcode;
+}
+
+/* The first loud chunk after the last click, once the recorder has one. */
+static void note_sound(struct watch* w)
+{
+    if (w->clicks == 0 || !w->listener)
+        return;
+    const int last = w->clicks - 1;
+    if (w->click_heard[last] < 0 && w->listener->last_loud > w->click_at[last])
+        w->click_heard[last] = w->listener->last_loud;
+}
 
 static void handle_event(struct watch* w, XEvent* ev)
 {
+    if (w->xi_opcode && ev->type == GenericEvent && ev->xcookie.extension == w->xi_opcode &&
+        ev->xcookie.evtype == XI_RawButtonRelease) {
+        /* Whatever came before the release is the previous click's. */
+        if (w->listener && w->listener->fd >= 0)
+            drain_listener(w->listener, w->start);
+        note_sound(w);
+        if (w->clicks < kMaxClicks) {
+            const double at = now_ms() - w->start;
+            const double loud = w->listener ? w->listener->last_loud : -1;
+            w->click_at[w->clicks] = at;
+            w->click_heard[w->clicks] = -1;
+            w->click_busy[w->clicks] = loud >= 0 && at - loud < kQuietMs;
+            ++w->clicks;
+        }
+        return;
+    }
     if (ev->type == MapNotify && ev->xmap.event == w->root && !ev->xmap.override_redirect) {
         if (w->mapped < 0) {
             w->mapped = now_ms() - w->start;
@@ -311,6 +381,7 @@ static void pump(struct watch* w, double until, int until_map)
         }
         if (w->listener && w->listener->fd >= 0)
             drain_listener(w->listener, w->start);
+        note_sound(w);
         if (until_map && w->mapped >= 0)
             return;
         const double left = until - (now_ms() - w->start);
@@ -326,6 +397,26 @@ static void pump(struct watch* w, double until, int until_map)
     }
 }
 
+/* Runs the driver and watches clicks and sound until it ends. */
+static int drive(struct watch* w, const char* command)
+{
+    w->xi_opcode = watch_clicks(w->dpy, w->root);
+    if (!w->xi_opcode) {
+        fprintf(stderr, "startprobe: --drive needs XInput 2.2 for the clicks\n");
+        return -1;
+    }
+    /* The probe's standard output is the result line. */
+    const pid_t pid = spawn_shell(command, STDERR_FILENO);
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+        pump(w, now_ms() - w->start + 50, 0);
+    /* The last click's sound may still be on its way. */
+    pump(w, now_ms() - w->start + 500, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 static void stamp(char* out, size_t size, double ms)
 {
     if (ms >= 0)
@@ -339,6 +430,7 @@ int main(int argc, char** argv)
     long settle = 8000, idle = 3000, timeout = 20000;
     const char* log = "/dev/null";
     const char* listen = NULL;
+    const char* driver = NULL;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -357,6 +449,8 @@ int main(int argc, char** argv)
             log = argv[++i];
         else if (strcmp(argv[i], "--listen") == 0)
             listen = argv[++i];
+        else if (strcmp(argv[i], "--drive") == 0)
+            driver = argv[++i];
         else
             return usage();
     }
@@ -444,6 +538,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const int driven = driver ? drive(&w, driver) : 0;
+    if (driven != 0)
+        fprintf(stderr, "startprobe: the driver failed (%d): %s\n", driven, driver);
+
     /* The first drawing, the next window and the first sound, watched for
      * until the memory reading is due and on through the idle window. */
     pump(&w, w.mapped + (double)settle, 0);
@@ -462,9 +560,20 @@ int main(int argc, char** argv)
     stamp(next, sizeof next, w.next_mapped);
     stamp(sound, sizeof sound, listen ? listener.heard : -1);
     printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f anon_kb=%ld rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d next_map_ms=%s "
-           "sound_ms=%s\n",
+           "sound_ms=%s",
            w.mapped, paint, w.cpu_at_map, anon, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
            sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads, next, sound);
+    if (driver) {
+        printf(" click_sound_ms=");
+        for (int c = 0; c < w.clicks; ++c) {
+            char heard[32];
+            stamp(heard, sizeof heard, w.click_heard[c] >= 0 ? w.click_heard[c] - w.click_at[c] : -1);
+            printf("%s%s", c ? "," : "", w.click_busy[c] ? "busy" : heard);
+        }
+        if (w.clicks == 0)
+            printf("none");
+    }
+    printf("\n");
     fflush(stdout);
     if (alive)
         stop_child(pid);
