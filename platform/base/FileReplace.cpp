@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -62,13 +64,16 @@ bool OldEnough(const struct stat& st)
     return std::chrono::system_clock::now() - modified >= kLeftoverAge;
 }
 
-void RemoveLeftoversOf(const fs::path& file)
+// One walk of `folder` for the copies of all of `names` that live there.
+void RemoveLeftoversIn(const fs::path& folder, const std::vector<std::string>& names)
 {
-    const std::string fileName = file.filename().string();
+    const auto isCopy = [&](const std::string& name) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& file) { return IsCopyName(name, file); });
+    };
     std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path copy = it->path();
-        if (!IsCopyName(copy.filename().string(), fileName))
+        if (!isCopy(copy.filename().string()))
             continue;
         const UniqueFd fd(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!fd.Valid())
@@ -147,8 +152,17 @@ int ReplaceFileContent(const fs::path& path, std::span<const std::byte> content)
 
 void RemoveReplaceLeftovers(std::initializer_list<fs::path> files)
 {
-    for (const fs::path& file : files)
-        RemoveLeftoversOf(file);
+    // The settings and the highscore file share their folder: it is read once.
+    std::vector<std::pair<fs::path, std::vector<std::string>>> folders;
+    for (const fs::path& file : files) {
+        const fs::path folder = FolderOf(file);
+        auto at = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; });
+        if (at == folders.end())
+            at = folders.insert(folders.end(), {folder, {}});
+        at->second.push_back(file.filename().string());
+    }
+    for (const auto& [folder, names] : folders)
+        RemoveLeftoversIn(folder, names);
 }
 
 const ReplaceOps& SystemReplaceOps() { return kSystemOps; }
