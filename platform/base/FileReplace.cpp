@@ -34,7 +34,11 @@ fs::path CopyNameBeside(const fs::path& target)
 {
     static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = "." + target.filename().string() + ".";
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlapping copy in
+    // "." + name.
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
     for (std::size_t i = 0; i < kRandomLength; ++i)
         name += kDigits[rng() % 36];
     name += kCopySuffix;
