@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/base/Fd.h"
+#include "platform/base/Texts.h"
 
 namespace platform {
 
 // The player's text for an I/O error code ("E/A-Fehler <code>" for codes
 // without a text of their own).
-std::string InOutErrorText(int code);
+Text InOutErrorText(int code);
 
 [[noreturn]] void RaiseInOutError(int code);
 
