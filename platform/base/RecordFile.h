@@ -1,6 +1,6 @@
 #pragma once
 // Files of fixed-size records with the classic I/O error codes: every failed
-// step raises EInOutError with the code's German text.
+// step raises EInOutError with the code's text.
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// The player's text for an I/O error code ("E/A-Fehler <code>" for codes
-// without a text of their own).
+// The player's text for an I/O error code ("E/A-Fehler %1" with the code for
+// codes without a text of their own).
 Text InOutErrorText(int code);
 
 [[noreturn]] void RaiseInOutError(int code);
