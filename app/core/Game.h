@@ -101,9 +101,11 @@ public:
     // solution acts on, and the tile is marked until ClearHint.
     void ShowHint();
     void ClearHint();
-    // Carries out a move: its sound first, then the board, its picture and
-    // the move count, and for a completed swap or recolour Status last.
-    void Execute(const Move& move);
+    // Carries out a move the state allows: its sound first, then the board,
+    // its picture and the move count, and for a completed swap or recolour
+    // Status last. A move the state does not allow changes nothing, sounds
+    // nothing and draws nothing; the check says why.
+    MoveCheck Execute(const Move& move);
     // The blink timer's tick: the selected tile changes its blink phase.
     void Timer1Timer();
 
