@@ -21,6 +21,7 @@ namespace {
 // the terminating zero included; a longer path fails cleanly.
 constexpr std::size_t kTempPathBuffer = 256;
 
+// QUIRK: the original's message, its misspelling included.
 const char* const kCantOpen = "Cant't open media resource";
 
 const ResourceModule*& ModuleOverride()
@@ -122,6 +123,7 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 
 void TXMediaPlayer::OpenRes()
 {
+    // QUIRK: automatic device selection has no resource type, so it fails even where the resource exists.
     if (*ResourceTypeFor(DeviceType) == '\0' || ResName.isEmpty())
         throw EMCIDeviceError(kCantOpen);
     if (TempFileOwned)

@@ -49,6 +49,7 @@ void Game::SetPuzzle()
     const Deal deal = DealWithin(random_, state_.OnlySolvable ? state_.MovesPerRound : 0);
     state_.TargetColors = deal.target;
     state_.FieldColors = deal.field;
+    // QUIRK: a deal that already equals the target is not noticed; the next move is judged as any other.
     state_.SwapTurn = true;
     state_.History.Start({state_.FieldColors, state_.SwapTurn});
     Redraw();

@@ -48,6 +48,7 @@ struct Scoring {
 // Points by move budget; any unknown budget scores nothing.
 Scoring ScoringFor(int movesPerRound);
 
+// QUIRK: only the step to 31 wraps, as the original counted; an edited number never comes back to 1..30.
 // Picture number after a solved round: only 31 wraps, so a number from an
 // edited settings file counts on like any other, past the largest one as a
 // 32-bit integer does (to the smallest).

@@ -14,6 +14,7 @@ std::optional<std::size_t> FindPlace(const HighscoreTable& table, std::int32_t p
 
 std::string ConfirmationQuestion(std::string_view nameCp1252)
 {
+    // QUIRK: cut to a short string as the original did, so a long name loses the question's end.
     std::string q = "\"";
     q += nameCp1252;
     q += "\" \xFC"
