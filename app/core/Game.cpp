@@ -42,6 +42,21 @@ void Game::InitialValues()
 
 bool Game::TakeFirstActivation() { return std::exchange(state_.FirstActivation, false); }
 
+std::optional<platform::Text> Game::Resume(const SavedGame& saved)
+{
+    const int shownPicture = state_.PictureNumber;
+    if (auto why = RestoreGame(saved, state_))
+        return why;
+    ui_.BlinkHidden = false;
+    ui_.HintCell = 0;
+    view_.ResetCursor();
+    Redraw();
+    // After the board, so that a library's error box comes up over the game.
+    if (state_.PictureNumber != shownPicture)
+        view_.ShowTitts(state_.PictureNumber);
+    return std::nullopt;
+}
+
 void Game::SetPuzzle()
 {
     state_.MovesLeft = state_.PracticeMode() ? 0 : state_.MovesPerRound;

@@ -10,6 +10,7 @@
 #include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
+#include "app/core/SavedGame.h"
 
 namespace chromalia {
 
@@ -73,6 +74,14 @@ public:
     void InitialValues();
     // True at the first activation of the window only.
     bool TakeFirstActivation();
+
+    // A saved game on the board in place of whatever was there, as it was
+    // left: the game running, its counters and difficulty, no tile selected,
+    // its reward picture loaded when it is another than the one shown. One
+    // the rules refuse changes nothing and gives the reason.
+    std::optional<platform::Text> Resume(const SavedGame& saved);
+    // The running game to keep; nothing while no game runs.
+    std::optional<SavedGame> Saved() const { return SavedGameOf(state_); }
 
     void SetPuzzle();
     int Sortiert() const;
