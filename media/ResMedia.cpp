@@ -124,6 +124,7 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 
 void TXMediaPlayer::OpenRes()
 {
+    // QUIRK: automatic device selection has no resource type, so it fails even where the resource exists.
     if (*ResourceTypeFor(DeviceType) == '\0' || ResName.isEmpty())
         throw EMCIDeviceError(kCantOpen);
     if (TempFileOwned)
