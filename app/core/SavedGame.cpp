@@ -122,6 +122,8 @@ std::optional<Text> CheckValues(const SavedGame& g)
         return BadValue(kTarget);
     if (!ValidColours(g.FieldColors))
         return BadValue(kField);
+    // Any picture number goes: the settings file's is taken without a range
+    // test as well, and an edited one counts on past 30.
     if (!KnownBudget(g.MovesPerRound))
         return BadValue(kBudget);
     if (g.Points < 0)
