@@ -21,38 +21,33 @@ constexpr std::array<std::string_view, kKeys> kKeyNames = {"TargetColors", "Fiel
 constexpr int kMostMatchingOnFailure = kCells - 1;
 constexpr int kLivesAtStart = 5;
 
-Text NotASavedGame() { return {"Texts", CHROMALIA_TR_NOOP("Texts", "Die Datei ist kein Chromalia-Spielstand."), {}}; }
+Text NotASavedGame() { return CHROMALIA_TR_NOOP("Texts", "Die Datei ist kein Chromalia-Spielstand."); }
 Text Newer(std::string_view version)
 {
-    return {"Texts",
-            CHROMALIA_TR_NOOP("Texts", "Der Spielstand stammt aus einer neueren Version von Chromalia (Format %1)."),
-            {std::string(version)}};
+    return CHROMALIA_TR_NOOP("Texts", "Der Spielstand stammt aus einer neueren Version von Chromalia (Format %1).")
+        .With(std::string(version));
 }
 Text TooLarge()
 {
-    return {"Texts", CHROMALIA_TR_NOOP("Texts", "Der Spielstand ist größer als %1 Bytes."), {std::to_string(kMaxSavedGameBytes)}};
+    return CHROMALIA_TR_NOOP("Texts", "Der Spielstand ist größer als %1 Bytes.").With(std::to_string(kMaxSavedGameBytes));
 }
 Text BadLine(std::size_t line)
 {
-    return {"Texts", CHROMALIA_TR_NOOP("Texts", "Zeile %1 des Spielstands ist unleserlich."), {std::to_string(line)}};
+    return CHROMALIA_TR_NOOP("Texts", "Zeile %1 des Spielstands ist unleserlich.").With(std::to_string(line));
 }
-Text Missing(Key key)
-{
-    return {"Texts", CHROMALIA_TR_NOOP("Texts", "Im Spielstand fehlt „%1“."), {std::string(kKeyNames[key])}};
-}
+Text Missing(Key key) { return CHROMALIA_TR_NOOP("Texts", "Im Spielstand fehlt „%1“.").With(std::string(kKeyNames[key])); }
 Text BadValue(Key key)
 {
-    return {"Texts", CHROMALIA_TR_NOOP("Texts", "Im Spielstand ist der Wert von „%1“ ungültig."), {std::string(kKeyNames[key])}};
+    return CHROMALIA_TR_NOOP("Texts", "Im Spielstand ist der Wert von „%1“ ungültig.").With(std::string(kKeyNames[key]));
 }
 Text Mismatch(Key key)
 {
-    return {"Texts", CHROMALIA_TR_NOOP("Texts", "Im Spielstand passt „%1“ nicht zum Spiel."), {std::string(kKeyNames[key])}};
+    return CHROMALIA_TR_NOOP("Texts", "Im Spielstand passt „%1“ nicht zum Spiel.").With(std::string(kKeyNames[key]));
 }
 Text BadMove(std::size_t move)
 {
-    return {"Texts",
-            CHROMALIA_TR_NOOP("Texts", "Im Spielstand ist Zug %1 des Verlaufs nach den Regeln nicht erlaubt."),
-            {std::to_string(move)}};
+    return CHROMALIA_TR_NOOP("Texts", "Im Spielstand ist Zug %1 des Verlaufs nach den Regeln nicht erlaubt.")
+        .With(std::to_string(move));
 }
 
 bool ValidColours(const CellColours& colours)
