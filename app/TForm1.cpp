@@ -412,7 +412,7 @@ void TForm1::ResumeKeptGame()
     const QString text =
         refused->setAsideAs.empty()
             ? tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei %2 bleibt unverändert liegen.")
-                  .arg(reason, QString::fromStdString(keeper_.Path().empty() ? files_.SavedGamePath : keeper_.Path()))
+                  .arg(reason, QString::fromStdString(files_.SavedGamePath))
             : tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei wurde zum Nachsehen in %2 "
                  "umbenannt. Mit „Neu“ beginnen Sie ein neues Spiel.")
                   .arg(reason, QString::fromStdString(refused->setAsideAs));

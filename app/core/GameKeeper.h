@@ -59,8 +59,6 @@ public:
     // be written or removed, as a settings write does.
     void Keep(const std::optional<SavedGame>& game) const;
 
-    const std::string& Path() const { return path_; }
-
 private:
     std::optional<RefusedGame> SetAside(platform::Text reason);
 
