@@ -78,6 +78,7 @@ std::optional<std::string> MoveAside(const std::string& path)
 
 std::optional<RefusedGame> GameKeeper::Resume(const std::function<std::optional<platform::Text>(const SavedGame&)>& resume)
 {
+    resumed_ = true;
     if (path_.empty())
         return std::nullopt;
     const Contents kept = ReadKept(path_);
@@ -104,7 +105,7 @@ std::optional<RefusedGame> GameKeeper::SetAside(Text reason)
 
 void GameKeeper::Keep(const std::optional<SavedGame>& game) const
 {
-    if (path_.empty())
+    if (path_.empty() || !resumed_)
         return;
     if (!game) {
         if (::unlink(path_.c_str()) != 0 && errno != ENOENT)

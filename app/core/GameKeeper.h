@@ -55,14 +55,17 @@ public:
     std::optional<RefusedGame> Resume(const std::function<std::optional<platform::Text>(const SavedGame&)>& resume);
 
     // The game written, replacing the file in one step, or with no game the
-    // file removed. Throws platform::Exception naming the file when it cannot
-    // be written or removed, as a settings write does.
+    // file removed. Nothing before Resume: a run that never came to resume
+    // the kept game (its window never activated) must not take it away.
+    // Throws platform::Exception naming the file when it cannot be written or
+    // removed, as a settings write does.
     void Keep(const std::optional<SavedGame>& game) const;
 
 private:
     std::optional<RefusedGame> SetAside(platform::Text reason);
 
     std::string path_;
+    bool resumed_ = false;
 };
 
 } // namespace chromalia

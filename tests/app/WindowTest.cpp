@@ -801,7 +801,8 @@ TEST(MainWindow, TheRunningGameIsKeptFromRunToRun)
     chromalia::GameState left;
     {
         TForm1 form(system);
-        ShowQuietly(form);
+        Activate(form);
+        form.show();
         Item(form, "Schwer1")->trigger();
         Item(form, "Neu1")->trigger();
         Keys(form, {Qt::Key_1, Qt::Key_Space, Qt::Key_2, Qt::Key_Space, Qt::Key_5, Qt::Key_Space});
@@ -814,6 +815,12 @@ TEST(MainWindow, TheRunningGameIsKeptFromRunToRun)
     }
     EXPECT_NE(FileText(system.dir / "Chromalia.ini").find("LastPicture=1"), std::string::npos);
 
+    {
+        // A run whose window never came to resume it leaves it for the next.
+        TForm1 idle(system);
+        ShowQuietly(idle);
+        EXPECT_TRUE(idle.close());
+    }
     script.seen.clear();
     TForm1 form(system);
     EXPECT_FALSE(form.Game().State().GameRunning); // until the info window has been
@@ -902,7 +909,9 @@ TEST(MainWindow, AKeptGameThatCannotBeWrittenIsReported)
     ModalScript script;
     TempSystem system;
     TForm1 form(system);
-    ShowQuietly(form);
+    Activate(form);
+    form.show();
+    script.seen.clear();
     fs::create_directory(system.dir / "Spielstand.txt"); // cannot be replaced by a file
     Item(form, "Neu1")->trigger();
     QCoreApplication::processEvents();

@@ -67,9 +67,12 @@ TEST(GameKeeper, KeepsReadsBackAndRemoves)
 
     const chromalia::SavedGame game = Running();
     keeper.Keep(game);
-    EXPECT_FALSE(keeper.Resume(Accept(got)).has_value());
+    // Until the next run has resumed, it keeps its hands off the file.
+    chromalia::GameKeeper next(f.file.string());
+    next.Keep(std::nullopt);
+    EXPECT_FALSE(next.Resume(Accept(got)).has_value());
     EXPECT_EQ(got, game);
-    keeper.Keep(std::nullopt);
+    next.Keep(std::nullopt);
     EXPECT_FALSE(fs::exists(f.file));
     keeper.Keep(std::nullopt); // nothing there to remove is no error
 }
@@ -103,9 +106,11 @@ TEST(GameKeeper, WhatIsNoSavedGameIsSetAsideWithoutWaiting)
 TEST(GameKeeper, AGameTheRulesRefuseIsSetAside)
 {
     Folder f;
-    chromalia::GameKeeper keeper(f.file.string());
-    keeper.Keep(Running());
+    chromalia::GameKeeper first(f.file.string());
+    first.Resume([](const chromalia::SavedGame&) { return std::optional<platform::Text>(); });
+    first.Keep(Running());
     const std::string text = Read(f.file);
+    chromalia::GameKeeper keeper(f.file.string());
     const platform::Text why = CHROMALIA_TR_NOOP("Texts", "nein");
     const auto refused = keeper.Resume([&](const chromalia::SavedGame&) { return std::optional(why); });
     ASSERT_TRUE(refused.has_value());
