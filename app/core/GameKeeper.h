@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/GameState.h"
 #include "app/core/SavedGame.h"
