@@ -111,6 +111,15 @@ void Game::SetOnlySolvable(bool on)
     Redraw();
 }
 
+void Game::SetReducedMotion(bool on)
+{
+    ui_.ReducedMotion = on;
+    // Switched on in the hidden phase, the tile comes back at once; switched
+    // off, the blinking goes on from the shown phase.
+    ui_.BlinkHidden = false;
+    Redraw();
+}
+
 void Game::Sound(std::string_view name)
 {
     if (state_.SoundEffects)
@@ -169,7 +178,7 @@ void Game::Execute(const Move& move)
     }
     ApplyMove(state_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
-    ui_.BlinkHidden = state_.TileSelected;
+    ui_.BlinkHidden = state_.TileSelected && !ui_.ReducedMotion;
     Redraw();
     if (move.kind == Move::Kind::Swap || move.kind == Move::Kind::Recolour)
         Status();
@@ -177,7 +186,7 @@ void Game::Execute(const Move& move)
 
 void Game::Timer1Timer()
 {
-    if (!IsCell(state_.SelectedTile))
+    if (!IsCell(state_.SelectedTile) || ui_.ReducedMotion)
         return;
     ui_.BlinkHidden = !ui_.BlinkHidden;
     Redraw();

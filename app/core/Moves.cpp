@@ -99,4 +99,9 @@ bool FieldTileShown(const GameState& state, const UiState& ui, int cell)
     return !(ui.BlinkHidden && state.TileSelected && cell == state.SelectedTile);
 }
 
+int SteadyMarkCell(const GameState& state, const UiState& ui)
+{
+    return ui.ReducedMotion && state.TileSelected && IsCell(state.SelectedTile) ? state.SelectedTile : 0;
+}
+
 } // namespace chromalia
