@@ -64,6 +64,8 @@ struct MotionCase {
     std::optional<bool> chosen;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
 class ReducedMotionRead : public OptionsFile, public ::testing::WithParamInterface<MotionCase> {};
 
 // Only a value the player stored counts as a choice; anything else leaves it
