@@ -60,8 +60,11 @@ struct GameState {
 
 // Interaction state that is no rule: which phase of its blinking the selected
 // tile is in, where the keyboard focus is and which tile a hint points at.
-// The window draws from it and never stores it.
+// The window draws from it and never stores it with a game.
 struct UiState {
+    // Calm mode: a selection is marked steadily instead of blinking. The
+    // player's choice, kept as an option, or the desktop's wish.
+    bool ReducedMotion = false;
     // The selected field tile is in the hidden half of its blinking.
     bool BlinkHidden = false;
     // The field cell keys act on. Its ring shows from the first key on, so a
