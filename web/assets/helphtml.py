@@ -107,9 +107,10 @@ def main():
         "<!DOCTYPE html>\n"
         f'<html lang="{html.escape(lang)}">\n<head>\n<meta charset="utf-8">\n'
         '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'self'; img-src 'self'\">\n"
         f"<title>{html.escape(title)}</title>\n"
-        f'<link rel="stylesheet" href="{html.escape(css)}">\n</head>\n<body>\n<main>\n'
+        f'<link rel="stylesheet" href="{html.escape(css)}">\n'
+        '<link rel="icon" href="../art/icon-32.png" sizes="32x32">\n</head>\n<body>\n<main>\n'
         + "\n".join(body)
         + "\n</main>\n</body>\n</html>\n"
     )
