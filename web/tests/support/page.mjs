@@ -15,9 +15,10 @@ export function watchPage(page) {
     });
     p.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
     p.on('requestfailed', (r) => {
-      // A media element drops its own requests when it has enough; that is no fault.
+      // A media element drops its own requests when it has enough, and a
+      // navigation drops the icon fetch of the page it leaves: no fault.
       const why = r.failure()?.errorText ?? '';
-      if (!(why.includes('ERR_ABORTED') && ['media'].includes(r.resourceType())))
+      if (!(why.includes('ERR_ABORTED') && ['media', 'other'].includes(r.resourceType())))
         problems.push(`request failed: ${r.url()} ${why}`);
     });
     p.on('response', (r) => {
@@ -101,10 +102,16 @@ export async function swap(page, a = 1, b = 2, lang = 'de') {
 }
 
 // Waits until the service worker controls the page, its cache filled.
-export async function waitForOffline(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
-  });
+export async function waitForOffline(page, timeout = 20_000) {
+  const done = await page.evaluate(async (ms) => {
+    const controlled = (async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok, { once: true }));
+      return true;
+    })();
+    return Promise.race([controlled, new Promise((ok) => setTimeout(() => ok(false), ms))]);
+  }, timeout);
+  if (!done)
+    throw new Error('no service worker took the page (does it call registerOffline() from offline.js?)');
 }
