@@ -14,7 +14,8 @@
 //             "move ms" is the driver's clicks (one for the peer, four for
 //             ours) and the page's answer to them
 //   bytes     bytes received up to that moment (navigation and resources
-//             that ended by then, as Resource Timing counts them), 1x screen
+//             that ended by then, as Resource Timing counts them), 1x screen;
+//             beside it the same from a host that gzips text
 //   code gz   the JavaScript and wasm the page fetched, gzip -9 together
 //   frames    requestAnimationFrame deltas over 3 s while a picked tile
 //             blinks (ours only): median, worst, and how many missed a
@@ -24,12 +25,11 @@
 // (flood.html, flood.js, flood.wasm); without it the peer is left out. The
 // floor is always measured: a bare page that loads one 700 x 525 picture and
 // counts a click on it.
-import { mkdtemp, readFile, readdir, rm, writeFile, copyFile } from 'node:fs/promises';
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { fileURLToPath } from 'node:url';
 import { launchBrowser, newContext } from '../../web/tests/support/browser.mjs';
 import { siteRoot, startServer } from '../../web/tests/support/server.mjs';
 import { closeDialogs, fieldTile, newGame } from '../../web/tests/support/page.mjs';
@@ -68,13 +68,30 @@ function recorder() {
   new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 }
 
-// Bytes that had arrived by page time t.
-function bytesBy(t) {
-  const nav = performance.getEntriesByType('navigation')[0];
-  let sum = nav.transferSize;
-  for (const r of performance.getEntriesByType('resource'))
-    if (r.responseEnd <= t)
-      sum += r.transferSize;
+// What had arrived by page time t: address, bytes on the wire, body bytes.
+function arrivedBy(t) {
+  return [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
+    .filter((r) => r.responseEnd <= t)
+    .map((r) => ({ url: r.name, wire: r.transferSize, body: r.encodedBodySize }));
+}
+
+// The same bytes from a host that compresses text (as common static hosts
+// do; the test server, like Python's, does not): headers kept, each text
+// body replaced by its gzip -9 size.
+const TEXT = /\.(html|m?js|css|json|wasm|webmanifest|svg)$/;
+async function gzippedBytes(arrived, root) {
+  let sum = 0;
+  for (const r of arrived) {
+    let path = decodeURIComponent(new URL(r.url).pathname);
+    if (path.endsWith('/'))
+      path += 'index.html';
+    if (!TEXT.test(path)) {
+      sum += r.wire;
+      continue;
+    }
+    const body = await readFile(join(root, path)).catch(() => null);
+    sum += r.wire - r.body + (body ? gzipSync(body, { level: 9 }).length : r.body);
+  }
   return sum;
 }
 
@@ -174,7 +191,7 @@ async function floorSite() {
   return dir;
 }
 
-async function measure(browser, name, url) {
+async function measure(browser, name, url, root) {
   const context = await newContext(browser, { serviceWorkers: 'block' });
   await context.addInitScript(recorder);
   const page = await context.newPage();
@@ -185,30 +202,34 @@ async function measure(browser, name, url) {
   });
   try {
     const { t, blink } = await CANDIDATES[name](page, url);
-    const bytes = await page.evaluate(bytesBy, t);
+    const arrived = await page.evaluate(arrivedBy, t);
+    const bytes = arrived.reduce((a, r) => a + r.wire, 0);
+    const bytesGz = await gzippedBytes(arrived, root);
     const inputs = await page.evaluate((end) => window.__inputs.filter((x) => x <= end), t);
     const frames = blink ? await blink() : null;
     await page.waitForLoadState('networkidle').catch(() => {});
     const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
-    return { t, first: inputs[0], clicks: inputs.length, bytes, gz, frames };
+    return { t, first: inputs[0], clicks: inputs.length, bytes, bytesGz, gz, frames };
   } finally {
     await context.close();
   }
 }
 
 const floorDir = await floorSite();
+const roots = { chromalia: site, floor: floorDir };
 const servers = { chromalia: await startServer({ root: site }), floor: await startServer({ root: floorDir }) };
 if (peer) {
   if (!existsSync(join(peer, 'flood.html')))
     throw new Error(`no flood.html in ${peer}`);
-  servers.peer = await startServer({ root: resolve(peer) });
+  roots.peer = resolve(peer);
+  servers.peer = await startServer({ root: roots.peer });
 }
 const browser = await launchBrowser();
 const results = Object.fromEntries(Object.keys(servers).map((k) => [k, []]));
 try {
   for (let i = 0; i < runs; ++i)
     for (const name of Object.keys(servers))
-      results[name].push(await measure(browser, name, servers[name].url));
+      results[name].push(await measure(browser, name, servers[name].url, roots[name]));
 } finally {
   await browser.close();
   for (const s of Object.values(servers))
@@ -224,6 +245,7 @@ for (const [name, rs] of Object.entries(results)) {
     firstClickMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
     clicks: median(rs.map((r) => r.clicks)),
     bytes: median(rs.map((r) => r.bytes)),
+    bytesGzipHost: median(rs.map((r) => r.bytesGz)),
     codeGz: median(rs.map((r) => r.gz)),
     frames: deltas.length ? {
       count: deltas.length,
@@ -235,10 +257,10 @@ for (const [name, rs] of Object.entries(results)) {
 }
 const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
 console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
-console.log('page                     move ms  1st click ms  clicks    bytes   code gz   frames ms (median / worst / missed)');
+console.log('page                     move ms  1st click ms  clicks    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
 for (const [name, s] of Object.entries(summary)) {
   const f = s.frames ? `${s.frames.medianMs} / ${s.frames.worstMs} / ${s.frames.missed} of ${s.frames.count}` : '-';
-  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstClickMs).padStart(13)} ${String(s.clicks).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.codeGz).padStart(9)}   ${f}`);
+  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstClickMs).padStart(13)} ${String(s.clicks).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
 }
 if (jsonOut)
   await writeFile(jsonOut, JSON.stringify({ runs, summary, results }, null, 2));

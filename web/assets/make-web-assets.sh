@@ -45,12 +45,14 @@ webp() { # <in> <out.webp> <quality>
   cwebp -quiet -metadata none -q "$3" -m 6 -sharp_yuv "$tmp/in.png" -o "$2"
 }
 
-# The main window's background and the other windows' backgrounds.
+# The main window's background and the other windows' backgrounds: quality
+# 75 keeps the gold and the grain of the wood (looked at side by side with
+# the desktop's bitmaps) at two thirds of the bytes of 85.
 for pair in "$art/Image1:art/Image1" "$info/InfoBackground:art/InfoBackground" "$hs/Highscore:art/Highscore"; do
   from=${pair%%:*}
   to=${pair#*:}
-  webp "$from.bmp" "$out/$to.webp" 85
-  webp "$from@2x.bmp" "$out/$to@2x.webp" 80
+  webp "$from.bmp" "$out/$to.webp" 75
+  webp "$from@2x.bmp" "$out/$to@2x.webp" 75
 done
 
 # The gems, in colour-code order; the desktop leaves out the colour of the
@@ -78,7 +80,7 @@ done
 
 # The thirty reward pictures.
 for n in $(seq 1 30); do
-  webp "$pictures/$(printf 'TA%03d' "$n").bmp" "$out/pictures/$n.webp" 85
+  webp "$pictures/$(printf 'TA%03d' "$n").bmp" "$out/pictures/$n.webp" 80
 done
 
 # The program's six sounds and the library's three, byte for byte.
