@@ -59,8 +59,12 @@ export async function waitForGame(page, lang = 'de') {
 export async function closeDialogs(page) {
   const dialogs = page.locator('dialog[open], [role="dialog"]:visible, [role="alertdialog"]:visible');
   for (let i = 0; i < 5 && (await dialogs.count()) > 0; ++i) {
+    const count = await dialogs.count();
     await page.keyboard.press('Escape');
-    await page.waitForTimeout(50);
+    await page.waitForFunction(
+      (n) => document.querySelectorAll('dialog[open], [role="dialog"], [role="alertdialog"]').length < n
+        || ![...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].some((d) => d.checkVisibility()),
+      count, { polling: 5, timeout: 2000 }).catch(() => {});
   }
 }
 
