@@ -12,7 +12,8 @@ import { fileURLToPath } from 'node:url';
 import { launchBrowser, newContext } from './support/browser.mjs';
 import { siteRoot, startServer } from './support/server.mjs';
 import {
-  newGame, policyViolations, recordPolicyViolations, swap, waitForGame, waitForOffline, watchPage,
+  closeDialogs, movesLeft, newGame, policyViolations, recordPolicyViolations, recolour, swap, waitForGame,
+  waitForOffline, watchPage,
 } from './support/page.mjs';
 
 const sourceDir = fileURLToPath(new URL('../..', import.meta.url));
@@ -38,7 +39,7 @@ describe('the site', () => {
       try {
         const { context, page, problems } = await visit(server.url);
         await newGame(page);
-        await swap(page, 1, 2);
+        const left = await swap(page, 1, 2);
         await page.waitForLoadState('networkidle');
         await waitForOffline(page);
         const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
@@ -53,9 +54,10 @@ describe('the site', () => {
         await context.setOffline(true);
         await page.reload();
         await waitForGame(page);
-        await newGame(page);
-        const left = await swap(page, 3, 4);
-        assert.ok(left >= 0);
+        // The round goes on where it was, and the recolour that is due counts.
+        assert.equal(await movesLeft(page), left);
+        await closeDialogs(page);
+        assert.equal(await recolour(page, 3), left - 1);
         assert.deepEqual(await policyViolations(page), []);
         await context.close();
       } finally {

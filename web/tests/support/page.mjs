@@ -88,12 +88,11 @@ export async function counter(page, label) {
 
 export const movesLeft = (page, lang = 'de') => counter(page, MOVES[lang]);
 
-// A swap of field tiles a and b: two left clicks. Resolves when the moves
-// counter has counted it.
-export async function swap(page, a = 1, b = 2, lang = 'de') {
+// Runs `act` and resolves, with the moves left, once the moves counter has
+// counted one move.
+async function counted(page, lang, act) {
   const before = await movesLeft(page, lang);
-  await fieldTile(page, a, lang).click();
-  await fieldTile(page, b, lang).click();
+  await act();
   await page.waitForFunction(
     ([label, was]) => {
       const el = document.querySelector(`[aria-label^="${label}:"]`);
@@ -104,6 +103,16 @@ export async function swap(page, a = 1, b = 2, lang = 'de') {
     { timeout: 10_000 });
   return before - 1;
 }
+
+// A swap of field tiles a and b: two left clicks.
+export const swap = (page, a = 1, b = 2, lang = 'de') => counted(page, lang, async () => {
+  await fieldTile(page, a, lang).click();
+  await fieldTile(page, b, lang).click();
+});
+
+// A recolour of field tile n: a right click.
+export const recolour = (page, n = 1, lang = 'de') =>
+  counted(page, lang, () => fieldTile(page, n, lang).click({ button: 'right' }));
 
 // Waits until the service worker controls the page, its cache filled.
 export async function waitForOffline(page, timeout = 20_000) {
