@@ -236,6 +236,10 @@ Die Datei wurde zum Nachsehen in %2 umbenannt. Mit „Neu“ beginnen Sie ein ne
 
 The file has been renamed to %2 for you to look at. “New” starts a new game.</translation>
     </message>
+    <message>
+        <source>&amp;Weniger Bewegung</source>
+        <translation>&amp;Reduce motion</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>
