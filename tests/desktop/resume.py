@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, click, frame_extents, outer_rect, read_accessible, window  # noqa: E402
+from desktop import Desktop, click, frame_extents, gone, outer_rect, read_accessible, wait_for, window  # noqa: E402
 from fairplay import board, keyboard_only, press, restart  # noqa: E402
 from xboard import screenshot, sh  # noqa: E402
 
@@ -36,10 +36,6 @@ def counter(state, label):
     return next(int(n.split(": ")[1]) for n in state["names"] if n.startswith(label + ": "))
 
 
-def solved_by(field, target):
-    return field == target
-
-
 def swap(field, target, real):
     """A swap that leaves the board unsolved: of two different colours when
     `real`, else of two equal ones (nine tiles in seven colours hold a pair),
@@ -50,7 +46,7 @@ def swap(field, target, real):
                 continue
             after = list(field)
             after[a], after[b] = after[b], after[a]
-            if not solved_by(after, target):
+            if after != target:
                 press(str(a), "space", str(b), "space")
                 return after
     raise AssertionError("no swap leaves the board unsolved")
@@ -81,6 +77,8 @@ def lose_round(desk, state):
 
 
 def start_again(desk, shots, tag):
+    old = desk.main
+    wait_for("the old window stays", lambda: gone(old), 10)
     restart(desk)
     desk.close_info()
     keyboard_only(desk)
