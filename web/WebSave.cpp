@@ -101,6 +101,7 @@ bool RestoreGame(chromalia::Game& game, std::string_view saved)
         s.SelectedTile = -1;
     GameState& state = chromalia::GameStateAccess::Of(game);
     s.SoundEffects = state.SoundEffects;
+    s.FirstActivation = state.FirstActivation;
     s.History.Start({s.FieldColors, s.SwapTurn});
     state = s;
     return true;

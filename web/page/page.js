@@ -19,6 +19,12 @@ function chooseLanguage(list) {
 }
 const language = chooseLanguage(navigator.languages || [navigator.language || 'de']);
 let catalogue = {};
+// The browser's own few words, which the desktop has no use for.
+const webTexts = {
+  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Ruhige Darstellung': '&Calm display',
+    'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
+      'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
+};
 function tr(context, source) {
   const c = catalogue[context];
   return (c && c[source]) || source;
@@ -62,9 +68,8 @@ function keep(key, value) {
   } catch {
     if (!storageWarned) {
       storageWarned = true;
-      queueMicrotask(() => messageBox('Information', language === 'de'
-        ? 'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.'
-        : 'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.', ['ok']));
+      queueMicrotask(() => messageBox('Information',
+        tr('TForm1', 'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.'), ['ok']));
     }
   }
 }
@@ -123,6 +128,16 @@ for (let cell = 1; cell <= 9; ++cell) {
     list[cell] = b;
   }
 }
+
+// The legend row: the seven gems in colour-code order, over the frame's top.
+[232, 266, 301, 335, 369, 403, 437].forEach((left, i) => {
+  const g = document.createElement('div');
+  g.className = 'tile c' + (i + 1);
+  g.style.left = left + 'px';
+  g.style.top = '153px';
+  g.setAttribute('aria-hidden', 'true');
+  $('Form1').insertBefore(g, $('targets'));
+});
 
 function fit() {
   const vp = $('viewport');
@@ -246,6 +261,8 @@ function lastData() {
 // --- Input on the field.
 let pressType = 'mouse';
 let longPressed = false;
+let pressedAt = 0;
+const kLongPressMs = 500;
 $('Form1').addEventListener('contextmenu', (e) => {
   e.preventDefault();
   const cell = fields.indexOf(e.target);
@@ -257,10 +274,13 @@ $('Form1').addEventListener('contextmenu', (e) => {
 });
 for (let cell = 1; cell <= 9; ++cell) {
   const f = fields[cell];
-  f.addEventListener('pointerdown', (e) => { pressType = e.pointerType; longPressed = false; wakeAudio(); });
+  f.addEventListener('pointerdown', (e) => { pressType = e.pointerType; pressedAt = e.timeStamp; longPressed = false; wakeAudio(); });
   f.addEventListener('pointerup', (e) => {
     if (longPressed) { longPressed = false; return; }
-    if (e.button === 0 || e.button === 2 || e.button === 1) call('chromalia_mouse_up', cell, e.button);
+    // A browser that sends no contextmenu for a held finger still gets its
+    // right button: the press was long.
+    const button = e.pointerType === 'touch' && e.timeStamp - pressedAt >= kLongPressMs ? 2 : e.button;
+    if (button >= 0 && button <= 2) call('chromalia_mouse_up', cell, button);
   });
   // Space and Return reach the rules as keys, not as a button's click.
   f.addEventListener('click', (e) => e.preventDefault());
@@ -756,6 +776,7 @@ async function start() {
   if (language !== 'de') {
     document.documentElement.lang = language;
     try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
+    catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
@@ -764,6 +785,7 @@ async function start() {
   const storedHs = recall('highscore');
   let hs = null;
   try { hs = storedHs ? fromBase64(storedHs) : null; } catch { hs = null; }
+  if (hs) highscoreBytes = hs;
   const savedGame = recall('game') || '';
   const last = Number.parseInt(recall('LastPicture') ?? '1', 10);
   const savedPtr = mod.ccall('chromalia_alloc', 'number', ['number'], [savedGame.length * 3 + 1]);
