@@ -802,6 +802,8 @@ async function start() {
   page.redraw(lastData());
   document.documentElement.dataset.ready = '1';
   if (mod.ccall('chromalia_first_activation', 'number', ['number'], [game])) infoWindow();
+  // Offline support is a page of its own; the game never waits for it.
+  import('./offline.js').then((m) => m.registerOffline(), () => {});
 }
 function relabel(list) {
   for (const entry of list) {
