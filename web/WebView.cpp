@@ -176,8 +176,7 @@ struct WebGame {
 
 // The one boundary where an error of the rules or of a file ends: it is
 // shown in the page's error box, and the game goes on.
-template <typename F>
-void Guard(WebGame* w, F&& f)
+template <typename F> void Guard(WebGame* w, F&& f)
 {
     try {
         f();
@@ -215,19 +214,46 @@ EMSCRIPTEN_KEEPALIVE WebGame* chromalia_create(int pictureNumber, int onlySolvab
 }
 
 EMSCRIPTEN_KEEPALIVE int chromalia_first_activation(WebGame* w) { return w->game.TakeFirstActivation(); }
-EMSCRIPTEN_KEEPALIVE void chromalia_new(WebGame* w) { Guard(w, [&] { w->game.Neu(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_difficulty(WebGame* w, int tag) { Guard(w, [&] { w->game.ChooseDifficulty(tag); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_sound(WebGame* w) { Guard(w, [&] { w->game.ToggleSoundEffects(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_only_solvable(WebGame* w) { Guard(w, [&] { w->game.ToggleOnlySolvable(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_undo(WebGame* w) { Guard(w, [&] { w->game.Undo(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_redo(WebGame* w) { Guard(w, [&] { w->game.Redo(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_hint(WebGame* w) { Guard(w, [&] { w->game.ShowHint(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_clear_hint(WebGame* w) { Guard(w, [&] { w->game.ClearHint(); }); }
-EMSCRIPTEN_KEEPALIVE void chromalia_tick(WebGame* w) { Guard(w, [&] { w->game.Timer1Timer(); }); }
+EMSCRIPTEN_KEEPALIVE void chromalia_new(WebGame* w)
+{
+    Guard(w, [&] { w->game.Neu(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_difficulty(WebGame* w, int tag)
+{
+    Guard(w, [&] { w->game.ChooseDifficulty(tag); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_sound(WebGame* w)
+{
+    Guard(w, [&] { w->game.ToggleSoundEffects(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_only_solvable(WebGame* w)
+{
+    Guard(w, [&] { w->game.ToggleOnlySolvable(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_undo(WebGame* w)
+{
+    Guard(w, [&] { w->game.Undo(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_redo(WebGame* w)
+{
+    Guard(w, [&] { w->game.Redo(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_hint(WebGame* w)
+{
+    Guard(w, [&] { w->game.ShowHint(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_clear_hint(WebGame* w)
+{
+    Guard(w, [&] { w->game.ClearHint(); });
+}
+EMSCRIPTEN_KEEPALIVE void chromalia_tick(WebGame* w)
+{
+    Guard(w, [&] { w->game.Timer1Timer(); });
+}
 
 EMSCRIPTEN_KEEPALIVE void chromalia_mouse_up(WebGame* w, int cell, int button)
 {
-    const auto b = button == 0 ? chromalia::MouseButton::Left
+    const auto b = button == 0   ? chromalia::MouseButton::Left
                    : button == 2 ? chromalia::MouseButton::Right
                                  : chromalia::MouseButton::Middle;
     Guard(w, [&] { w->game.MouseUp(cell, b); });

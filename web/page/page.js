@@ -21,7 +21,7 @@ const language = chooseLanguage(navigator.languages || [navigator.language || 'd
 let catalogue = {};
 // The browser's own few words, which the desktop has no use for.
 const webTexts = {
-  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Ruhige Darstellung': '&Calm display',
+  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion',
     'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
       'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
 };
@@ -318,7 +318,7 @@ const menus = [
     ['Schwierigkeitsgrad1', 'Schwierigkeits&grad', [
       ['Leicht1', '&Leicht (40 Züge)', 40], ['Mittel1', '&Mittel (30 Züge)', 30], ['Schwer1', '&Schwer (20 Züge)', 20], null,
       ['ben1', 'Ü&ben (unbegrenzt, keine Punktwertung)', -1]]],
-    ['Loesbar1', '&Nur lösbare Aufgaben', 'check'], null, ['Soundeffekte1', '&Soundeffekte', 'check'], ['Ruhig1', '&Ruhige Darstellung', 'check']]],
+    ['Loesbar1', '&Nur lösbare Aufgaben', 'check'], null, ['Soundeffekte1', '&Soundeffekte', 'check'], ['WenigerBewegung1', '&Weniger Bewegung', 'check']]],
   ['Hilfe1', '&Hilfe', [['Hilfe2', '&Hilfe', 'F1'], null, ['Programminfo1', '&Programminfo', 'F2']]],
 ];
 const items = {};
@@ -467,7 +467,7 @@ function updateMenu(s) {
   for (const n of ['Leicht1', 'Mittel1', 'Schwer1', 'ben1']) if (Number(items[n].dataset.tag) === s.budget) for (const m of ['Leicht1', 'Mittel1', 'Schwer1', 'ben1']) mark(m, m === n);
   mark('Loesbar1', s.onlySolvable);
   mark('Soundeffekte1', s.sound);
-  mark('Ruhig1', calm());
+  mark('WenigerBewegung1', calm());
   enable('Tipp1', s.running && s.practice);
   enable('Rueckgaengig1', s.canUndo);
   enable('Wiederholen1', s.canRedo);
@@ -487,7 +487,7 @@ function command(name) {
     case 'Leicht1': case 'Mittel1': case 'Schwer1': case 'ben1': return call('chromalia_difficulty', Number(items[name].dataset.tag));
     case 'Loesbar1': return call('chromalia_only_solvable').then(() => keep('OnlySolvable', last.onlySolvable ? '1' : '0'));
     case 'Soundeffekte1': return call('chromalia_sound');
-    case 'Ruhig1': keep('calm', calm() ? '0' : '1'); return page.redraw(lastData());
+    case 'WenigerBewegung1': keep('calm', calm() ? '0' : '1'); return page.redraw(lastData());
     case 'Hilfe2': return void window.open('help/' + (language === 'de' ? 'de' : 'en') + '.html', '_blank', 'noopener');
     case 'Programminfo1': return infoWindow();
   }

@@ -185,6 +185,32 @@ test('a hard game lost to the end enters the rules\' points, kept over a reload;
   await ctx.close();
 });
 
+test('New and a difficulty during a game ask first; only Ja ends the game', async () => {
+  const { ctx, page } = await open();
+  await menu(page, 'Spiel1', 'Neu1');
+  await page.click('#s1');
+  const dealt = await board(page);
+  await menu(page, 'Spiel1', 'Neu1');
+  assert.equal(await page.textContent('.msg .caption'), 'Bestätigung');
+  assert.equal(await page.textContent('.msg .text'), 'Möchten Sie das aktuelle Spiel wirklich abbrechen?');
+  await page.keyboard.press('n');
+  assert.deepEqual(await board(page), dealt, 'Nein changes nothing');
+  await difficulty(page, 'Schwer1');
+  assert.equal(await page.textContent('.msg .caption'), 'Warnung');
+  await page.keyboard.press('Escape');
+  assert.deepEqual((await board(page)).marked, ['Leicht1'], 'closing the box counts as Nein');
+  await difficulty(page, 'Schwer1');
+  await page.click('.msg button >> text=Ja');
+  const fresh = await board(page);
+  assert.deepEqual(fresh.marked, ['Schwer1']);
+  assert.equal(fresh.moves, 20);
+  assert.equal(fresh.lives, 5);
+  // The rules answer clicks again after the boxes.
+  await page.click('#s1');
+  assert.match(await page.getAttribute('#s1', 'aria-label'), /, ausgewählt$/);
+  await ctx.close();
+});
+
 test('a reload in the middle of a round keeps board, counters and difficulty', async () => {
   const { ctx, page } = await open();
   await difficulty(page, 'Mittel1');
@@ -235,6 +261,44 @@ for (const [locale, words] of [
     await ctx.close();
   });
 }
+
+test('calm mode follows reduced motion: a steady mark on the selection, switched off by the menu', async () => {
+  const { ctx, page } = await open({ reducedMotion: 'reduce' });
+  assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'true');
+  await menu(page, 'Spiel1', 'Neu1');
+  await page.click('#s2');
+  await page.waitForTimeout(800);
+  assert.equal(await page.evaluate(() => document.getElementById('s2').classList.contains('hidden-phase')), false);
+  assert.equal(await page.isVisible('#ring'), true);
+  await menu(page, 'Optionen1', 'WenigerBewegung1');
+  assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false');
+  await page.waitForFunction(() => document.getElementById('s2').classList.contains('hidden-phase'), null, { timeout: 2000 });
+  await page.reload();
+  await page.waitForSelector('[data-ready]');
+  assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false', 'the player\'s choice is kept');
+  await ctx.close();
+});
+
+test('without storage the game plays and says so once', async () => {
+  const ctx = await browser.newContext({ locale: 'de-DE', viewport: { width: 800, height: 620 } });
+  await ctx.addInitScript(() => Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } }));
+  const page = await ctx.newPage();
+  await page.goto(base);
+  await page.waitForSelector('[data-ready]');
+  const notices = [];
+  for (let i = 0; i < 4 && (await page.$('.backdrop')); ++i) {
+    const top = page.locator('.backdrop').last();
+    notices.push(await top.locator('.caption').textContent());
+    await top.locator('button').last().click();
+  }
+  await menu(page, 'Spiel1', 'Neu1');
+  await page.click('#s1');
+  await page.click('#s2');
+  assert.equal((await board(page)).moves, 39);
+  assert.equal(notices.filter((c) => c === 'Information').length, 1);
+  assert.equal(await page.$('.msg'), null, 'nothing more is said');
+  await ctx.close();
+});
 
 test('touch: a tap pair swaps, a long press recolours', async () => {
   const { ctx, page } = await open({ hasTouch: true, isMobile: true });
