@@ -315,8 +315,8 @@ void TForm1::FormCreate()
 
     bool initialised = false;
     try {
-        files_ = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
-            platform::MessageDlg(platform::TranslateText(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+        files_ = chromalia::ChooseDataFiles(system_, [](const platform::Text& text) {
+            platform::MessageDlg(platform::Tr(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
         platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath});
 
@@ -570,16 +570,16 @@ void TForm1::DrawCounter(platform::BevelPanel& panel, const QString& label, int 
         panel.setAccessibleName(name);
 }
 
-bool TForm1::Ask(chromalia::QuestionKind kind, const std::string& text)
+bool TForm1::Ask(chromalia::QuestionKind kind, const platform::Text& text)
 {
     const auto type =
         kind == chromalia::QuestionKind::Warning ? platform::MsgDlgType::Warning : platform::MsgDlgType::Confirmation;
-    return platform::MessageDlg(platform::TranslateText(text), type, platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
+    return platform::MessageDlg(platform::Tr(text), type, platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
 }
 
-void TForm1::Inform(const std::string& text)
+void TForm1::Inform(const platform::Text& text)
 {
-    platform::MessageDlg(platform::TranslateText(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
+    platform::MessageDlg(platform::Tr(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
 }
 
 void TForm1::ResetCursor()

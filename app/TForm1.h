@@ -78,8 +78,8 @@ public:
 
     // chromalia::GameView
     void Redraw(const chromalia::GameState& state, const chromalia::UiState& ui) override;
-    bool Ask(chromalia::QuestionKind kind, const std::string& text) override;
-    void Inform(const std::string& text) override;
+    bool Ask(chromalia::QuestionKind kind, const platform::Text& text) override;
+    void Inform(const platform::Text& text) override;
     void ResetCursor() override;
     void playwave(std::string_view name) override;
     void StopSound() override;

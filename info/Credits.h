@@ -11,10 +11,10 @@ inline constexpr const char* kSecondLinkUrl = "https://chromalia.de/hilfe";
 inline constexpr const char* kThirdLinkUrl = "https://chromalia.de/";
 
 // Label1: the credit line with the year and the author.
-inline constexpr const char* kCreditLine = CHROMALIA_TR_NOOP("info::TForm3", "© 2026 Das Chromalia-Team");
+inline constexpr platform::TextSource kCreditLine = CHROMALIA_TR_NOOP("info::TForm3", "© 2026 Das Chromalia-Team");
 // Label4: author of game, graphics and music.
-inline constexpr const char* kAuthor = CHROMALIA_TR_NOOP("info::TForm3", "Das Chromalia-Team");
+inline constexpr platform::TextSource kAuthor = CHROMALIA_TR_NOOP("info::TForm3", "Das Chromalia-Team");
 // Label5: the pictures are drawn by the program's build, not photographed.
-inline constexpr const char* kPhotographer = CHROMALIA_TR_NOOP("info::TForm3", "Computergeneriert");
+inline constexpr platform::TextSource kPhotographer = CHROMALIA_TR_NOOP("info::TForm3", "Computergeneriert");
 
 } // namespace info

@@ -85,10 +85,10 @@ void TForm3::BuildControls()
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
     const QFont name = platform::DesignFont("Times New Roman", 19, true);
     Label2 = platform::MakeLabel(this, "Label2", tr("Spiel, Programmgrafiken & Musik:"), QRect(224, 280, 0, 0), heading, kSilver);
-    Label4 = platform::MakeLabel(this, "Label4", tr(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
+    Label4 = platform::MakeLabel(this, "Label4", platform::Tr(kAuthor), QRect(240, 296, 0, 0), name, kWhite);
     Label3 = platform::MakeLabel(this, "Label3", tr("Fotos:"), QRect(224, 328, 0, 0), heading, kSilver);
-    Label5 = platform::MakeLabel(this, "Label5", tr(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
-    Label1 = platform::MakeLabel(this, "Label1", tr(kCreditLine), QRect(8, 312, 0, 0),
+    Label5 = platform::MakeLabel(this, "Label5", platform::Tr(kPhotographer), QRect(240, 344, 0, 0), name, kWhite);
+    Label1 = platform::MakeLabel(this, "Label1", platform::Tr(kCreditLine), QRect(8, 312, 0, 0),
                                  platform::DesignFont("MS Sans Serif", 11, true), kWhite);
     for (QLabel* label : {Label6, Label2, Label4, Label3, Label5, Label1})
         label->setTextFormat(Qt::PlainText);

@@ -21,7 +21,9 @@ namespace {
 // the terminating zero included; a longer path fails cleanly.
 constexpr std::size_t kTempPathBuffer = 256;
 
-const char* const kCantOpen = "Cant't open media resource";
+// The component's own English words, spelling slip and all, in every
+// language: there is nothing to translate them from.
+constexpr TextSource kCantOpen{"Texts", "Cant't open media resource"};
 
 const ResourceModule*& ModuleOverride()
 {

@@ -31,7 +31,7 @@ void PlayWave(std::string_view name, bool switchOn, const platform::ResourceModu
 
 void StopSound() { platform::audio::StopSound(); }
 
-void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const std::string&)>& showPlainMessage)
+void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const platform::Text&)>& showPlainMessage)
 {
     if (!switchOn)
         return;
@@ -40,7 +40,7 @@ void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<
     auto library = LoadSoundLibrary();
     if (!library) {
         if (showPlainMessage)
-            showPlainMessage(std::string(kLibraryLoadError));
+            showPlainMessage(kLibraryLoadError);
         return;
     }
     const auto& module = *library;

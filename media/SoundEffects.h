@@ -14,7 +14,7 @@
 namespace media {
 
 inline constexpr std::string_view kSoundLibraryFile = "MMRES.DLL";
-inline constexpr std::string_view kLibraryLoadError = CHROMALIA_TR_NOOP("Texts", "Fehler beim Laden der DLL");
+inline constexpr platform::TextSource kLibraryLoadError = CHROMALIA_TR_NOOP("Texts", "Fehler beim Laden der DLL");
 
 // playwave: while the switch is on, starts the WAVE resource `name` of
 // `module` (the program's own) and returns at once, cutting off the sound in
@@ -29,7 +29,7 @@ void StopSound();
 // stopped. When the library cannot be loaded, showPlainMessage gets
 // "Fehler beim Laden der DLL" (for a plain box: no icon, one OK button) and
 // nothing plays. While the switch is off nothing is loaded or shown.
-void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const std::string&)>& showPlainMessage);
+void PlayLibrarySound(std::string_view name, bool switchOn, const std::function<void(const platform::Text&)>& showPlainMessage);
 
 // Tests: replaces the loading of the sound library (called with its file
 // name; nullptr means it cannot be loaded). An empty function restores it.

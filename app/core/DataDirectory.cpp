@@ -20,12 +20,12 @@ std::string WithSeparator(const fs::path& dir)
 
 [[noreturn]] void CannotCreate(const fs::path& dir, int code)
 {
-    throw platform::EInOutError(code, "Der Ordner " + dir.string() + " kann nicht angelegt werden");
+    throw platform::EInOutError(code, CHROMALIA_TR_NOOP("Texts", "Der Ordner %1 kann nicht angelegt werden").With(dir.string()));
 }
 
 // With inform null, a dry run: nothing when the choice would tell the player
 // something or create a folder.
-std::optional<std::string> Choose(const platform::SystemQueries& system, const std::function<void(const std::string&)>* inform)
+std::optional<std::string> Choose(const platform::SystemQueries& system, const std::function<void(const platform::Text&)>* inform)
 {
     const auto freeSpace = system.FreeSpaceOfWorkingDirectory();
     if (freeSpace && *freeSpace == 0) {
@@ -34,9 +34,10 @@ std::optional<std::string> Choose(const platform::SystemQueries& system, const s
         if (!system.DirectoryExists(fallback)) {
             if (inform == nullptr)
                 return std::nullopt;
-            (*inform)("Es wird nun in " + WithSeparator(home) +
-                      " ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für das Spiel benötigt "
-                      "werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden.");
+            (*inform)(CHROMALIA_TR_NOOP("Texts", "Es wird nun in %1 ein Ordner namens »CL_Temp« angelegt, der sämtliche "
+                                                 "Dateien, die für das Spiel benötigt werden, aufnimmt.\nDieser Ordner "
+                                                 "kann ggf. problemlos gelöscht werden.")
+                          .With(WithSeparator(home)));
             if (!system.CreateDirectory(fallback))
                 CannotCreate(fallback, errno ? errno : EACCES);
         }
@@ -68,7 +69,7 @@ DataFiles DataFilesIn(std::string dir)
     return {dir, dir + kHighscoreFileName, dir + kSettingsFileName};
 }
 
-DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const std::string&)>& inform)
+DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const platform::Text&)>& inform)
 {
     return DataFilesIn(*Choose(system, &inform));
 }

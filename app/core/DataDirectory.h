@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/SystemQueries.h"
+#include "platform/base/Texts.h"
 
 namespace chromalia {
 
@@ -29,7 +30,7 @@ DataFiles DataFilesIn(std::string dir);
 // free space sends everything to the folder CL_Temp in the home directory,
 // after telling the player once. Throws platform::EInOutError when a folder
 // cannot be created.
-DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const std::string&)>& inform);
+DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const platform::Text&)>& inform);
 
 // What ChooseDataFiles would choose, where it can tell without telling the
 // player anything or creating a folder; nothing otherwise. For reading ahead

@@ -10,6 +10,7 @@
 #include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
+#include "platform/base/Texts.h"
 
 namespace chromalia {
 
@@ -24,9 +25,10 @@ public:
     // the hint's mark, the three counters, and the menu's marks of the
     // difficulty and of the sound-effects switch.
     virtual void Redraw(const GameState& state, const UiState& ui) = 0;
-    // A Yes/No box; only Yes gives true.
-    virtual bool Ask(QuestionKind kind, const std::string& text) = 0;
-    virtual void Inform(const std::string& text) = 0;
+    // A Yes/No box; only Yes gives true. Texts are shown in the player's
+    // language.
+    virtual bool Ask(QuestionKind kind, const platform::Text& text) = 0;
+    virtual void Inform(const platform::Text& text) = 0;
     virtual void ResetCursor() = 0;
 
     // Asked for only while sound effects are on.

@@ -12,15 +12,9 @@ std::optional<std::size_t> FindPlace(const HighscoreTable& table, std::int32_t p
     return std::nullopt;
 }
 
-std::string ConfirmationQuestion(std::string_view nameCp1252)
+platform::Text ConfirmationQuestion(std::string_view nameCp1252)
 {
-    std::string q = "\"";
-    q += nameCp1252;
-    q += "\" \xFC"
-         "bernehmen?"; // Windows-1252 ü
-    if (q.size() > kNameCapacity)
-        q.resize(kNameCapacity);
-    return q;
+    return CHROMALIA_TR_NOOP("Texts", "\"%1\" übernehmen?").With(platform::Cp1252ToUtf8(nameCp1252.substr(0, kNameCapacity)));
 }
 
 void PlaceEntry(HighscoreTable& table, std::size_t place, std::string_view nameCp1252, std::int32_t points)
@@ -49,7 +43,7 @@ void InsertHighscore(std::int32_t points, const std::filesystem::path& path, Hig
         name = platform::Utf8ToCp1252(dialogs.AskName().value_or(std::string()));
         if (name.size() > kNameCapacity)
             name.resize(kNameCapacity);
-        if (dialogs.Confirm(platform::Cp1252ToUtf8(ConfirmationQuestion(name))))
+        if (dialogs.Confirm(ConfirmationQuestion(name)))
             break;
     }
     PlaceEntry(table, *place, name, points);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "highscore/core/HighscoreFile.h"
+#include "platform/base/Texts.h"
 
 namespace highscore {
 
@@ -18,16 +19,24 @@ public:
     // The input box "Highscoreeintrag": the typed text, or nothing when it was
     // cancelled or closed.
     virtual std::optional<std::string> AskName() = 0;
-    // The confirmation box; true only for "&Ja".
-    virtual bool Confirm(const std::string& question) = 0;
+    // The confirmation box with the question in the player's language, of
+    // which it shows the first kQuestionCapacity characters; true only for
+    // "&Ja".
+    virtual bool Confirm(const platform::Text& question) = 0;
 };
 
 // Index 0..4 of the first place whose score the points reach (ties go above
 // the older entry), or nothing.
 std::optional<std::size_t> FindPlace(const HighscoreTable& table, std::int32_t points);
 
-// '"' name '" übernehmen?', cut to 255 characters. Windows-1252 in and out.
-std::string ConfirmationQuestion(std::string_view nameCp1252);
+// '"' name '" übernehmen?' for a name in Windows-1252, cut to what a record
+// holds.
+platform::Text ConfirmationQuestion(std::string_view nameCp1252);
+
+// The question box holds this many characters of its question, in every
+// language: with a name of more than 241 characters the end of the German
+// question is missing, as it always was.
+inline constexpr std::size_t kQuestionCapacity = 255;
 
 // Moves the places from `place` down by one (place 5 falls out) and puts the
 // new entry there. Only length and name bytes move; the field behind a name

@@ -107,10 +107,11 @@ std::optional<std::string> QtHighscoreDialogs::AskName()
     return box.Edit()->text().left(static_cast<int>(kNameCapacity)).toStdString();
 }
 
-bool QtHighscoreDialogs::Confirm(const std::string& question)
+bool QtHighscoreDialogs::Confirm(const platform::Text& question)
 {
-    return platform::MessageDlg(platform::TranslateText(question), platform::MsgDlgType::Confirmation,
-                                platform::MsgButtons::YesNo) == platform::ModalResult::Yes;
+    const QString words = platform::Tr(question).left(static_cast<qsizetype>(kQuestionCapacity));
+    return platform::MessageDlg(words, platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) ==
+           platform::ModalResult::Yes;
 }
 
 } // namespace highscore

@@ -57,7 +57,7 @@ class QtHighscoreDialogs : public HighscoreDialogs {
 public:
     explicit QtHighscoreDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     std::optional<std::string> AskName() override;
-    bool Confirm(const std::string& question) override;
+    bool Confirm(const platform::Text& question) override;
 
 private:
     QWidget* parent_;

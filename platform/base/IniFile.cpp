@@ -108,7 +108,7 @@ std::vector<Line> SplitLines(const std::string& text)
 
 [[noreturn]] void CannotWrite(const fs::path& path)
 {
-    throw EIniFileException("nach " + path.string() + " kann nicht geschrieben werden");
+    throw EIniFileException(CHROMALIA_TR_NOOP("Texts", "nach %1 kann nicht geschrieben werden").With(path.string()));
 }
 
 } // namespace

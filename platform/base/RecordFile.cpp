@@ -26,7 +26,7 @@ bool FolderExists(const std::filesystem::path& path)
 
 } // namespace
 
-std::string InOutErrorText(int code)
+Text InOutErrorText(int code)
 {
     switch (code) {
     case 2: return CHROMALIA_TR_NOOP("Texts", "Datei nicht gefunden");
@@ -36,7 +36,7 @@ std::string InOutErrorText(int code)
     case 100: return CHROMALIA_TR_NOOP("Texts", "Versuch hinter dem Dateiende zu lesen");
     case 101: return CHROMALIA_TR_NOOP("Texts", "Zu wenig Speicherplatz");
     case 106: return CHROMALIA_TR_NOOP("Texts", "Ungültige numerische Eingabe");
-    default: return "E/A-Fehler " + std::to_string(code);
+    default: return CHROMALIA_TR_NOOP("Texts", "E/A-Fehler %1").With(std::to_string(code));
     }
 }
 

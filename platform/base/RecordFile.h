@@ -1,6 +1,6 @@
 #pragma once
 // Files of fixed-size records with the classic I/O error codes: every failed
-// step raises EInOutError with the code's German text.
+// step raises EInOutError with the code's text.
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/base/Fd.h"
+#include "platform/base/Texts.h"
 
 namespace platform {
 
-// The player's text for an I/O error code ("E/A-Fehler <code>" for codes
-// without a text of their own).
-std::string InOutErrorText(int code);
+// The player's text for an I/O error code ("E/A-Fehler %1" with the code for
+// codes without a text of their own).
+Text InOutErrorText(int code);
 
 [[noreturn]] void RaiseInOutError(int code);
 

@@ -28,11 +28,11 @@ constexpr std::int64_t kStarvedUs = 100'000;
 constexpr std::int64_t kMaxFrameGapUs = 2'000'000;
 constexpr std::int64_t kDefaultFrameUs = 66'667;
 
-const char* const kUnknownError = CHROMALIA_TR_NOOP("Texts", "Unbekannter Fehlercode");
+constexpr TextSource kUnknownError = CHROMALIA_TR_NOOP("Texts", "Unbekannter Fehlercode");
 
 } // namespace
 
-std::string DeviceErrorText(int result)
+Text DeviceErrorText(int result)
 {
     switch (result) {
     case CHROMALIA_MEDIA_FILE_NOT_FOUND: return CHROMALIA_TR_NOOP("Texts", "Die Datei wurde nicht gefunden");

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Texts.h"
 #include "platform/media/DecoderModule.h"
 #include "platform/media/MediaPlugin.h"
 
@@ -23,7 +24,7 @@ namespace platform::media {
 
 // The device's text for a decoder result; "Unbekannter Fehlercode" for a
 // result it has no text for.
-std::string DeviceErrorText(int result);
+Text DeviceErrorText(int result);
 
 struct VideoFrame {
     int Width = 0;

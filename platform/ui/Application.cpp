@@ -56,9 +56,14 @@ void ReportHandlerError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        try {
+            ShowErrorBox(Tr(e.Message()));
+        } catch (...) {
+        }
     } catch (const std::exception& e) {
         try {
-            ShowErrorBox(TranslateText(std::string(e.what())));
+            ShowErrorBox(QString::fromUtf8(e.what()));
         } catch (...) {
         }
     } catch (...) {

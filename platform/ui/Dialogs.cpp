@@ -108,7 +108,7 @@ void ShowMessage(const QString& text)
     RunMessageBox(request);
 }
 
-void ShowPlainMessage(const std::string& text) { ShowMessage(TranslateText(text)); }
+void ShowPlainMessage(const Text& text) { ShowMessage(Tr(text)); }
 
 int ExecModal(QDialog& dialog)
 {

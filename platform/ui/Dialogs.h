@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "platform/base/Texts.h"
+
 class QDialog;
 class QWidget;
 
@@ -31,9 +33,9 @@ struct ModalRequest {
 ModalResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons);
 // The plain box: no icon, one "OK", the application's title as caption.
 void ShowMessage(const QString& text);
-// The same for a UTF-8 text from code without Qt (the sound library's
-// "Fehler beim Laden der DLL").
-void ShowPlainMessage(const std::string& text);
+// The same for a text from code without Qt (the sound library's "Fehler beim
+// Laden der DLL"), in the player's language.
+void ShowPlainMessage(const Text& text);
 // Shows any box described by the request.
 ModalResult RunMessageBox(const ModalRequest& request);
 // Shows a window modally; returns its result code.

@@ -13,17 +13,6 @@
 namespace platform {
 namespace {
 
-// Texts from code without Qt that carry one value (%1). The code builds them
-// by joining the pieces; this is the same text as one pattern.
-constexpr const char* kPatterns[] = {
-    QT_TRANSLATE_NOOP("Texts", "Der Ordner %1 kann nicht angelegt werden"),
-    QT_TRANSLATE_NOOP("Texts", "Es wird nun in %1 ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, die für "
-                               "das Spiel benötigt werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht werden."),
-    QT_TRANSLATE_NOOP("Texts", "nach %1 kann nicht geschrieben werden"),
-    QT_TRANSLATE_NOOP("Texts", "E/A-Fehler %1"),
-    QT_TRANSLATE_NOOP("Texts", "\"%1\" übernehmen?"),
-};
-
 struct Installed {
     QString language = QStringLiteral("de");
     std::unique_ptr<QTranslator> game;
@@ -125,27 +114,12 @@ QString InstallTranslationsFor(const QString& language, const std::vector<std::f
 
 QString CurrentLanguage() { return Current().language; }
 
-QString TranslateText(const QString& german)
+QString Tr(const Text& text)
 {
-    if (!Current().game)
-        return german;
-    const QByteArray source = german.toUtf8();
-    const QString whole = QCoreApplication::translate("Texts", source.constData());
-    if (whole != german)
-        return whole;
-    for (const char* pattern : kPatterns) {
-        const QString p = QString::fromUtf8(pattern);
-        const auto at = p.indexOf(QLatin1String("%1"));
-        const QString before = p.left(at);
-        const QString after = p.mid(at + 2);
-        if (german.size() >= before.size() + after.size() && german.startsWith(before) && german.endsWith(after)) {
-            const QString value = german.mid(before.size(), german.size() - before.size() - after.size());
-            return QCoreApplication::translate("Texts", pattern).arg(value);
-        }
-    }
-    return german;
+    const QString words = QCoreApplication::translate(text.context.c_str(), text.source.c_str());
+    if (text.args.empty())
+        return words;
+    return QString::fromStdString(Fill(words.toStdString(), text.args));
 }
-
-QString TranslateText(const std::string& german) { return TranslateText(QString::fromStdString(german)); }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/base/Texts.h"
+
 namespace platform {
 
 // The folders searched for translations, in order.
@@ -31,11 +33,10 @@ QString InstallTranslationsFor(const QString& language, const std::vector<std::f
 QString CurrentLanguage();
 
 // The one place where texts from code without Qt (the rules' questions, the
-// errors of file and device access) become the player's language. A text is
-// looked up whole; a text that carries a value (a folder, a name, a number) is
-// matched against the few patterns that carry one. Unknown texts, and every
-// text while the game speaks German, come back unchanged.
-QString TranslateText(const std::string& german);
-QString TranslateText(const QString& german);
+// errors of file and device access) become the player's language: the
+// translation of the text's source in its context, its %1, %2, ... filled
+// with its values. A text without a translation, and every text while the
+// game speaks German, gives its German words.
+QString Tr(const Text& text);
 
 } // namespace platform

@@ -54,10 +54,10 @@ TEST(InfoWindow, LabelsSitInTheirPlacesInTheirFontsAndColours)
     const Row rows[] = {
         {form.Label6, {344, 56}, "presented by", "Times New Roman", 16, true, true, silver},
         {form.Label2, {224, 280}, "Spiel, Programmgrafiken & Musik:", "Times New Roman", 13, true, true, silver},
-        {form.Label4, {240, 296}, info::kAuthor, "Times New Roman", 19, true, false, white},
+        {form.Label4, {240, 296}, info::kAuthor.source, "Times New Roman", 19, true, false, white},
         {form.Label3, {224, 328}, "Fotos:", "Times New Roman", 13, true, true, silver},
-        {form.Label5, {240, 344}, info::kPhotographer, "Times New Roman", 19, true, false, white},
-        {form.Label1, {8, 312}, QString::fromUtf8(info::kCreditLine), "MS Sans Serif", 11, true, false, white},
+        {form.Label5, {240, 344}, info::kPhotographer.source, "Times New Roman", 19, true, false, white},
+        {form.Label1, {8, 312}, QString::fromUtf8(info::kCreditLine.source), "MS Sans Serif", 11, true, false, white},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label->objectName().toStdString());

@@ -96,7 +96,7 @@ TEST_F(SoundEffects, SwitchedOffRequestsAreIgnoredButTheStopIsNot)
     PlayOn(4);
     // Turning the switch off does not cut the sound off; the next request is ignored.
     media::PlayWave("Fehler", false, module);
-    media::PlayLibrarySound("Foto", false, [](const std::string&) { ADD_FAILURE() << "no message while off"; });
+    media::PlayLibrarySound("Foto", false, [](const platform::Text&) { ADD_FAILURE() << "no message while off"; });
     PlayOn(8);
     EXPECT_TRUE(platform::audio::SharedMixer().EffectPlaying());
     media::StopSound();
@@ -116,7 +116,7 @@ TEST_F(SoundEffects, MissingLibraryShowsThePlainBoxOncePerRequestWhileOn)
         return nullptr;
     });
     std::vector<std::string> shown;
-    const auto show = [&](const std::string& text) { shown.push_back(text); };
+    const auto show = [&](const platform::Text& text) { shown.push_back(platform::German(text)); };
 
     media::PlayLibrarySound("Intro", false, show);
     EXPECT_EQ(loads, 0);
@@ -138,14 +138,14 @@ TEST_F(SoundEffects, LibraryStaysLoadedWhileItsSoundPlaysAndIsReleasedWhenStoppe
         loaded = library;
         return library;
     });
-    media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
+    media::PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
     PlayOn(4);
     EXPECT_FALSE(loaded.expired()); // only the mixer holds it now
     media::StopSound();
     EXPECT_TRUE(loaded.expired());
 
     // A sound from the program's own resources replaces a library sound and frees the library.
-    media::PlayLibrarySound("Foto", true, [](const std::string&) { ADD_FAILURE(); });
+    media::PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
     PlayOn(2);
     media::PlayWave("Fehler", true, module);
     EXPECT_TRUE(loaded.expired());

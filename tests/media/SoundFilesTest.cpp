@@ -108,7 +108,7 @@ TEST(SoundLibrary, IsFoundBesideTheProgramAndPlays)
     platform::audio::ResetSharedMixerForTesting();
     platform::SetLibrarySearchPathForTesting({std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
     int messages = 0;
-    media::PlayLibrarySound("Foto", true, [&](const std::string&) { ++messages; });
+    media::PlayLibrarySound("Foto", true, [&](const platform::Text&) { ++messages; });
     EXPECT_EQ(messages, 0);
     EXPECT_TRUE(audiotest::WaitUntil([] { return platform::audio::SharedMixer().Stats().EffectsStarted == 1; }));
     media::StopSound();

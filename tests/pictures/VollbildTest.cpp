@@ -119,7 +119,7 @@ TEST(FullSizeWindow, WithSoundOffNothingLoadsButTheClickStillStopsAnEarlierSound
 {
     soundtest::LibraryLoads loads(true);
     // Started while sound effects were still on.
-    media::PlayLibrarySound("Intro", true, [](const std::string&) { ADD_FAILURE(); });
+    media::PlayLibrarySound("Intro", true, [](const platform::Text&) { ADD_FAILURE(); });
     ASSERT_TRUE(EffectPlaying());
     ModalScript script;
     script.onWindow = [&](const platform::ModalRequest& r) {

@@ -8,12 +8,18 @@
 #include <map>
 #include <set>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -21,20 +27,18 @@
 #include "ModalScript.h"
 #include "TempSystem.h"
 #include "app/TForm1.h"
-#include "app/core/DataDirectory.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
 #include "highscore/ui/Highscore.h"
 #include "highscore/ui/NameEntry.h"
 #include "info/TForm3.h"
 #include "pictures/Vollbild.h"
-#include "platform/base/Cp1252.h"
 #include "platform/base/Errors.h"
-#include "platform/base/IniFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/RecordFile.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinkControls.h"
 #include "platform/ui/Translation.h"
@@ -45,13 +49,15 @@ namespace {
 
 const std::vector<fs::path> kFolders{fs::path(CHROMALIA_RUNTIME_DIR) / "translations"};
 
-// A working directory with no free space, a home folder where nothing can be
-// created.
-struct FullDisk : platform::SystemQueries {
+// A working directory with no free space: the files go to a new folder in
+// the home folder, which may refuse to be created.
+struct FullDisk : TempSystem {
+    bool canCreate = true;
+    FullDisk() { fs::create_directory(Home()); }
+    fs::path Home() const { return dir / "home"; }
     std::optional<std::uint64_t> FreeSpaceOfWorkingDirectory() const override { return 0; }
-    bool DirectoryExists(const fs::path&) const override { return false; }
-    bool CreateDirectory(const fs::path&) const override { return false; }
-    fs::path HomeDirectory() const override { return "/home/anna"; }
+    bool CreateDirectory(const fs::path& folder) const override { return canCreate && TempSystem::CreateDirectory(folder); }
+    fs::path HomeDirectory() const override { return Home(); }
 };
 
 class InLanguage : public ::testing::TestWithParam<std::string> {
@@ -173,7 +179,7 @@ TEST(LanguageChoice, MissingTranslationKeepsGerman)
     EXPECT_EQ(platform::InstallTranslationsFor("fr", kFolders), "de");
     EXPECT_EQ(platform::InstallTranslationsFor("en", {"/nonexistent"}), "de");
     EXPECT_EQ(platform::CurrentLanguage(), "de");
-    EXPECT_EQ(platform::TranslateText(std::string("Programm beenden?")), "Programm beenden?");
+    EXPECT_EQ(platform::Tr(platform::InOutErrorText(1117)), "E/A-Fehler 1117");
 }
 
 TEST_P(English, MainWindowMenuAndScreenReaderNames)
@@ -306,27 +312,97 @@ TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
 
 TEST_P(English, TextsOfTheRulesAndThePlatform)
 {
-    EXPECT_EQ(platform::TranslateText(std::string("Leider haben Sie diese Spielrunde verloren.")),
+    EXPECT_EQ(platform::Tr(CHROMALIA_TR_NOOP("Texts", "Leider haben Sie diese Spielrunde verloren.")),
               "Sorry, you have lost this round.");
-    EXPECT_EQ(platform::TranslateText(platform::InOutErrorText(5)), "File access denied");
-    EXPECT_EQ(platform::TranslateText(platform::InOutErrorText(1117)), "I/O error 1117");
-    EXPECT_EQ(platform::TranslateText(platform::Cp1252ToUtf8(highscore::ConfirmationQuestion("Anna"))), "Accept \"Anna\"?");
-    // Texts with a value are built from pieces; the pattern must match them.
-    std::vector<std::string> notices;
-    try {
-        chromalia::ChooseDataFiles(FullDisk(), [&](const std::string& t) { notices.push_back(t); });
-        ADD_FAILURE() << "no error";
-    } catch (const platform::Exception& e) {
-        EXPECT_EQ(platform::TranslateText(std::string(e.what())), "The folder /home/anna/CL_Temp cannot be created");
-    }
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(platform::TranslateText(notices[0]).startsWith("A folder named “CL_Temp” will now be created in /home/anna/ "));
-    try {
-        platform::IniFile("/nonexistent/Chromalia.ini").WriteInteger("PICS", "LastPicture", 2);
-        ADD_FAILURE() << "no error";
-    } catch (const platform::Exception& e) {
-        EXPECT_EQ(platform::TranslateText(std::string(e.what())), "Cannot write to /nonexistent/Chromalia.ini");
-    }
+    EXPECT_EQ(platform::Tr(platform::InOutErrorText(5)), "File access denied");
+    // Values are filled in once: a value that looks like a marker stays.
+    EXPECT_EQ(platform::Tr(platform::InOutErrorText(1117)), "I/O error 1117");
+    EXPECT_EQ(platform::Tr(highscore::ConfirmationQuestion("%1%2")), "Accept \"%1%2\"?");
+    // Errors end in the error box in English.
+    ModalScript script;
+    platform::Guard([] { platform::RaiseInOutError(5); });
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Text, "File access denied.");
+}
+
+// Each text that carries a value, as the windows show it.
+
+TEST_P(English, ANewDataFolderIsAnnounced)
+{
+    ModalScript script;
+    FullDisk system;
+    TForm1 form(system);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Caption, "Information");
+    EXPECT_EQ(script.seen[0].Text, "A folder named “CL_Temp” will now be created in " + QString::fromStdString(system.Home()) +
+                                       "/ to hold all the files the game needs.\nThis folder can safely be deleted later "
+                                       "if need be.");
+    EXPECT_TRUE(fs::is_directory(system.Home() / "CL_Temp"));
+}
+
+TEST_P(English, ADataFolderThatCannotBeCreated)
+{
+    ModalScript script;
+    FullDisk system;
+    system.canCreate = false;
+    TForm1 form(system);
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[1].Text, "The folder " + QString::fromStdString(system.Home() / "CL_Temp") + " cannot be created.");
+}
+
+TEST_P(English, SettingsThatCannotBeWritten)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    ASSERT_TRUE(script.seen.empty());
+    const fs::path settings = system.dir / "Chromalia.ini";
+    fs::remove(settings);
+    fs::create_directory(settings);
+    form.close();
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[0].Text, "Cannot write to " + QString::fromStdString(settings) + ".");
+}
+
+TEST_P(English, AnInputOutputErrorWithoutTextOfItsOwn)
+{
+    ModalScript script;
+    TempSystem system;
+    // Opening a socket fails with an error the classic codes have no text for.
+    const fs::path file = system.dir / "Highscore.cmz";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, file.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    highscore::TForm6 scores{nullptr, file, {}};
+    ::close(listener);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Text, "I/O error " + QString::number(ENXIO) + ".");
+}
+
+TEST_P(English, AHighscoreNameIsConfirmed)
+{
+    TempSystem system;
+    const fs::path file = system.dir / "Highscore.cmz";
+    highscore::CreateDefaultHighscoreFile(file);
+    ModalScript script;
+    script.onWindow = [](const platform::ModalRequest& r) {
+        auto* box = qobject_cast<highscore::NameInputBox*>(r.Dialog);
+        box->Edit()->insert("Anna");
+        box->accept();
+    };
+    highscore::QtHighscoreDialogs dialogs;
+    highscore::HighscoreTable table{};
+    highscore::InsertHighscore(10, file, table, dialogs);
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[1].Text, "Accept \"Anna\"?");
+    // A name too long for the whole question still gets the English one, cut
+    // where the box ends.
+    dialogs.Confirm(highscore::ConfirmationQuestion(std::string(250, 'a')));
+    ASSERT_EQ(script.seen.size(), 3u);
+    EXPECT_EQ(script.seen[2].Text, "Accept \"" + QString(247, 'a'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, English, ::testing::Values("en"));

@@ -16,8 +16,8 @@ struct CountingView : chromalia::GameView {
             calls += state.FieldColors[cell] + (chromalia::FieldTileShown(state, ui, cell) ? 1 : 0);
         calls += state.Points + state.Lives + state.MovesLeft;
     }
-    bool Ask(chromalia::QuestionKind, const std::string&) override { return true; }
-    void Inform(const std::string&) override { ++calls; }
+    bool Ask(chromalia::QuestionKind, const platform::Text&) override { return true; }
+    void Inform(const platform::Text&) override { ++calls; }
     void ResetCursor() override {}
     void playwave(std::string_view) override { ++calls; }
     void StopSound() override {}

@@ -36,7 +36,7 @@ struct Queries : platform::SystemQueries {
     fs::path UserDataDirectory() const override { return "/home/anna/.local/share/Chromalia"; }
 };
 
-std::string ChosenDir(const Queries& q, const std::function<void(const std::string&)>& inform)
+std::string ChosenDir(const Queries& q, const std::function<void(const platform::Text&)>& inform)
 {
     return chromalia::ChooseDataFiles(q, inform).DataDir;
 }
@@ -49,14 +49,14 @@ TEST(DataDir, BothFilesLieInTheDataDirectory)
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game"), expected);
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game/"), expected);
     Queries q;
-    EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) {}), chromalia::DataFilesIn("/opt/chromalia/bin"));
+    EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const platform::Text&) {}), chromalia::DataFilesIn("/opt/chromalia/bin"));
 }
 
 TEST(DataDir, ProgramDirectoryWhenWritableOrQueryFails)
 {
     Queries q;
     std::vector<std::string> notices;
-    auto inform = [&](const std::string& t) { notices.push_back(t); };
+    auto inform = [&](const platform::Text& t) { notices.push_back(platform::German(t)); };
     EXPECT_EQ(ChosenDir(q, inform), "/opt/chromalia/bin/");
     q.freeSpace.reset();
     EXPECT_EQ(ChosenDir(q, inform), "/opt/chromalia/bin/");
@@ -68,17 +68,22 @@ TEST(DataDir, UserDirectoryForAReadOnlyInstall)
 {
     Queries q;
     q.programWritable = false;
-    EXPECT_EQ(ChosenDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
+    EXPECT_EQ(ChosenDir(q, [](const platform::Text&) {}), "/home/anna/.local/share/Chromalia/");
     EXPECT_EQ(q.created, std::vector<fs::path>{"/home/anna/.local/share/Chromalia"});
     q.canCreate = false;
-    EXPECT_THROW(chromalia::ChooseDataFiles(q, [](const std::string&) {}), platform::EInOutError);
+    try {
+        chromalia::ChooseDataFiles(q, [](const platform::Text&) {});
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Der Ordner /home/anna/.local/share/Chromalia kann nicht angelegt werden");
+    }
 }
 
 TEST(DataDir, InstalledTreeNeverWritesBesideTheProgramEvenForRoot)
 {
     Queries q;
     q.installed = true; // writable, as /usr/bin is for root
-    EXPECT_EQ(ChosenDir(q, [](const std::string&) {}), "/home/anna/.local/share/Chromalia/");
+    EXPECT_EQ(ChosenDir(q, [](const platform::Text&) {}), "/home/anna/.local/share/Chromalia/");
 }
 
 TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
@@ -86,7 +91,7 @@ TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
     Queries q;
     q.freeSpace = 0;
     std::vector<std::string> notices;
-    EXPECT_EQ(ChosenDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    EXPECT_EQ(ChosenDir(q, [&](const platform::Text& t) { notices.push_back(platform::German(t)); }), "/home/anna/CL_Temp/");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Es wird nun in /home/anna/ ein Ordner namens »CL_Temp« angelegt, der sämtliche Dateien, "
                           "die für das Spiel benötigt werden, aufnimmt.\nDieser Ordner kann ggf. problemlos gelöscht "
@@ -96,7 +101,7 @@ TEST(DataDir, NoFreeSpaceTellsOnceAndCreatesTheFallback)
     q.fallbackExists = true;
     q.created.clear();
     notices.clear();
-    EXPECT_EQ(ChosenDir(q, [&](const std::string& t) { notices.push_back(t); }), "/home/anna/CL_Temp/");
+    EXPECT_EQ(ChosenDir(q, [&](const platform::Text& t) { notices.push_back(platform::German(t)); }), "/home/anna/CL_Temp/");
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(q.created.empty());
 }
@@ -106,7 +111,12 @@ TEST(DataDir, FallbackThatCannotBeCreatedRaises)
     Queries q;
     q.freeSpace = 0;
     q.canCreate = false;
-    EXPECT_THROW(chromalia::ChooseDataFiles(q, [](const std::string&) {}), platform::EInOutError);
+    try {
+        chromalia::ChooseDataFiles(q, [](const platform::Text&) {});
+        ADD_FAILURE() << "no error";
+    } catch (const platform::EInOutError& e) {
+        EXPECT_STREQ(e.what(), "Der Ordner /home/anna/CL_Temp kann nicht angelegt werden");
+    }
 }
 
 TEST(DataDir, PeekingAgreesWithTheChoiceWhereItNeedsNoWordAndNoFolder)
@@ -136,7 +146,7 @@ TEST(DataDir, PeekingAgreesWithTheChoiceWhereItNeedsNoWordAndNoFolder)
         EXPECT_TRUE(q.created.empty());
         if (peeked && c.Peeked) {
             EXPECT_EQ(peeked->DataDir, *c.Peeked);
-            EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const std::string&) { FAIL() << "told the player"; }), *peeked);
+            EXPECT_EQ(chromalia::ChooseDataFiles(q, [](const platform::Text&) { FAIL() << "told the player"; }), *peeked);
         }
     }
 }

@@ -53,14 +53,14 @@ struct FakeView : chromalia::GameView {
                 markedTag = tag;
         soundMarked = st.SoundEffects;
     }
-    bool Ask(chromalia::QuestionKind, const std::string& text) override
+    bool Ask(chromalia::QuestionKind, const platform::Text& text) override
     {
-        questions.push_back(text);
+        questions.push_back(platform::German(text));
         return answerYes;
     }
-    void Inform(const std::string& text) override
+    void Inform(const platform::Text& text) override
     {
-        infos.push_back(text);
+        infos.push_back(platform::German(text));
         livesAtInfo.push_back(lives);
     }
     void ResetCursor() override {}

@@ -31,9 +31,9 @@ public:
         Names.pop_front();
         return n;
     }
-    bool Confirm(const std::string& question) override
+    bool Confirm(const platform::Text& question) override
     {
-        Questions.push_back(question);
+        Questions.push_back(platform::German(question));
         if (Answers.empty())
             throw std::logic_error("question shown once too often");
         const bool a = Answers.front();
@@ -125,7 +125,9 @@ TEST(InsertHighscore, AsksAgainUntilYesAndTakesACancelledBoxAsAnEmptyName)
     EXPECT_EQ(ReadBytes(dir / "Highscore.cmz").substr(0, 260), Rec("", 1000, "Alexander"));
 }
 
-TEST(InsertHighscore, LongNamesAreStoredUpTo255AndTheQuestionIsCut)
+// The box cuts the question (see the dialogs' tests); the question itself
+// names the whole name as it will be stored.
+TEST(InsertHighscore, LongNamesAreStoredUpTo255AndAskedAboutWhole)
 {
     const std::string name255 = std::string(250, 'a') + "äöüßé"; // 255 Windows-1252 characters
     const std::string cp255 = std::string(250, 'a') + "\xE4\xF6\xFC\xDF\xE9";
@@ -133,10 +135,9 @@ TEST(InsertHighscore, LongNamesAreStoredUpTo255AndTheQuestionIsCut)
         std::string typed, stored, question;
     };
     const Case cases[] = {
-        {name255, cp255, "\"" + std::string(250, 'a') + "äöüß"},
-        {name255 + "zzzz", cp255, "\"" + std::string(250, 'a') + "äöüß"},
+        {name255, cp255, "\"" + name255 + "\" übernehmen?"},
+        {name255 + "zzzz", cp255, "\"" + name255 + "\" übernehmen?"},
         {std::string(241, 'b'), std::string(241, 'b'), "\"" + std::string(241, 'b') + "\" übernehmen?"},
-        {std::string(242, 'b'), std::string(242, 'b'), "\"" + std::string(242, 'b') + "\" übernehmen"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -119,14 +119,31 @@ TEST(QtHighscoreDialogs, ConfirmIsAConfirmationBoxAndOnlyYesCounts)
     ModalScript script;
     script.answers = {ModalResult::Yes, ModalResult::No, ModalResult::None};
     QtHighscoreDialogs dialogs;
-    EXPECT_TRUE(dialogs.Confirm("\"Anna\" übernehmen?"));
-    EXPECT_FALSE(dialogs.Confirm("x"));
-    EXPECT_FALSE(dialogs.Confirm("x"));
+    EXPECT_TRUE(dialogs.Confirm(ConfirmationQuestion("Anna")));
+    EXPECT_FALSE(dialogs.Confirm(ConfirmationQuestion("x")));
+    EXPECT_FALSE(dialogs.Confirm(ConfirmationQuestion("x")));
     const ModalRequest& r = script.seen[0];
     EXPECT_EQ(r.Caption, "Bestätigung");
     EXPECT_EQ(r.Icon, platform::BoxIcon::Question);
     EXPECT_EQ(r.Buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(r.Text, "\"Anna\" übernehmen?");
+}
+
+TEST(QtHighscoreDialogs, TheQuestionBoxHolds255Characters)
+{
+    const std::string cp255 = std::string(250, 'a') + "\xE4\xF6\xFC\xDF\xE9";
+    const std::pair<std::string, QString> cases[] = {
+        {cp255, "\"" + QString(250, 'a') + "äöüß"},
+        {std::string(241, 'b'), "\"" + QString(241, 'b') + "\" übernehmen?"},
+        {std::string(242, 'b'), "\"" + QString(242, 'b') + "\" übernehmen"},
+    };
+    ModalScript script;
+    QtHighscoreDialogs dialogs;
+    for (const auto& [name, shown] : cases)
+        dialogs.Confirm(ConfirmationQuestion(name));
+    ASSERT_EQ(script.seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(script.seen[i].Text, cases[i].second) << i;
 }
 
 TEST(QtHighscoreDialogs, AnEntryGoesThroughTheBoxesIntoTheFile)

@@ -88,7 +88,7 @@ TEST(ReplaceFileContent, AFailingStepLeavesTheOldFileAndNoCopy)
              const std::string image(1300, 'x');
              platform::ReplaceFile(p, std::as_bytes(std::span(image)));
          },
-         [](const fs::path&, int code) { return platform::InOutErrorText(code); }},
+         [](const fs::path&, int code) { return platform::German(platform::InOutErrorText(code)); }},
     };
     for (const File& file : files) {
         for (const Step& step : steps) {

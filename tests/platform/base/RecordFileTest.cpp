@@ -20,7 +20,8 @@ int CodeOf(auto&& action)
     try {
         action();
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.what(), platform::InOutErrorText(e.ErrorCode));
+        EXPECT_EQ(e.Message(), platform::InOutErrorText(e.ErrorCode));
+        EXPECT_EQ(e.what(), platform::German(e.Message()));
         return e.ErrorCode;
     }
     return 0;
@@ -37,15 +38,15 @@ int FileCount(const std::filesystem::path& dir)
 
 TEST(InOutErrorText, GivesTheGermanTextOfEachCode)
 {
-    EXPECT_EQ(platform::InOutErrorText(2), "Datei nicht gefunden");
-    EXPECT_EQ(platform::InOutErrorText(3), "Ungültiger Dateiname");
-    EXPECT_EQ(platform::InOutErrorText(4), "Zu viele geöffnete Dateien");
-    EXPECT_EQ(platform::InOutErrorText(5), "Dateizugriff verweigert");
-    EXPECT_EQ(platform::InOutErrorText(100), "Versuch hinter dem Dateiende zu lesen");
-    EXPECT_EQ(platform::InOutErrorText(101), "Zu wenig Speicherplatz");
-    EXPECT_EQ(platform::InOutErrorText(106), "Ungültige numerische Eingabe");
-    EXPECT_EQ(platform::InOutErrorText(1117), "E/A-Fehler 1117");
-    EXPECT_EQ(platform::InOutErrorText(-7), "E/A-Fehler -7");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(2)), "Datei nicht gefunden");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(3)), "Ungültiger Dateiname");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(4)), "Zu viele geöffnete Dateien");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(5)), "Dateizugriff verweigert");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(100)), "Versuch hinter dem Dateiende zu lesen");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(101)), "Zu wenig Speicherplatz");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(106)), "Ungültige numerische Eingabe");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(1117)), "E/A-Fehler 1117");
+    EXPECT_EQ(platform::German(platform::InOutErrorText(-7)), "E/A-Fehler -7");
 }
 
 TEST(RecordFile, OpeningFailsWithTheClassicCodes)

@@ -8,6 +8,7 @@
 
 #include "ModalScript.h"
 #include "platform/base/Errors.h"
+#include "platform/base/RecordFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClosableWindow.h"
 #include "platform/ui/Controls.h"
@@ -28,7 +29,7 @@ TEST(ErrorBox, GuardShowsTheTextWithAFullStopAndCarriesOn)
 {
     ModalScript script;
     bool after = false;
-    platform::Guard([] { throw platform::EInOutError(2, "Datei nicht gefunden"); });
+    platform::Guard([] { throw platform::EInOutError(2, platform::InOutErrorText(2)); });
     platform::Guard([] { throw std::runtime_error("Schon mit Punkt."); });
     platform::Guard([&] { after = true; });
     ASSERT_EQ(script.seen.size(), 2u);
