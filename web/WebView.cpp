@@ -28,9 +28,16 @@ namespace {
 
 // clang-format off
 EM_JS(void, PageRedraw, (const std::int32_t* data, int count), { Module.page.redraw(HEAP32.subarray(data >> 2, (data >> 2) + count)); });
-EM_ASYNC_JS(int, PageAsk, (int warning, const char* context, const char* text), { return await Module.page.ask(warning, UTF8ToString(context), UTF8ToString(text)); });
-EM_ASYNC_JS(void, PageInform, (const char* context, const char* text), { await Module.page.inform(UTF8ToString(context), UTF8ToString(text)); });
-EM_JS(void, PageError, (const char* text), { Module.page.error(UTF8ToString(text)); });
+// A text value goes to the page as its context, source and arguments, each a
+// C string: the page translates and fills it.
+EM_JS(void, PageText, (const char* const* parts, int count), {
+    const words = [];
+    for (let i = 0; i < count; ++i) words.push(UTF8ToString(HEAP32[(parts >> 2) + i]));
+    Module.page.text = words;
+});
+EM_ASYNC_JS(int, PageAsk, (int warning), { return await Module.page.ask(warning, Module.page.text); });
+EM_ASYNC_JS(void, PageInform, (), { await Module.page.inform(Module.page.text); });
+EM_JS(void, PageError, (), { Module.page.error(Module.page.text); });
 EM_JS(void, PagePlay, (const char* name), { Module.page.play(UTF8ToString(name)); });
 EM_JS(void, PageStopSound, (), { Module.page.stopSound(); });
 EM_ASYNC_JS(void, PageVictory, (), { await Module.page.victory(); });
@@ -41,7 +48,7 @@ EM_ASYNC_JS(int, PageAskName, (char* buffer, int size), {
     stringToUTF8(name, buffer, size);
     return 1;
 });
-EM_ASYNC_JS(int, PageConfirm, (const char* text), { return await Module.page.confirm(UTF8ToString(text)); });
+EM_ASYNC_JS(int, PageConfirm, (), { return await Module.page.confirm(Module.page.text); });
 EM_JS(void, PageStoreGame, (const char* text), { Module.page.storeGame(UTF8ToString(text)); });
 EM_JS(void, PageStoreHighscore, (const unsigned char* bytes, int size), { Module.page.storeHighscore(HEAPU8.slice(bytes, bytes + size)); });
 // clang-format on
@@ -102,6 +109,14 @@ void WriteWhole(const char* path, const unsigned char* bytes, int size)
     ::close(fd);
 }
 
+void SendText(const platform::Text& text)
+{
+    std::vector<const char*> parts{text.context.c_str(), text.source.c_str()};
+    for (const std::string& a : text.args)
+        parts.push_back(a.c_str());
+    PageText(parts.data(), static_cast<int>(parts.size()));
+}
+
 class WebView final : public chromalia::GameView, public highscore::HighscoreDialogs {
 public:
     void Redraw(const chromalia::GameState& s, const chromalia::UiState& ui) override
@@ -129,11 +144,16 @@ public:
         data_[kBlinkHidden] = ui.BlinkHidden;
         PageRedraw(data_.data(), kSlots);
     }
-    bool Ask(chromalia::QuestionKind kind, const std::string& text) override
+    bool Ask(chromalia::QuestionKind kind, const platform::Text& text) override
     {
-        return PageAsk(kind == chromalia::QuestionKind::Warning, "Texts", text.c_str()) != 0;
+        SendText(text);
+        return PageAsk(kind == chromalia::QuestionKind::Warning) != 0;
     }
-    void Inform(const std::string& text) override { PageInform("Texts", text.c_str()); }
+    void Inform(const platform::Text& text) override
+    {
+        SendText(text);
+        PageInform();
+    }
     void ResetCursor() override {}
     void playwave(std::string_view name) override { PagePlay(std::string(name).c_str()); }
     void StopSound() override { PageStopSound(); }
@@ -152,7 +172,11 @@ public:
             return std::nullopt;
         return std::string(buffer.data());
     }
-    bool Confirm(const std::string& question) override { return PageConfirm(question.c_str()) != 0; }
+    bool Confirm(const platform::Text& question) override
+    {
+        SendText(question);
+        return PageConfirm() != 0;
+    }
 
     void StoreHighscore()
     {
@@ -180,8 +204,12 @@ template <typename F> void Guard(WebGame* w, F&& f)
 {
     try {
         f();
-    } catch (const std::exception& e) {
-        PageError(e.what());
+    } catch (const platform::Exception& e) {
+        SendText(e.Message());
+        PageError();
+    } catch (const std::exception&) {
+        SendText(CHROMALIA_TR_NOOP("Application", "Unbekannter Fehler"));
+        PageError();
     }
     PageStoreGame(web::SaveGame(w->game).c_str());
 }

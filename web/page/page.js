@@ -32,20 +32,9 @@ function tr(context, source) {
 function arg(text, ...args) {
   return text.replace(/%([1-9])/g, (m, n) => (n - 1 < args.length ? String(args[n - 1]) : m));
 }
-// As the desktop translates a text from the rules: whole, or by a pattern
-// with one value in it.
-function trText(context, german) {
-  const whole = tr(context, german);
-  if (whole !== german) return whole;
-  for (const pattern of Object.keys(catalogue[context] || {})) {
-    const at = pattern.indexOf('%1');
-    if (at < 0) continue;
-    const before = pattern.slice(0, at), after = pattern.slice(at + 2);
-    if (german.length >= before.length + after.length && german.startsWith(before) && german.endsWith(after))
-      return arg(tr(context, pattern), german.slice(before.length, german.length - after.length));
-  }
-  return german;
-}
+// A text from the rules: [context, source, arguments...], translated by its
+// context and source, then filled.
+function trValue([context, source, ...args]) { return arg(tr(context, source), ...args); }
 
 // --- Storage: whatever the browser allows; the game plays on without it and
 // says so once.
@@ -199,13 +188,13 @@ const page = {
     } else if (blinkTimer) { clearInterval(blinkTimer); blinkTimer = 0; }
     updateMenu(s);
   },
-  ask: (warning, context, text) => messageBox(warning ? 'Warning' : 'Confirmation', trText(context, text), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
-  inform: (context, text) => {
-    const t = trText(context, text);
+  ask: (warning, text) => messageBox(warning ? 'Warning' : 'Confirmation', trValue(text), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
+  inform: (text) => {
+    const t = trValue(text);
     say(t);
     return messageBox('Information', t, ['ok']);
   },
-  error: (text) => { messageBox('Error', trText('Texts', text), ['ok']); },
+  error: (text) => { messageBox('Error', trValue(text), ['ok']); },
   play: (name) => sound(name.toUpperCase()),
   stopSound,
   victory: () => victory(),
@@ -215,7 +204,7 @@ const page = {
     if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src');
   },
   askName: () => nameEntry(),
-  confirm: (text) => messageBox('Confirmation', text.replace(/^(".*") übernehmen\?$/s, (m, q) => arg(tr('Texts', '"%1" übernehmen?'), q.slice(1, -1))), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
+  confirm: (text) => messageBox('Confirmation', trValue(text), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
   storeGame: (text) => keep('game', text),
   storeHighscore(bytes) { highscoreBytes = new Uint8Array(bytes); keep('highscore', toBase64(highscoreBytes)); },
 };

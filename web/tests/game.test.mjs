@@ -180,6 +180,7 @@ test('a hard game lost to the end enters the rules\' points, kept over a reload;
   await importing(Buffer.alloc(100));
   await page.waitForSelector('.msg');
   assert.equal(await page.textContent('.msg .caption'), 'Fehler');
+  assert.equal(await page.textContent('.msg .text'), 'Versuch hinter dem Dateiende zu lesen');
   await page.click('.msg button');
   assert.deepEqual(await exported(), other);
   await ctx.close();
