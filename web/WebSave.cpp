@@ -28,6 +28,9 @@ constexpr int kScalars = 10;
 std::string SaveGame(const chromalia::Game& game)
 {
     const GameState& s = game.State();
+    // A game that has ended leaves nothing to resume.
+    if (!s.GameRunning)
+        return {};
     std::string out(kMagic);
     auto put = [&out](long v) {
         out += ' ';
@@ -44,8 +47,9 @@ std::string SaveGame(const chromalia::Game& game)
     put(s.MovesPerRound);
     put(s.GameRunning);
     put(s.SwapTurn);
-    put(s.TileSelected);
-    put(s.SelectedTile);
+    // The selection is no part of the game: a reload puts the tile back.
+    put(0);
+    put(-1);
     put(s.OnlySolvable);
     return out;
 }
@@ -70,6 +74,7 @@ bool RestoreGame(chromalia::Game& game, std::string_view saved)
     }
     if (v.size() != static_cast<std::size_t>(2 * kCells + kScalars))
         return false;
+    GameState& state = chromalia::GameStateAccess::Of(game);
     GameState s;
     for (int cell = 1; cell <= kCells; ++cell) {
         s.TargetColors[cell] = static_cast<std::int32_t>(v[cell - 1]);
@@ -85,21 +90,17 @@ bool RestoreGame(chromalia::Game& game, std::string_view saved)
     s.SwapTurn = x[6] != 0;
     s.TileSelected = x[7] != 0;
     s.SelectedTile = static_cast<std::int32_t>(x[8]);
-    s.OnlySolvable = x[9] != 0;
+    s.OnlySolvable = state.OnlySolvable; // the player's setting, not the game's
     const bool budgetKnown = s.PracticeMode() || s.MovesPerRound == 40 || s.MovesPerRound == 30 || s.MovesPerRound == 20;
-    if (!budgetKnown || (s.TileSelected && !IsCell(s.SelectedTile)))
+    // Only a running game is kept, with a dealt board, no selection and a
+    // budget it can still count down.
+    if (!budgetKnown || !s.GameRunning || s.TileSelected || s.SelectedTile != -1)
         return false;
-    if (s.GameRunning) {
-        // A running game has a dealt board and a budget it can still count down.
-        for (int cell = 1; cell <= kCells; ++cell)
-            if (!IsColour(s.TargetColors[cell]) || !IsColour(s.FieldColors[cell]))
-                return false;
-        if (s.Lives < 1 || s.Lives > 5 || s.MovesLeft < 0 || (!s.PracticeMode() && s.MovesLeft == 0))
+    for (int cell = 1; cell <= kCells; ++cell)
+        if (!IsColour(s.TargetColors[cell]) || !IsColour(s.FieldColors[cell]))
             return false;
-    }
-    if (!s.TileSelected)
-        s.SelectedTile = -1;
-    GameState& state = chromalia::GameStateAccess::Of(game);
+    if (s.Lives < 1 || s.Lives > 5 || s.MovesLeft < 0 || (!s.PracticeMode() && s.MovesLeft == 0))
+        return false;
     s.SoundEffects = state.SoundEffects;
     s.FirstActivation = state.FirstActivation;
     s.History.Start({s.FieldColors, s.SwapTurn});

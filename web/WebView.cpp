@@ -218,8 +218,8 @@ template <typename F> void Guard(WebGame* w, F&& f)
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE WebGame* chromalia_create(int pictureNumber, int onlySolvable, double seed, const char* saved,
-                                               const unsigned char* highscore, int highscoreSize)
+EMSCRIPTEN_KEEPALIVE WebGame* chromalia_create(int pictureNumber, int onlySolvable, double seed, const unsigned char* highscore,
+                                               int highscoreSize)
 {
     auto* w = new WebGame;
     w->random.Seed(static_cast<std::uint64_t>(seed));
@@ -234,11 +234,20 @@ EMSCRIPTEN_KEEPALIVE WebGame* chromalia_create(int pictureNumber, int onlySolvab
     });
     w->game.StartWith(pictureNumber);
     w->game.SetOnlySolvable(onlySolvable != 0);
-    if (saved && *saved)
-        web::RestoreGame(w->game, saved);
     w->view.ShowTitts(w->game.State().PictureNumber);
     w->view.Redraw(w->game.State(), w->game.Ui());
     return w;
+}
+
+// The game the page kept: true when it is on the board again, false when the
+// rules refuse it (the page keeps the text aside, the start goes on).
+EMSCRIPTEN_KEEPALIVE int chromalia_resume(WebGame* w, const char* saved)
+{
+    if (!web::RestoreGame(w->game, saved))
+        return 0;
+    w->view.ShowTitts(w->game.State().PictureNumber);
+    w->view.Redraw(w->game.State(), w->game.Ui());
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int chromalia_first_activation(WebGame* w) { return w->game.TakeFirstActivation(); }

@@ -205,7 +205,7 @@ const page = {
   },
   askName: () => nameEntry(),
   confirm: (text) => messageBox('Confirmation', trValue(text), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
-  storeGame: (text) => keep('game', text),
+  storeGame: (text) => { if (text || recall('game')) keep('game', text); },
   storeHighscore(bytes) { highscoreBytes = new Uint8Array(bytes); keep('highscore', toBase64(highscoreBytes)); },
 };
 let picture = 1;
@@ -777,17 +777,15 @@ async function start() {
   if (hs) highscoreBytes = hs;
   const savedGame = recall('game') || '';
   const last = Number.parseInt(recall('LastPicture') ?? '1', 10);
-  const savedPtr = mod.ccall('chromalia_alloc', 'number', ['number'], [savedGame.length * 3 + 1]);
-  mod.stringToUTF8?.(savedGame, savedPtr, savedGame.length * 3 + 1);
-  if (!mod.stringToUTF8) { for (let i = 0; i < savedGame.length; ++i) mod.HEAPU8[savedPtr + i] = savedGame.charCodeAt(i) & 0x7f; mod.HEAPU8[savedPtr + savedGame.length] = 0; }
   const hsPtr = mod.ccall('chromalia_alloc', 'number', ['number'], [Math.max(1, hs ? hs.length : 1)]);
   if (hs) mod.HEAPU8.set(hs, hsPtr);
   ++busy;
-  game = mod.ccall('chromalia_create', 'number', ['number', 'number', 'number', 'number', 'number', 'number'],
-    [Number.isFinite(last) ? last : 1, recall('OnlySolvable') === '1' ? 1 : 0, Date.now() % 86400000, savedPtr, hsPtr, hs ? hs.length : 0]);
-  --busy;
-  mod.ccall('chromalia_free', null, ['number'], [savedPtr]);
+  game = mod.ccall('chromalia_create', 'number', ['number', 'number', 'number', 'number', 'number'],
+    [Number.isFinite(last) ? last : 1, recall('OnlySolvable') === '1' ? 1 : 0, Date.now() % 86400000, hsPtr, hs ? hs.length : 0]);
   mod.ccall('chromalia_free', null, ['number'], [hsPtr]);
+  // A saved game the rules refuse is kept aside for the player, never lost.
+  if (savedGame && !mod.ccall('chromalia_resume', 'number', ['number', 'string'], [game, savedGame])) keep('game.refused', savedGame);
+  --busy;
   page.redraw(lastData());
   document.documentElement.dataset.ready = '1';
   if (mod.ccall('chromalia_first_activation', 'number', ['number'], [game])) infoWindow();

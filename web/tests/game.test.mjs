@@ -225,6 +225,15 @@ test('a reload in the middle of a round keeps board, counters and difficulty', a
   await page.waitForSelector('[data-ready]');
   await page.locator('.info button.close').click();
   assert.deepEqual(await board(page), before);
+  // A damaged one never stops the start and is kept aside.
+  await page.evaluate(() => localStorage.setItem('chromalia.game', 'CG1 9 9 9'));
+  await page.reload();
+  await page.waitForSelector('[data-ready]');
+  await page.locator('.info button.close').click();
+  assert.deepEqual((await board(page)).fields, [0, 0, 0, 0, 0, 0, 0, 0, 0]);
+  assert.equal(await page.evaluate(() => localStorage.getItem('chromalia.game.refused')), 'CG1 9 9 9');
+  await menu(page, 'Spiel1', 'Neu1');
+  assert.equal((await board(page)).moves, 40, 'without a game to resume, a run starts on Leicht');
   await ctx.close();
 });
 
