@@ -513,8 +513,18 @@ function modal(className, title, build, role = 'dialog') {
     };
     win.addEventListener('keydown', (e) => e.stopPropagation());
     build(body, close, win);
+    fitWindow(win);
   });
 }
+// A window larger than the browser's (the info window on a phone) shrinks to
+// fit, as the board does.
+function fitWindow(win) {
+  win.style.zoom = '';
+  const scale = Math.min(1, (innerWidth * 0.98) / win.offsetWidth, (innerHeight * 0.98) / win.offsetHeight);
+  if (scale < 1) win.style.zoom = String(scale);
+}
+window.addEventListener('resize', () => { for (const w of document.querySelectorAll('#dialogs .window')) fitWindow(w); });
+
 function button(text, onClick) {
   const b = document.createElement('button');
   b.type = 'button';
