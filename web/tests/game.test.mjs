@@ -311,7 +311,8 @@ test('without storage the game plays and says so once', async () => {
 });
 
 test('touch: a tap pair swaps, a long press recolours', async () => {
-  const { ctx, page } = await open({ hasTouch: true, isMobile: true });
+  // A phone's screen: the board and the info window shrink to fit it.
+  const { ctx, page } = await open({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 700 } });
   await menu(page, 'Spiel1', 'Neu1');
   const centre = async (id) => { const r = await page.locator('#' + id).boundingBox(); return [r.x + r.width / 2, r.y + r.height / 2]; };
   const before = await board(page);
