@@ -204,7 +204,8 @@ const page = {
     if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src');
   },
   askName: () => nameEntry(),
-  confirm: (text) => messageBox('Confirmation', trValue(text), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
+  // The box shows the question's first 255 characters, as the desktop's does.
+  confirm: (text) => messageBox('Confirmation', [...trValue(text)].slice(0, 255).join(''), ['yes', 'no']).then((r) => (r === 'yes' ? 1 : 0)),
   storeGame: (text) => { if (text || recall('game')) keep('game', text); },
   storeHighscore(bytes) { highscoreBytes = new Uint8Array(bytes); keep('highscore', toBase64(highscoreBytes)); },
 };
