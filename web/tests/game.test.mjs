@@ -80,6 +80,29 @@ async function winPractice(page, move) {
   assert.ok(after.fields.every((c) => c >= 1), 'a new round is dealt');
 }
 
+// A game on "Schwer" lost round by round; the points the rules give for
+// the cells that match when each round ends, summed.
+async function loseHardGame(page) {
+  await difficulty(page, 'Schwer1');
+  await menu(page, 'Spiel1', 'Neu1');
+  let expected = 0;
+  for (let life = 5; life >= 1; --life) {
+    // Twenty moves that don't aim at anything: swap 1 and 2, recolour 3.
+    for (let m = 0; m < 20; m += 2) {
+      await page.click('#s1');
+      await page.click('#s2');
+      await page.click('#s3', { button: 'right' });
+    }
+    await page.waitForSelector('.msg');
+    const b = await board(page);
+    expected += b.targets.filter((t, i) => t === b.fields[i]).length * 250;
+    assert.equal(b.points, expected);
+    assert.equal(b.lives, life - 1);
+    await page.click('.msg button');
+  }
+  return expected;
+}
+
 test('the page loads without an error or a failed request and shows the desktop menu', async () => {
   const { ctx, page, problems } = await open();
   const titles = await page.$$eval('#menubar > .menu-title', (els) => els.map((e) => e.textContent));
@@ -123,23 +146,7 @@ test('the same round by keys alone', async () => {
 
 test('a hard game lost to the end enters the rules\' points, kept over a reload; export and import move the same bytes', async () => {
   const { ctx, page } = await open();
-  await difficulty(page, 'Schwer1');
-  await menu(page, 'Spiel1', 'Neu1');
-  let expected = 0;
-  for (let life = 5; life >= 1; --life) {
-    // Twenty moves that don't aim at anything: swap 1 and 2, recolour 3.
-    for (let m = 0; m < 20; m += 2) {
-      await page.click('#s1');
-      await page.click('#s2');
-      await page.click('#s3', { button: 'right' });
-    }
-    await page.waitForSelector('.msg');
-    const b = await board(page);
-    expected += b.targets.filter((t, i) => t === b.fields[i]).length * 250;
-    assert.equal(b.points, expected);
-    assert.equal(b.lives, life - 1);
-    await page.click('.msg button');
-  }
+  const expected = await loseHardGame(page);
   await page.fill('#NameEntry', 'Zoë Tester');
   await page.click('.entry button >> text=OK');
   assert.match(await page.textContent('.msg .text'), /^"Zoë Tester" übernehmen\?$/);
@@ -183,6 +190,23 @@ test('a hard game lost to the end enters the rules\' points, kept over a reload;
   assert.equal(await page.textContent('.msg .text'), 'Versuch hinter dem Dateiende zu lesen');
   await page.click('.msg button');
   assert.deepEqual(await exported(), other);
+  await ctx.close();
+});
+
+test('a damaged highscore file ends the game with the reader\'s error, and the game stays over', async () => {
+  const ctx = await browser.newContext({ locale: 'de-DE', viewport: { width: 800, height: 620 } });
+  await ctx.addInitScript(() => { if (!sessionStorage.getItem('seeded')) { sessionStorage.setItem('seeded', '1'); localStorage.setItem('chromalia.highscore', btoa('x'.repeat(100))); } });
+  const { page } = await open({ context: ctx });
+  await loseHardGame(page);
+  await page.waitForSelector('.msg');
+  assert.equal(await page.textContent('.msg .caption'), 'Fehler');
+  assert.equal(await page.textContent('.msg .text'), 'Versuch hinter dem Dateiende zu lesen');
+  await page.click('.msg button');
+  assert.equal(await page.$('.entry'), null, 'no name is asked for');
+  const over = await board(page);
+  await page.click('#s1');
+  await page.click('#s2');
+  assert.deepEqual(await board(page), over, 'the field takes no more moves');
   await ctx.close();
 });
 
