@@ -713,7 +713,6 @@ function victory() {
     video.id = 'xmp';
     video.src = `video/victory-${language === 'de' ? 'de' : 'en'}.webm`;
     video.playsInline = true;
-    video.muted = !last?.sound;
     screen.append(video);
     if (calm()) {
       const still = document.createElement('img');
