@@ -177,8 +177,8 @@ const page = {
     counter('pzuege', 'Züge', s.moves);
     // The ring shows the keys' cell, and in calm mode the selection too.
     const ringCell = s.ring || (calm() && s.selected ? s.selectedTile : 0);
-    place($('ring'), ringCell, 4.5 + 2);
-    place($('hintmark'), s.hint, 9);
+    place($('ring'), ringCell);
+    place($('hintmark'), s.hint);
     if (s.ring && document.activeElement !== fields[s.ring] && !busy && !menuOpen()) fields[s.ring].focus({ preventScroll: true });
     for (let cell = 1; cell <= 9; ++cell) fields[cell].tabIndex = cell === (s.ring || 5) ? 0 : -1;
     clearTimeout(hintTimer);
@@ -217,12 +217,12 @@ function counter(id, label, value) {
   el.textContent = String(value);
   el.setAttribute('aria-label', tr('TForm1', label) + ': ' + value);
 }
-function place(el, cell, outset) {
+// Centres a mark on a field cell; hidden for cell 0.
+function place(el, cell) {
   el.hidden = !cell;
   if (!cell) return;
   el.style.left = fieldPlaces[cell][0] + 16 - el.offsetWidth / 2 + 'px';
   el.style.top = fieldPlaces[cell][1] + 16 - el.offsetHeight / 2 + 'px';
-  void outset;
 }
 function say(text) {
   const a = $('announce');
@@ -425,7 +425,7 @@ function menuKey(e) {
     const t = titles.find((x) => x.dataset.key === key);
     if (t) { e.preventDefault(); openMenu(t, true); return true; }
   }
-  if (e.key === 'F10' || (e.key === 'Alt' && false)) { e.preventDefault(); openMenu(titles[0]); return true; }
+  if (e.key === 'F10' && !menuOpen()) { e.preventDefault(); openMenu(titles[0], true); return true; }
   if (!menuOpen()) return false;
   e.preventDefault();
   const focused = document.activeElement;
