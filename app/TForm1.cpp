@@ -494,7 +494,7 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
         s_[cell]->setVisible(chromalia::FieldTileShown(state, ui, cell));
     }
     // The timer blinks a selection and sleeps without one.
-    if (!state.TileSelected)
+    if (!state.SelectedCell())
         Timer1->stop();
     else if (!Timer1->isActive())
         Timer1->start();
@@ -545,7 +545,7 @@ void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chro
     for (int cell = 1; cell <= chromalia::kCells; ++cell) {
         setName(v_[cell], tr("Aufgabe %1: %2").arg(cell).arg(colour(state.TargetColors[cell])));
         QString name = tr("Spielfeld %1: %2").arg(cell).arg(colour(state.FieldColors[cell]));
-        if (state.TileSelected && state.SelectedTile == cell)
+        if (state.SelectedCell() == cell)
             name += tr(", ausgewählt");
         if (ui.HintCell == cell)
             name += tr(", Tipp");

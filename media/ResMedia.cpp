@@ -21,8 +21,8 @@ namespace {
 // the terminating zero included; a longer path fails cleanly.
 constexpr std::size_t kTempPathBuffer = 256;
 
-// The component's own English words, spelling slip and all, in every
-// language: there is nothing to translate them from.
+// QUIRK: the original's message, its misspelling included, in every
+// language: there is nothing to translate it from.
 constexpr TextSource kCantOpen{"Texts", "Cant't open media resource"};
 
 const ResourceModule*& ModuleOverride()
@@ -124,6 +124,7 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
 
 void TXMediaPlayer::OpenRes()
 {
+    // QUIRK: automatic device selection has no resource type, so it fails even where the resource exists.
     if (*ResourceTypeFor(DeviceType) == '\0' || ResName.isEmpty())
         throw EMCIDeviceError(kCantOpen);
     if (TempFileOwned)

@@ -37,11 +37,25 @@ void Game::InitialValues()
     state_.MovesPerRound = 40;
     state_.SwapTurn = true;
     state_.FirstActivation = true;
-    state_.SelectedTile = -1;
-    state_.TileSelected = false;
+    state_.EndSelection();
 }
 
 bool Game::TakeFirstActivation() { return std::exchange(state_.FirstActivation, false); }
+
+std::optional<platform::Text> Game::Resume(const SavedGame& saved)
+{
+    const int shownPicture = state_.PictureNumber;
+    if (auto why = RestoreGame(saved, state_))
+        return why;
+    ui_.BlinkHidden = false;
+    ui_.HintCell = 0;
+    view_.ResetCursor();
+    Redraw();
+    // After the board, so that a library's error box comes up over the game.
+    if (state_.PictureNumber != shownPicture)
+        view_.ShowTitts(state_.PictureNumber);
+    return std::nullopt;
+}
 
 void Game::SetPuzzle()
 {
@@ -50,6 +64,7 @@ void Game::SetPuzzle()
     const Deal deal = DealWithin(random_, state_.OnlySolvable ? state_.MovesPerRound : 0);
     state_.TargetColors = deal.target;
     state_.FieldColors = deal.field;
+    // QUIRK: a deal that already equals the target is not noticed; the next move is judged as any other.
     state_.SwapTurn = true;
     state_.History.Start({state_.FieldColors, state_.SwapTurn});
     Redraw();
@@ -73,8 +88,7 @@ void Game::Neu()
     state_.Points = 0;
     state_.MovesLeft = state_.MovesPerRound;
     // The selection ends and its tile shows again; SetPuzzle draws it all.
-    state_.TileSelected = false;
-    state_.SelectedTile = -1;
+    state_.EndSelection();
     ui_.BlinkHidden = false;
     view_.ResetCursor();
     SetPuzzle();
@@ -155,11 +169,15 @@ void Game::ClearHint()
     Redraw();
 }
 
-void Game::Execute(const Move& move)
+MoveCheck Game::Execute(const Move& move)
 {
+    // A refused move is no move: no sound, no drawing.
+    const MoveCheck check = CheckMove(state_, move);
+    if (check != MoveCheck::Allowed)
+        return check;
     switch (move.kind) {
-    case Move::Kind::None: return;
-    case Move::Kind::Wrong: Sound("Fehler"); return;
+    case Move::Kind::None: return check;
+    case Move::Kind::Wrong: Sound("Fehler"); return check;
     case Move::Kind::Select: Sound("Select"); break;
     case Move::Kind::Cancel: Sound("Undo"); break;
     case Move::Kind::Swap: Sound("Change"); break;
@@ -169,15 +187,16 @@ void Game::Execute(const Move& move)
     }
     ApplyMove(state_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
-    ui_.BlinkHidden = state_.TileSelected;
+    ui_.BlinkHidden = state_.SelectedCell() != 0;
     Redraw();
     if (move.kind == Move::Kind::Swap || move.kind == Move::Kind::Recolour)
         Status();
+    return check;
 }
 
 void Game::Timer1Timer()
 {
-    if (!IsCell(state_.SelectedTile))
+    if (!state_.SelectedCell())
         return;
     ui_.BlinkHidden = !ui_.BlinkHidden;
     Redraw();

@@ -10,6 +10,7 @@
 #include "app/core/Keys.h"
 #include "app/core/Moves.h"
 #include "app/core/Random.h"
+#include "app/core/SavedGame.h"
 #include "platform/base/Texts.h"
 
 namespace chromalia {
@@ -50,6 +51,7 @@ struct Scoring {
 // Points by move budget; any unknown budget scores nothing.
 Scoring ScoringFor(int movesPerRound);
 
+// QUIRK: only the step to 31 wraps, as the original counted; an edited number never comes back to 1..30.
 // Picture number after a solved round: only 31 wraps, so a number from an
 // edited settings file counts on like any other, past the largest one as a
 // 32-bit integer does (to the smallest).
@@ -74,6 +76,14 @@ public:
     void InitialValues();
     // True at the first activation of the window only.
     bool TakeFirstActivation();
+
+    // A saved game on the board in place of whatever was there, as it was
+    // left: the game running, its counters and difficulty, no tile selected,
+    // its reward picture loaded when it is another than the one shown. One
+    // the rules refuse changes nothing and gives the reason.
+    std::optional<platform::Text> Resume(const SavedGame& saved);
+    // The running game to keep; nothing while no game runs.
+    std::optional<SavedGame> Saved() const { return SavedGameOf(state_); }
 
     void SetPuzzle();
     int Sortiert() const;
@@ -103,9 +113,11 @@ public:
     // solution acts on, and the tile is marked until ClearHint.
     void ShowHint();
     void ClearHint();
-    // Carries out a move: its sound first, then the board, its picture and
-    // the move count, and for a completed swap or recolour Status last.
-    void Execute(const Move& move);
+    // Carries out a move the state allows: its sound first, then the board,
+    // its picture and the move count, and for a completed swap or recolour
+    // Status last. A move the state does not allow changes nothing, sounds
+    // nothing and draws nothing; the check says why.
+    MoveCheck Execute(const Move& move);
     // The blink timer's tick: the selected tile changes its blink phase.
     void Timer1Timer();
 

@@ -1,24 +1,15 @@
 #pragma once
 // The game's variables and the board, without any window system.
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/core/Board.h"
 #include "app/core/History.h"
 
 namespace chromalia {
 
-inline constexpr int kCells = 9;
-inline constexpr int kColours = 7;
 // The middle of the diamond: where the keyboard focus starts.
 inline constexpr int kCentreCell = 5;
-
-constexpr bool IsCell(int cell) { return cell >= 1 && cell <= kCells; }
-constexpr bool IsColour(int code) { return code >= 1 && code <= kColours; }
-
-// Colour codes follow the alphabetical order of the German colour names, which
-// is also the legend order and the recolour cycle.
-enum ColourCode : int { Aqua = 1, Blau, Gelb, Grau, Gruen, Rot, Violett };
 
 // Move budgets; the tag of the practice item has no budget.
 inline constexpr int kPracticeTag = -1;
@@ -27,9 +18,8 @@ inline constexpr int kPracticeTag = -1;
 // depends on it.
 
 struct GameState {
-    // Index = cell 1..9; element 0 unused.
-    std::array<std::int32_t, kCells + 1> TargetColors{};
-    std::array<std::int32_t, kCells + 1> FieldColors{};
+    CellColours TargetColors{};
+    CellColours FieldColors{};
     std::int32_t PictureNumber = 0;
     std::int32_t Points = 0;
     std::int32_t Lives = 0;
@@ -50,6 +40,22 @@ struct GameState {
     // Practice is the difficulty without a budget: no counting, no points,
     // no failed rounds. The menu mark only shows it.
     bool PracticeMode() const { return MovesPerRound == kPracticeTag; }
+
+    // The selected field cell, 0 for none: the one way the selection is read,
+    // whichever of its two fields a stray write left behind.
+    int SelectedCell() const { return TileSelected && IsCell(SelectedTile) ? SelectedTile : 0; }
+    void Select(int cell)
+    {
+        TileSelected = true;
+        SelectedTile = cell;
+    }
+    void EndSelection()
+    {
+        TileSelected = false;
+        SelectedTile = -1;
+    }
+
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // Interaction state that is no rule: which phase of its blinking the selected

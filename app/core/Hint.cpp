@@ -6,8 +6,8 @@ namespace chromalia {
 
 int HintCell(const GameState& state)
 {
-    const int cell = Hint(state.TargetColors, state.FieldColors, state.SwapTurn ? StepKind::Swap : StepKind::Recolour,
-                          state.TileSelected ? state.SelectedTile : -1);
+    const int cell =
+        Hint(state.TargetColors, state.FieldColors, state.SwapTurn ? StepKind::Swap : StepKind::Recolour, state.SelectedCell());
     return IsCell(cell) ? cell : 0;
 }
 

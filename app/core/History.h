@@ -4,20 +4,19 @@
 // and redo step along the list and a new move cuts off what lay ahead. A step
 // copies a whole position back, so it can never drift from the board the
 // player saw, as replaying inverse moves could.
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
+
+#include "app/core/Board.h"
 
 namespace chromalia {
 
 class MoveHistory {
 public:
-    // Index = cell 1..9, as GameState's colours.
-    using Field = std::array<std::int32_t, 10>;
     struct Position {
-        Field field{};
+        CellColours field{};
         bool swapTurn = true;
+        friend bool operator==(const Position&, const Position&) = default;
     };
 
     // The deal: the round's first position and the only one.
@@ -35,6 +34,12 @@ public:
     // when there is none.
     const Position* Undo();
     const Position* Redo();
+
+    // The positions from the oldest on, and the index of the one on the board.
+    const std::vector<Position>& Positions() const { return positions_; }
+    std::size_t Current() const { return current_; }
+
+    friend bool operator==(const MoveHistory&, const MoveHistory&) = default;
 
 private:
     std::vector<Position> positions_;

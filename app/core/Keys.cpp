@@ -64,8 +64,8 @@ KeyAction InterpretKey(const GameState& state, int focus, const KeyInput& key)
         return {true, key.digit, {}};
     case KeyInput::Kind::Activate: return {true, from, InterpretMove(state, from, DueButton(state))};
     case KeyInput::Kind::Escape:
-        if (state.GameRunning && state.SwapTurn && state.TileSelected && IsCell(state.SelectedTile))
-            return {true, from, {Move::Kind::Cancel, state.SelectedTile}};
+        if (state.GameRunning && state.SwapTurn && state.SelectedCell())
+            return {true, from, {Move::Kind::Cancel, state.SelectedCell()}};
         return {false, focus, {}};
     }
     return {false, focus, {}};

@@ -14,8 +14,30 @@ void StepHistory(GameState& state, const MoveHistory::Position* position)
         return;
     state.FieldColors = position->field;
     state.SwapTurn = position->swapTurn;
-    state.TileSelected = false;
-    state.SelectedTile = -1;
+    state.EndSelection();
+}
+
+MoveCheck CheckSwapTurn(const GameState& state, const Move& move)
+{
+    if (!IsCell(move.cell))
+        return MoveCheck::CellOutOfRange;
+    if (!state.SwapTurn)
+        return MoveCheck::RecolourDue;
+    const int selected = state.SelectedCell();
+    switch (move.kind) {
+    case Move::Kind::Select: return selected ? MoveCheck::AlreadySelected : MoveCheck::Allowed;
+    case Move::Kind::Cancel: return move.cell == selected ? MoveCheck::Allowed : MoveCheck::NotSelected;
+    default: break;
+    }
+    if (!IsCell(move.other))
+        return MoveCheck::CellOutOfRange;
+    if (move.cell == move.other)
+        return MoveCheck::SameCell;
+    if (move.other != selected)
+        return MoveCheck::NotSelected;
+    if (!IsColour(state.FieldColors[move.cell]) || !IsColour(state.FieldColors[move.other]))
+        return MoveCheck::ColourOutOfRange;
+    return MoveCheck::Allowed;
 }
 
 } // namespace
@@ -31,11 +53,12 @@ Move InterpretMove(const GameState& state, int cell, MouseButton button)
         return left ? Move{Move::Kind::Wrong, cell} : Move{Move::Kind::Recolour, cell};
     if (!left)
         return {Move::Kind::Wrong, cell};
-    if (!state.TileSelected)
+    const int selected = state.SelectedCell();
+    if (!selected)
         return {Move::Kind::Select, cell};
-    if (cell == state.SelectedTile)
+    if (cell == selected)
         return {Move::Kind::Cancel, cell};
-    return {Move::Kind::Swap, cell, state.SelectedTile};
+    return {Move::Kind::Swap, cell, selected};
 }
 
 Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton button)
@@ -57,32 +80,52 @@ Move InterpretRedo(const GameState& state)
     return HistoryAllowed(state) && state.History.CanRedo() ? Move{Move::Kind::Redo} : Move{};
 }
 
-void ApplyMove(GameState& state, const Move& move)
+MoveCheck CheckMove(const GameState& state, const Move& move)
 {
-    if (move.kind == Move::Kind::Undo || move.kind == Move::Kind::Redo) {
-        StepHistory(state, move.kind == Move::Kind::Undo ? state.History.Undo() : state.History.Redo());
-        return;
+    if (move.kind == Move::Kind::None)
+        return MoveCheck::Allowed;
+    if (!state.GameRunning)
+        return MoveCheck::NoGame;
+    switch (move.kind) {
+    case Move::Kind::None: return MoveCheck::Allowed;
+    case Move::Kind::Wrong: return IsCell(move.cell) ? MoveCheck::Allowed : MoveCheck::CellOutOfRange;
+    case Move::Kind::Select:
+    case Move::Kind::Cancel:
+    case Move::Kind::Swap: return CheckSwapTurn(state, move);
+    case Move::Kind::Recolour:
+        if (!IsCell(move.cell))
+            return MoveCheck::CellOutOfRange;
+        if (state.SwapTurn)
+            return MoveCheck::SwapDue;
+        return IsColour(state.FieldColors[move.cell]) ? MoveCheck::Allowed : MoveCheck::ColourOutOfRange;
+    case Move::Kind::Undo:
+        if (!state.PracticeMode())
+            return MoveCheck::NotPractice;
+        return state.History.CanUndo() ? MoveCheck::Allowed : MoveCheck::NothingToUndo;
+    case Move::Kind::Redo:
+        if (!state.PracticeMode())
+            return MoveCheck::NotPractice;
+        return state.History.CanRedo() ? MoveCheck::Allowed : MoveCheck::NothingToRedo;
     }
-    if (!IsCell(move.cell) || (move.kind == Move::Kind::Swap && !IsCell(move.other)))
-        return;
+    return MoveCheck::Allowed;
+}
+
+MoveCheck ApplyMove(GameState& state, const Move& move)
+{
+    const MoveCheck check = CheckMove(state, move);
+    if (check != MoveCheck::Allowed)
+        return check;
     switch (move.kind) {
     case Move::Kind::None:
-    case Move::Kind::Wrong:
-    case Move::Kind::Undo:
-    case Move::Kind::Redo: return;
-    case Move::Kind::Select:
-        state.SelectedTile = move.cell;
-        state.TileSelected = true;
-        return;
-    case Move::Kind::Cancel:
-        state.SelectedTile = -1;
-        state.TileSelected = false;
-        return;
+    case Move::Kind::Wrong: return check;
+    case Move::Kind::Undo: StepHistory(state, state.History.Undo()); return check;
+    case Move::Kind::Redo: StepHistory(state, state.History.Redo()); return check;
+    case Move::Kind::Select: state.Select(move.cell); return check;
+    case Move::Kind::Cancel: state.EndSelection(); return check;
     case Move::Kind::Swap:
         std::swap(state.FieldColors[move.cell], state.FieldColors[move.other]);
-        state.TileSelected = false;
+        state.EndSelection();
         state.SwapTurn = false;
-        state.SelectedTile = -1;
         break;
     case Move::Kind::Recolour:
         state.FieldColors[move.cell] = NextColour(state.FieldColors[move.cell]);
@@ -92,11 +135,13 @@ void ApplyMove(GameState& state, const Move& move)
     state.History.Record({state.FieldColors, state.SwapTurn});
     if (!state.PracticeMode())
         --state.MovesLeft;
+    return check;
 }
 
 bool FieldTileShown(const GameState& state, const UiState& ui, int cell)
 {
-    return !(ui.BlinkHidden && state.TileSelected && cell == state.SelectedTile);
+    const int selected = state.SelectedCell();
+    return !(ui.BlinkHidden && selected && cell == selected);
 }
 
 } // namespace chromalia

@@ -47,12 +47,34 @@ Move Interpret(const GameState& state, const UiState& ui, int cell, MouseButton 
 Move InterpretUndo(const GameState& state);
 Move InterpretRedo(const GameState& state);
 
-// Applies a move to the board: colours, turn, selection and the move count
-// (not in practice). A completed swap or recolour becomes the history's
-// newest position. Undo and Redo cancel a selected tile first, then put the
-// position before or after on the board, counting nothing. None and Wrong
-// change nothing.
-void ApplyMove(GameState& state, const Move& move);
+// Why the rules refuse a move; Allowed for one they carry out. Moves that
+// come from Interpret are always allowed; anything else (a move read from a
+// file, a front end's own) may not be.
+enum class MoveCheck {
+    Allowed,
+    NoGame,           // no game runs
+    CellOutOfRange,   // a cell outside 1..9
+    ColourOutOfRange, // the board holds a colour outside 1..7 where the move acts
+    SwapDue,          // a recolour while a swap is due
+    RecolourDue,      // a select, cancel or swap while a recolour is due
+    AlreadySelected,  // a select while a tile is selected
+    NotSelected,      // a cancel or swap whose tile is not the selected one
+    SameCell,         // a swap of a cell with itself
+    NotPractice,      // an undo or redo in a scored round
+    NothingToUndo,
+    NothingToRedo,
+};
+
+// Whether the state allows the move. None is always allowed and Wrong while a
+// game runs: neither changes anything.
+MoveCheck CheckMove(const GameState& state, const Move& move);
+
+// Applies a move the state allows to the board: colours, turn, selection and
+// the move count (not in practice). A completed swap or recolour becomes the
+// history's newest position. Undo and Redo cancel a selected tile first, then
+// put the position before or after on the board, counting nothing. A move the
+// state does not allow changes nothing; the check says why.
+MoveCheck ApplyMove(GameState& state, const Move& move);
 
 // Whether field tile `cell` shows now: only the selected tile, in the hidden
 // half of its blinking, does not. Target tiles always show.

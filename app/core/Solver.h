@@ -1,8 +1,6 @@
 #pragma once
 // Shortest solutions of a board and the hint that follows one, without any
 // window system. Cells are numbered 1..9 and colours 1..7 as in GameState.
-#include <array>
-#include <cstdint>
 #include <vector>
 
 #include "app/core/GameState.h"
@@ -19,9 +17,6 @@ struct SolutionStep {
     int second = 0;
     friend bool operator==(const SolutionStep&, const SolutionStep&) = default;
 };
-
-// Index = cell 1..9; element 0 unused.
-using CellColours = std::array<std::int32_t, kCells + 1>;
 
 // A shortest move sequence from the move that is due to a field equal to the
 // target; swaps and recolours alternate. A field that already equals the target

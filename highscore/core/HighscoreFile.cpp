@@ -10,6 +10,7 @@ namespace highscore {
 void ShortName::Assign(std::string_view cp1252)
 {
     const std::size_t n = std::min(cp1252.size(), kNameCapacity);
+    // QUIRK: the bytes behind the new name keep what the place held before, as the original's records do.
     Bytes[0] = static_cast<unsigned char>(n);
     std::memcpy(Bytes.data() + 1, cp1252.data(), n);
 }

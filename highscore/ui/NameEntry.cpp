@@ -109,6 +109,8 @@ std::optional<std::string> QtHighscoreDialogs::AskName()
 
 bool QtHighscoreDialogs::Confirm(const platform::Text& question)
 {
+    // QUIRK: the box holds a short string as the original's did, so a long
+    // name loses the question's end.
     const QString words = platform::Tr(question).left(static_cast<qsizetype>(kQuestionCapacity));
     return platform::MessageDlg(words, platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) ==
            platform::ModalResult::Yes;

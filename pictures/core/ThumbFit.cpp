@@ -48,6 +48,7 @@ ThumbPlacement FitThumb(int picW, int picH, int ctrlW, int ctrlH)
                 ++p.HeightSteps;
                 if (!step() && h >= ctrlH)
                     break; // stuck at its fixed point above a tiny control
+                // QUIRK: the strict exit test of the original: a height that reaches the control's exactly shrinks once more.
             } while (!(h < ctrlH));
         }
         if (w > ctrlW) {

@@ -345,6 +345,38 @@ This folder can safely be deleted later if need be.</translation>
         <source>&quot;%1&quot; übernehmen?</source>
         <translation>Accept &quot;%1&quot;?</translation>
     </message>
+    <message>
+        <source>Die Datei ist kein Chromalia-Spielstand.</source>
+        <translation>The file is not a saved Chromalia game.</translation>
+    </message>
+    <message>
+        <source>Der Spielstand stammt aus einer neueren Version von Chromalia (Format %1).</source>
+        <translation>The saved game comes from a newer version of Chromalia (format %1).</translation>
+    </message>
+    <message>
+        <source>Der Spielstand ist größer als %1 Bytes.</source>
+        <translation>The saved game is larger than %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Zeile %1 des Spielstands ist unleserlich.</source>
+        <translation>Line %1 of the saved game cannot be read.</translation>
+    </message>
+    <message>
+        <source>Im Spielstand fehlt „%1“.</source>
+        <translation>The saved game lacks “%1”.</translation>
+    </message>
+    <message>
+        <source>Im Spielstand ist der Wert von „%1“ ungültig.</source>
+        <translation>The value of “%1” in the saved game is invalid.</translation>
+    </message>
+    <message>
+        <source>Im Spielstand passt „%1“ nicht zum Spiel.</source>
+        <translation>“%1” in the saved game does not fit the game.</translation>
+    </message>
+    <message>
+        <source>Im Spielstand ist Zug %1 des Verlaufs nach den Regeln nicht erlaubt.</source>
+        <translation>Move %1 of the saved game’s history breaks the rules.</translation>
+    </message>
 </context>
 <context>
     <name>highscore::NameInputBox</name>

@@ -259,7 +259,8 @@ TEST(ApplyMove, ChangesTheBoardAndCountsOnlyCompletedMoves)
     EXPECT_EQ(st.MovesLeft, 8);
 
     st.MovesPerRound = chromalia::kPracticeTag;
-    chromalia::ApplyMove(st, recolour);
+    st.SwapTurn = false;
+    EXPECT_EQ(chromalia::ApplyMove(st, recolour), chromalia::MoveCheck::Allowed);
     EXPECT_EQ(st.MovesLeft, 8);
 }
 
@@ -454,3 +455,142 @@ TEST(WholeGame, ScriptedWin)
 }
 
 } // namespace
+
+// ---- The rules check every move ---------------------------------------------
+
+namespace checked {
+
+using Check = chromalia::MoveCheck;
+using Kind = chromalia::Move::Kind;
+using chromalia::Move;
+
+// Turn states a move can meet; the scored ones on "Leicht", cell 3 the
+// selected tile.
+enum Column { Idle, SwapDue, Selected3, RecolourDue, PracticeAtDeal, PracticeMidway, kColumns };
+const char* const kColumnNames[kColumns] = {"Idle", "SwapDue", "Selected3", "RecolourDue", "PracticeAtDeal", "PracticeMidway"};
+
+struct Board {
+    FakeView view;
+    Random random{1};
+    Game game{view, random};
+    chromalia::GameState& st = StateOf(game);
+
+    explicit Board(Column column)
+    {
+        game.StartWith(1);
+        if (column == Idle)
+            return;
+        const bool practice = column == PracticeAtDeal || column == PracticeMidway;
+        game.ChooseDifficulty(practice ? chromalia::kPracticeTag : 40);
+        game.Neu();
+        for (int cell = 1; cell <= 9; ++cell) {
+            st.TargetColors[cell] = 1;
+            st.FieldColors[cell] = cell == 4 ? 3 : 2; // far from solved, one pair that differs
+        }
+        st.History.Start({st.FieldColors, true});
+        if (column == Selected3)
+            game.MouseUp(3, MouseButton::Left);
+        if (column == RecolourDue || column == PracticeMidway) {
+            game.Execute({Kind::Select, 1});
+            game.Execute({Kind::Swap, 4, 1});
+        }
+        if (column == PracticeMidway) { // a recolour due, one move to undo and one to redo
+            game.Execute({Kind::Recolour, 5});
+            game.Undo();
+        }
+    }
+};
+
+struct Row {
+    const char* name;
+    Move move;
+    Check expected[kColumns];
+};
+
+constexpr Check A = Check::Allowed;
+constexpr Check NoGame = Check::NoGame;
+constexpr Check Out = Check::CellOutOfRange;
+
+const Row kRows[] = {
+    {"Select", {Kind::Select, 5}, {NoGame, A, Check::AlreadySelected, Check::RecolourDue, A, Check::RecolourDue}},
+    {"SelectCell0", {Kind::Select, 0}, {NoGame, Out, Out, Out, Out, Out}},
+    {"CancelSelected",
+     {Kind::Cancel, 3},
+     {NoGame, Check::NotSelected, A, Check::RecolourDue, Check::NotSelected, Check::RecolourDue}},
+    {"CancelAnother",
+     {Kind::Cancel, 5},
+     {NoGame, Check::NotSelected, Check::NotSelected, Check::RecolourDue, Check::NotSelected, Check::RecolourDue}},
+    {"SwapWithSelected",
+     {Kind::Swap, 4, 3},
+     {NoGame, Check::NotSelected, A, Check::RecolourDue, Check::NotSelected, Check::RecolourDue}},
+    {"SwapWithUnselected",
+     {Kind::Swap, 4, 5},
+     {NoGame, Check::NotSelected, Check::NotSelected, Check::RecolourDue, Check::NotSelected, Check::RecolourDue}},
+    {"SwapWithItself",
+     {Kind::Swap, 3, 3},
+     {NoGame, Check::SameCell, Check::SameCell, Check::RecolourDue, Check::SameCell, Check::RecolourDue}},
+    {"SwapCell10", {Kind::Swap, 10, 3}, {NoGame, Out, Out, Out, Out, Out}},
+    {"SwapWithCell0", {Kind::Swap, 4, 0}, {NoGame, Out, Out, Check::RecolourDue, Out, Check::RecolourDue}},
+    {"Recolour", {Kind::Recolour, 5}, {NoGame, Check::SwapDue, Check::SwapDue, A, Check::SwapDue, A}},
+    {"RecolourCell10", {Kind::Recolour, 10}, {NoGame, Out, Out, Out, Out, Out}},
+    {"Undo", {Kind::Undo}, {NoGame, Check::NotPractice, Check::NotPractice, Check::NotPractice, Check::NothingToUndo, A}},
+    {"Redo", {Kind::Redo}, {NoGame, Check::NotPractice, Check::NotPractice, Check::NotPractice, Check::NothingToRedo, A}},
+    {"Wrong", {Kind::Wrong, 5}, {NoGame, A, A, A, A, A}},
+    {"WrongCell10", {Kind::Wrong, 10}, {NoGame, Out, Out, Out, Out, Out}},
+    {"None", {}, {A, A, A, A, A, A}},
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+class CheckedMoves : public ::testing::TestWithParam<Row> {};
+
+// A refused move changes nothing, sounds nothing and draws nothing; an
+// allowed one is carried out. The free check and the game agree.
+TEST_P(CheckedMoves, EveryMoveKindInEveryTurnState)
+{
+    const Row& row = GetParam();
+    for (int column = 0; column < kColumns; ++column) {
+        SCOPED_TRACE(kColumnNames[column]);
+        Board b(static_cast<Column>(column));
+        b.view.sounds.clear();
+        const chromalia::GameState before = b.st;
+        const int redraws = b.view.redraws;
+        const Check expected = row.expected[column];
+        EXPECT_EQ(chromalia::CheckMove(b.st, row.move), expected);
+        chromalia::GameState applied = before;
+        EXPECT_EQ(chromalia::ApplyMove(applied, row.move), expected);
+        EXPECT_EQ(b.game.Execute(row.move), expected);
+        const bool changes = row.move.kind != Kind::None && row.move.kind != Kind::Wrong;
+        if (expected != A || !changes) {
+            EXPECT_EQ(b.st, before);
+            EXPECT_EQ(applied, before);
+        } else {
+            EXPECT_NE(b.st, before);
+            EXPECT_EQ(b.st, applied);
+        }
+        const bool heard = expected == A && row.move.kind != Kind::None;
+        EXPECT_EQ(b.view.sounds.size(), heard ? 1u : 0u);
+        EXPECT_EQ(b.view.redraws > redraws, heard && row.move.kind != Kind::Wrong);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckedMoves, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A board whose colours the legend does not hold (from a file, or before the
+// first deal) takes no move that changes a colour.
+TEST(CheckedMoves, ColoursOutOfRangeAreNotMoved)
+{
+    Board recolour(RecolourDue);
+    recolour.st.FieldColors[5] = 0;
+    EXPECT_EQ(recolour.game.Execute({Kind::Recolour, 5}), Check::ColourOutOfRange);
+    EXPECT_EQ(recolour.st.FieldColors[5], 0);
+
+    Board swap(Selected3);
+    swap.st.FieldColors[6] = 8;
+    EXPECT_EQ(swap.game.Execute({Kind::Swap, 6, 3}), Check::ColourOutOfRange);
+    EXPECT_EQ(swap.st.FieldColors[6], 8);
+    EXPECT_EQ(swap.st.SelectedCell(), 3);
+}
+
+} // namespace checked
