@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/core/Game.h"
+#include "app/core/SavedGame.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
 #include "platform/base/Errors.h"
-#include "web/WebSave.h"
 
 namespace {
 
@@ -211,7 +211,10 @@ template <typename F> void Guard(WebGame* w, F&& f)
         SendText(CHROMALIA_TR_NOOP("Application", "Unbekannter Fehler"));
         PageError();
     }
-    PageStoreGame(web::SaveGame(w->game).c_str());
+    // After every call, so that a closed tab loses no completed move; an
+    // ended game leaves nothing to resume.
+    const std::optional<chromalia::SavedGame> saved = w->game.Saved();
+    PageStoreGame(saved ? chromalia::WriteSavedGame(*saved).c_str() : "");
 }
 
 } // namespace
@@ -239,15 +242,13 @@ EMSCRIPTEN_KEEPALIVE WebGame* chromalia_create(int pictureNumber, int onlySolvab
     return w;
 }
 
-// The game the page kept: true when it is on the board again, false when the
-// rules refuse it (the page keeps the text aside, the start goes on).
+// The game the page kept, read and checked by the rules: true when it is on
+// the board again, false when they refuse it (the page keeps the text aside
+// and the start goes on).
 EMSCRIPTEN_KEEPALIVE int chromalia_resume(WebGame* w, const char* saved)
 {
-    if (!web::RestoreGame(w->game, saved))
-        return 0;
-    w->view.ShowTitts(w->game.State().PictureNumber);
-    w->view.Redraw(w->game.State(), w->game.Ui());
-    return 1;
+    const chromalia::SavedGameRead read = chromalia::ReadSavedGame(saved);
+    return read.game && !w->game.Resume(*read.game);
 }
 
 EMSCRIPTEN_KEEPALIVE int chromalia_first_activation(WebGame* w) { return w->game.TakeFirstActivation(); }
