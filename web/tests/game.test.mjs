@@ -249,6 +249,20 @@ test('a reload in the middle of a round keeps board, counters and difficulty', a
   await page.waitForSelector('[data-ready]');
   await page.locator('.info button.close').click();
   assert.deepEqual(await board(page), before);
+  // In practice the undo list comes back too.
+  await difficulty(page, 'ben1');
+  await page.click('.msg button >> text=Ja');
+  const dealt = await board(page);
+  // Two tiles of different colours, so the swap shows.
+  const other = dealt.fields.findIndex((c) => c !== dealt.fields[0]) + 1;
+  await page.click('#s1');
+  await page.click('#s' + other);
+  await page.reload();
+  await page.waitForSelector('[data-ready]');
+  await page.locator('.info button.close').click();
+  assert.notDeepEqual((await board(page)).fields, dealt.fields);
+  await page.keyboard.press('Control+z');
+  assert.deepEqual((await board(page)).fields, dealt.fields);
   // A damaged one never stops the start and is kept aside.
   await page.evaluate(() => localStorage.setItem('chromalia.game', 'CG1 9 9 9'));
   await page.reload();
