@@ -21,7 +21,7 @@ const language = chooseLanguage(navigator.languages || [navigator.language || 'd
 let catalogue = {};
 // The browser's own few words, which the desktop has no use for.
 const webTexts = {
-  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion',
+  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size',
     'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
       'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
 };
@@ -275,6 +275,7 @@ for (let cell = 1; cell <= 9; ++cell) {
   // Space and Return reach the rules as keys, not as a button's click.
   f.addEventListener('click', (e) => e.preventDefault());
 }
+$('ThumbView1').setAttribute('aria-label', 'Vollbild');
 $('ThumbView1').addEventListener('click', () => { if (!busy && picture >= 1 && picture <= 30) fullPicture(); });
 
 const keyKinds = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 6, Enter: 6, Escape: 7 };
@@ -777,6 +778,7 @@ async function start() {
     try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
     catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
+    $('ThumbView1').setAttribute('aria-label', tr('TForm1', 'Vollbild'));
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }
