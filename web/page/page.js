@@ -625,7 +625,8 @@ async function highscoreWindow() {
       const name = cp1252.decode(r.subarray(1, 1 + r[0]));
       const points = view.getInt32(i * 260 + 256, true);
       const top = 80 + 24 * i;
-      const cells = [[272, `${i + 1}.`], [288, name === 'leer' ? tr('highscore::TForm6', 'leer') : name], [410, String(points)]];
+      // A place of the default file is the program's word, shown in the player's language.
+      const cells = [[272, `${i + 1}.`], [288, name === 'leer' && points === 0 ? tr('highscore::TForm6', 'leer') : name], [410, String(points)]];
       for (const [left, text] of cells) {
         const d = document.createElement('div');
         d.className = 'row';
