@@ -310,7 +310,7 @@ for (const [locale, words] of [
   });
 }
 
-test('calm mode follows reduced motion: a steady mark on the selection, switched off by the menu', async () => {
+test('calm mode follows reduced motion: a steady mark on the selection, switched off by the menu; the options are kept', async () => {
   const { ctx, page } = await open({ reducedMotion: 'reduce' });
   assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'true');
   await menu(page, 'Spiel1', 'Neu1');
@@ -320,10 +320,13 @@ test('calm mode follows reduced motion: a steady mark on the selection, switched
   assert.equal(await page.isVisible('#ring'), true);
   await menu(page, 'Optionen1', 'WenigerBewegung1');
   assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false');
+  await menu(page, 'Optionen1', 'Loesbar1');
+  assert.equal(await page.getAttribute('#Loesbar1', 'aria-checked'), 'true');
   await page.waitForFunction(() => document.getElementById('s2').classList.contains('hidden-phase'), null, { timeout: 2000 });
   await page.reload();
   await page.waitForSelector('[data-ready]');
   assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false', 'the player\'s choice is kept');
+  assert.equal(await page.getAttribute('#Loesbar1', 'aria-checked'), 'true', '"Nur lösbare Aufgaben" is kept');
   await ctx.close();
 });
 
