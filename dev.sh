@@ -2,6 +2,8 @@
 # One entry point for newcomers and CI:
 #   ./dev.sh play   install what is missing, build the release, start the game
 #   ./dev.sh test   install what is missing, build and run every test headless
+#   ./dev.sh web    build the browser version and serve it on http://127.0.0.1:8000
+#                   (Python's http.server: for development, not for hosting)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +17,7 @@ PACKAGES=(
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
   lintian clang-format clang-tidy
   dbus at-spi2-core python3-pyatspi
+  emscripten ffmpeg webp chromium nodejs npm
 )
 
 setup() {
@@ -31,6 +34,15 @@ setup() {
 }
 
 build_jobs() { nproc 2>/dev/null || echo 2; }
+
+# The browser version: the web's files from the release tree's generators,
+# then the page and the rules in WebAssembly (build/web/site/).
+build_web() {
+  cmake --preset release "$@"
+  cmake --build --preset release --target web_assets -j "$(build_jobs)"
+  cmake --preset web
+  cmake --build --preset web -j "$(build_jobs)"
+}
 
 case "${1:-}" in
   play)
@@ -56,9 +68,20 @@ case "${1:-}" in
     cmake --build --preset fuzz --target fuzzers -j "$(build_jobs)"
     scripts/fuzz-smoke build/fuzz/fuzz
     scripts/bench-smoke build/test/bench
+    # The browser version in Debian's Chromium; playwright-core from the lock
+    # file (npm's cache serves a second run without the network).
+    build_web -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
+    (cd web && npm ci --prefer-offline --no-audit --no-fund)
+    node --test web/tests/
+    ;;
+  web)
+    setup
+    build_web
+    echo "Serving build/web/site on http://127.0.0.1:8000/ (for development; Ctrl+C ends it)"
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web/site
     ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|web" >&2
     exit 2
     ;;
 esac

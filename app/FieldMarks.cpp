@@ -19,6 +19,12 @@ constexpr double kRingLight = 2.0;
 constexpr double kArrowGap = 9.0;
 constexpr double kArrowLength = 9.0;
 constexpr double kArrowHalfWidth = 7.0;
+// Selection brackets: their centre line this far outside the tile, each leg
+// this long, in a dark and a bright width.
+constexpr double kBracketOffset = 10.0;
+constexpr double kBracketLeg = 13.0;
+constexpr double kBracketDark = 7.0;
+constexpr double kBracketBright = 3.5;
 
 class TileAccessible : public QAccessibleWidget {
 public:
@@ -81,6 +87,14 @@ void FieldMarks::SetMarks(QRect focusTile, QRect hintTile)
     update();
 }
 
+void FieldMarks::SetSelectionMark(QRect selectedTile)
+{
+    if (selectedTile == selected_)
+        return;
+    selected_ = selectedTile;
+    update();
+}
+
 void FieldMarks::paintEvent(QPaintEvent*)
 {
     // Painted at the screen's own resolution, so the edges stay sharp on a
@@ -96,6 +110,23 @@ void FieldMarks::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(ring, 4, 4);
         painter.setPen(QPen(light, kRingLight, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.drawRoundedRect(ring, 4, 4);
+    }
+    if (!selected_.isNull()) {
+        const QRectF box =
+            QRectF(selected_.translated(-pos())).adjusted(-kBracketOffset, -kBracketOffset, kBracketOffset, kBracketOffset);
+        QPainterPath brackets;
+        for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}) {
+            const double dx = corner.x() < box.center().x() ? 1 : -1;
+            const double dy = corner.y() < box.center().y() ? 1 : -1;
+            brackets.moveTo(corner + QPointF(0, dy * kBracketLeg));
+            brackets.lineTo(corner);
+            brackets.lineTo(corner + QPointF(dx * kBracketLeg, 0));
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(dark, kBracketDark, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawPath(brackets);
+        painter.setPen(QPen(QColor(255, 214, 0), kBracketBright, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawPath(brackets);
     }
     if (!hint_.isNull()) {
         const QRectF tile = QRectF(hint_.translated(-pos()));

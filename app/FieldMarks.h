@@ -8,12 +8,16 @@ namespace app_ui {
 // Drawn over the field, transparent for the mouse. The ring is two-toned
 // (dark, light, dark) so that it shows on every gem and on an empty socket;
 // the hint adds four arrowheads pointing at the tile, a shape that needs no
-// colour vision.
+// colour vision. In calm mode the selected tile, which would blink, holds four
+// heavy corner brackets instead: square where the ring is round, at the
+// corners where the arrowheads are at the sides, and outside the ring so
+// that both show on one tile.
 class FieldMarks : public QWidget {
 public:
     explicit FieldMarks(QWidget* parent);
     // Rectangles of tiles, in the parent's coordinates; empty for none.
     void SetMarks(QRect focusTile, QRect hintTile);
+    void SetSelectionMark(QRect selectedTile);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +25,7 @@ protected:
 private:
     QRect focus_;
     QRect hint_;
+    QRect selected_;
 };
 
 enum class AccessibleKind { Target, Field, Counter };

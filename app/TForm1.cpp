@@ -12,7 +12,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
+#include <QWindow>
 
+#include "app/DesktopMotion.h"
 #include "app/FieldMarks.h"
 #include "app/core/DataDirectory.h"
 #include "app/core/Options.h"
@@ -109,8 +111,8 @@ void TForm1::PrepareArtwork(const platform::SystemQueries& system)
     }
 }
 
-TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
-    : QMainWindow(parent), system_(system), game_(*this, random_)
+TForm1::TForm1(const platform::SystemQueries& system, const app_ui::DesktopMotion* desktop, QWidget* parent)
+    : QMainWindow(parent), system_(system), desktop_(desktop), game_(*this, random_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Chromalia V1.0"));
@@ -285,6 +287,9 @@ void TForm1::BuildMenu()
     Soundeffekte1->setCheckable(true);
     Soundeffekte1->setChecked(true);
     connect(Soundeffekte1, &QAction::triggered, this, platform::Guarded([this] { Soundeffekte1Click(); }));
+    reducedMotionItem_ = item(optionen, "WenigerBewegung1", tr("&Weniger Bewegung"));
+    reducedMotionItem_->setCheckable(true);
+    connect(reducedMotionItem_, &QAction::triggered, this, platform::Guarded([this] { WenigerBewegung1Click(); }));
 
     QMenu* hilfe = bar->addMenu(tr("&Hilfe"));
     hilfe->menuAction()->setObjectName(QStringLiteral("Hilfe1"));
@@ -326,6 +331,8 @@ void TForm1::FormCreate()
         const int pictureNumber = ReadLastPicture(files_.SettingsPath);
         game_.StartWith(pictureNumber);
         game_.SetOnlySolvable(chromalia::ReadOnlySolvable(files_.SettingsPath));
+        motionChoice_ = chromalia::ReadReducedMotion(files_.SettingsPath);
+        game_.SetReducedMotion(motionChoice_.value_or(false));
         initialised = true;
         ShowTitts(pictureNumber);
     } catch (...) {
@@ -345,6 +352,40 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         platform::Guard([this] { FormActivate(); });
     return handled;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown is not yet on the screen: the desktop is asked once the window
+    // is exposed, so that no bus connection stands before the first picture.
+    if (!desktopAsked_ && desktop_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (!desktopAsked_) {
+            desktopAsked_ = true;
+            QTimer::singleShot(0, this, platform::Guarded([this] { AskDesktopMotion(); }));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::AskDesktopMotion()
+{
+    if (!desktop_ || motionChoice_)
+        return;
+    desktop_->Ask(*this, [this](bool reduced) {
+        platform::Guard([&] {
+            // The player may have chosen while the desktop was being asked.
+            if (reduced && !motionChoice_)
+                game_.SetReducedMotion(true);
+        });
+    });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -454,6 +495,16 @@ void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCo
 
 void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
+void TForm1::WenigerBewegung1Click()
+{
+    game_.ToggleReducedMotion();
+    // Once chosen, the choice is the player's in every later run, whatever
+    // the desktop says.
+    motionChoice_ = game_.Ui().ReducedMotion;
+    if (!files_.SettingsPath.empty())
+        chromalia::WriteReducedMotion(files_.SettingsPath, *motionChoice_);
+}
+
 void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
 {
     chromalia::MouseButton b = chromalia::MouseButton::Middle;
@@ -493,8 +544,8 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
         ShowColour(TileKind::Field, cell, state.FieldColors[cell]);
         s_[cell]->setVisible(chromalia::FieldTileShown(state, ui, cell));
     }
-    // The timer blinks a selection and sleeps without one.
-    if (!state.SelectedCell())
+    // The timer blinks a selection and sleeps without one, and in calm mode.
+    if (!state.SelectedCell() || ui.ReducedMotion)
         Timer1->stop();
     else if (!Timer1->isActive())
         Timer1->start();
@@ -502,6 +553,8 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
     const int ring = ui.RingCell();
     const bool hintShown = chromalia::IsCell(ui.HintCell);
     marks_->SetMarks(ring ? s_[ring]->geometry() : QRect(), hintShown ? s_[ui.HintCell]->geometry() : QRect());
+    const int steady = chromalia::SteadyMarkCell(state, ui);
+    marks_->SetSelectionMark(steady ? s_[steady]->geometry() : QRect());
     // Each hint keeps its mark for the same moment.
     if (!hintShown)
         hintTimer_->stop();
@@ -514,11 +567,11 @@ void TForm1::Redraw(const chromalia::GameState& state, const chromalia::UiState&
     DrawCounter(*ppunkte, tr("Punkte"), state.Points);
     DrawCounter(*pleben, tr("Leben"), state.Lives);
     DrawCounter(*pzuege, tr("Züge"), state.MovesLeft);
-    DrawMenuMarks(state);
+    DrawMenuMarks(state, ui);
     UpdateAccessibleBoard(state, ui);
 }
 
-void TForm1::DrawMenuMarks(const chromalia::GameState& state)
+void TForm1::DrawMenuMarks(const chromalia::GameState& state, const chromalia::UiState& ui)
 {
     // A budget no item carries leaves the mark where it is.
     for (QAction* action : difficulty_->actions())
@@ -528,6 +581,8 @@ void TForm1::DrawMenuMarks(const chromalia::GameState& state)
         Soundeffekte1->setChecked(state.SoundEffects);
     if (Loesbar1->isChecked() != state.OnlySolvable)
         Loesbar1->setChecked(state.OnlySolvable);
+    if (reducedMotionItem_->isChecked() != ui.ReducedMotion)
+        reducedMotionItem_->setChecked(ui.ReducedMotion);
 }
 
 void TForm1::UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui)
@@ -596,7 +651,7 @@ void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platf
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this); }
+void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this, game_.Ui().ReducedMotion); }
 
 void TForm1::ShowTitts(int pictureNumber)
 {

@@ -3,6 +3,7 @@
 // to the game's rules.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 
@@ -17,8 +18,9 @@ class QLabel;
 class QTimer;
 
 namespace app_ui {
+class DesktopMotion;
 class FieldMarks;
-}
+} // namespace app_ui
 
 namespace pictures {
 class TThumbView;
@@ -33,7 +35,9 @@ class SystemQueries;
 class TForm1 : public QMainWindow, public chromalia::GameView {
     Q_OBJECT
 public:
-    explicit TForm1(const platform::SystemQueries& system, QWidget* parent = nullptr);
+    // Without a desktop to ask, calm mode is off unless the player chose it.
+    explicit TForm1(const platform::SystemQueries& system, const app_ui::DesktopMotion* desktop = nullptr,
+                    QWidget* parent = nullptr);
     // Starts decoding the artwork the window shows first (background, gems and
     // the reward picture of the thumbnail) on a worker thread. Called before
     // the application object exists, it overlaps the application's start-up;
@@ -60,6 +64,7 @@ public:
     void Loesbar1Click();
     void Hilfe2Click();
     void Soundeffekte1Click();
+    void WenigerBewegung1Click();
     void Highscoreanzeigen1Click();
     void Programminfo1Click();
     void ThumbView1Click();
@@ -89,6 +94,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -100,11 +107,18 @@ private:
     void FormClose(QCloseEvent* event);
     platform::PictureControl* Tile(chromalia::TileKind kind, int cell) const;
     bool SoundOn() const;
-    void DrawMenuMarks(const chromalia::GameState& state);
+    void DrawMenuMarks(const chromalia::GameState& state, const chromalia::UiState& ui);
+    // Calm mode's default, once the window is on the screen.
+    void AskDesktopMotion();
     void DrawCounter(platform::BevelPanel& panel, const QString& label, int value);
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
     const platform::SystemQueries& system_;
+    const app_ui::DesktopMotion* desktop_ = nullptr;
+    // "Weniger Bewegung" as the player chose it, now or in an earlier run;
+    // while there is none, the desktop's wish decides.
+    std::optional<bool> motionChoice_;
+    bool desktopAsked_ = false;
     chromalia::Random random_;
     chromalia::Game game_;
     bool terminated_ = false;
@@ -136,4 +150,5 @@ private:
     QAction* Rueckgaengig1 = nullptr;
     QAction* Wiederholen1 = nullptr;
     QAction* Loesbar1 = nullptr;
+    QAction* reducedMotionItem_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // Chromalia: a colour-matching puzzle.
 #include <QApplication>
 
+#include "app/DesktopMotion.h"
 #include "app/TForm1.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/ui/Application.h"
@@ -20,7 +21,9 @@ int main(int argc, char** argv)
     // German unless the desktop asks for a language the game speaks.
     platform::InstallTranslations();
 
-    TForm1 form(platform::DefaultSystemQueries());
+    // Asked only once the window is on the screen.
+    const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(platform::DefaultSystemQueries().HomeDirectory()));
+    TForm1 form(platform::DefaultSystemQueries(), &desktop);
     if (form.Terminated())
         return 0;
     form.adjustSize();

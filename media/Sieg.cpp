@@ -113,9 +113,10 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ShowVictoryScreen(QWidget* parent)
+void ShowVictoryScreen(QWidget* parent, bool still)
 {
     TForm2 form(parent);
+    form.Player()->Still = still;
     platform::ExecModal(form);
 }
 

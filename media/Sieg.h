@@ -42,7 +42,8 @@ private:
 };
 
 // Creates the victory screen, shows it modally until the video is over and
-// destroys it again.
-void ShowVictoryScreen(QWidget* parent);
+// destroys it again. A `still` screen (calm mode) holds one picture of the
+// clip while its fanfare plays, for as long as the clip lasts.
+void ShowVictoryScreen(QWidget* parent, bool still = false);
 
 } // namespace media

@@ -125,6 +125,15 @@ void Game::SetOnlySolvable(bool on)
     Redraw();
 }
 
+void Game::SetReducedMotion(bool on)
+{
+    ui_.ReducedMotion = on;
+    // Switched on in the hidden phase, the tile comes back at once; switched
+    // off, the blinking goes on from the shown phase.
+    ui_.BlinkHidden = false;
+    Redraw();
+}
+
 void Game::Sound(std::string_view name)
 {
     if (state_.SoundEffects)
@@ -187,7 +196,7 @@ MoveCheck Game::Execute(const Move& move)
     }
     ApplyMove(state_, move);
     // A new selection starts in the hidden phase; the blinking ends with it.
-    ui_.BlinkHidden = state_.SelectedCell() != 0;
+    ui_.BlinkHidden = state_.SelectedCell() != 0 && !ui_.ReducedMotion;
     Redraw();
     if (move.kind == Move::Kind::Swap || move.kind == Move::Kind::Recolour)
         Status();
@@ -196,7 +205,7 @@ MoveCheck Game::Execute(const Move& move)
 
 void Game::Timer1Timer()
 {
-    if (!state_.SelectedCell())
+    if (!state_.SelectedCell() || ui_.ReducedMotion)
         return;
     ui_.BlinkHidden = !ui_.BlinkHidden;
     Redraw();

@@ -22,9 +22,10 @@ public:
     virtual ~GameView() = default;
     // The one drawing of the state: both boards (every tile the legend picture
     // of its cell's colour, every field tile shown or hidden by the blinking,
-    // the blink timer running while a tile is selected), the focus ring and
-    // the hint's mark, the three counters, and the menu's marks of the
-    // difficulty and of the sound-effects switch.
+    // the blink timer running while a tile is selected, or in calm mode the
+    // selection's steady mark instead), the focus ring and the hint's mark,
+    // the three counters, and the menu's marks of the difficulty, of the
+    // sound-effects switch and of calm mode.
     virtual void Redraw(const GameState& state, const UiState& ui) = 0;
     // A Yes/No box; only Yes gives true. Texts are shown in the player's
     // language.
@@ -97,6 +98,10 @@ public:
     // stays as it is. Set at start-up from the settings, toggled by the menu.
     void SetOnlySolvable(bool on);
     void ToggleOnlySolvable() { SetOnlySolvable(!state_.OnlySolvable); }
+    // "Weniger Bewegung": while on, a selected tile stays shown and the blink
+    // timer leaves it so; the window marks it steadily instead.
+    void SetReducedMotion(bool on);
+    void ToggleReducedMotion() { SetReducedMotion(!ui_.ReducedMotion); }
     // Practice only: the last completed move taken back, back to the deal,
     // and made again; a selected tile is cancelled first. Nothing in a scored
     // round or when there is nothing to take back or make again.

@@ -14,10 +14,9 @@ inline constexpr int kCentreCell = 5;
 // Move budgets; the tag of the practice item has no budget.
 inline constexpr int kPracticeTag = -1;
 
-// The rules' data. The selection of a swap is part of it: the next move
-// depends on it.
-
-struct GameState {
+// What a game is made of, as far as it outlives the program: the board, the
+// counters, the difficulty and whose turn it is.
+struct GameRecord {
     CellColours TargetColors{};
     CellColours FieldColors{};
     std::int32_t PictureNumber = 0;
@@ -25,9 +24,16 @@ struct GameState {
     std::int32_t Lives = 0;
     std::int32_t MovesLeft = 0;
     std::int32_t MovesPerRound = 0;
+    bool SwapTurn = false;
+
+    friend bool operator==(const GameRecord&, const GameRecord&) = default;
+};
+
+// The rules' data. The selection of a swap is part of it: the next move
+// depends on it.
+struct GameState : GameRecord {
     bool GameRunning = false;
     bool FirstActivation = false;
-    bool SwapTurn = false;
     bool TileSelected = false;
     std::int32_t SelectedTile = 0;
     // On in every run and never stored.
@@ -60,8 +66,11 @@ struct GameState {
 
 // Interaction state that is no rule: which phase of its blinking the selected
 // tile is in, where the keyboard focus is and which tile a hint points at.
-// The window draws from it and never stores it.
+// The window draws from it and never stores it with a game.
 struct UiState {
+    // Calm mode: a selection is marked steadily instead of blinking. The
+    // player's choice, kept as an option, or the desktop's wish.
+    bool ReducedMotion = false;
     // The selected field tile is in the hidden half of its blinking.
     bool BlinkHidden = false;
     // The field cell keys act on. Its ring shows from the first key on, so a

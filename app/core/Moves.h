@@ -79,5 +79,8 @@ MoveCheck ApplyMove(GameState& state, const Move& move);
 // Whether field tile `cell` shows now: only the selected tile, in the hidden
 // half of its blinking, does not. Target tiles always show.
 bool FieldTileShown(const GameState& state, const UiState& ui, int cell);
+// The selected cell in calm mode, which a steady mark shows in place of the
+// blinking; 0 for none.
+int SteadyMarkCell(const GameState& state, const UiState& ui);
 
 } // namespace chromalia

@@ -280,14 +280,7 @@ std::optional<SavedGame> SavedGameOf(const GameState& state)
     if (!state.GameRunning)
         return std::nullopt;
     SavedGame g;
-    g.TargetColors = state.TargetColors;
-    g.FieldColors = state.FieldColors;
-    g.PictureNumber = state.PictureNumber;
-    g.Points = state.Points;
-    g.Lives = state.Lives;
-    g.MovesLeft = state.MovesLeft;
-    g.MovesPerRound = state.MovesPerRound;
-    g.SwapTurn = state.SwapTurn;
+    static_cast<GameRecord&>(g) = state;
     const auto& positions = state.History.Positions();
     if (!state.PracticeMode() || positions.size() < 2)
         return g;
@@ -329,14 +322,7 @@ std::optional<Text> RestoreGame(const SavedGame& game, GameState& state)
     } else {
         scratch.History.Start({game.FieldColors, game.SwapTurn});
     }
-    state.TargetColors = game.TargetColors;
-    state.FieldColors = game.FieldColors;
-    state.PictureNumber = game.PictureNumber;
-    state.Points = game.Points;
-    state.Lives = game.Lives;
-    state.MovesLeft = game.MovesLeft;
-    state.MovesPerRound = game.MovesPerRound;
-    state.SwapTurn = game.SwapTurn;
+    static_cast<GameRecord&>(state) = game;
     state.GameRunning = true;
     state.EndSelection();
     state.History = std::move(scratch.History);

@@ -45,15 +45,16 @@ inline constexpr std::size_t kMaxHistoryMoves = 4096;
 // What the rules need to go on with a game. The selected tile and its blink
 // are no part of a game, the sound switch and "Nur lösbare Aufgaben" are the
 // player's settings: none of them is saved.
-struct SavedGame {
-    CellColours TargetColors{};
-    CellColours FieldColors{};
-    std::int32_t PictureNumber = 1;
-    std::int32_t Points = 0;
-    std::int32_t Lives = 5;
-    std::int32_t MovesLeft = 0;
-    std::int32_t MovesPerRound = 40;
-    bool SwapTurn = true;
+struct SavedGame : GameRecord {
+    // A new game's values, so that a test spells out only what differs.
+    SavedGame()
+    {
+        PictureNumber = 1;
+        Lives = 5;
+        MovesPerRound = 40;
+        SwapTurn = true;
+    }
+
     // Practice only, and empty when there is nothing to undo or redo: the
     // oldest position the undo list keeps (a swap is due there), the swaps
     // (cell, other = the tile picked first) and recolours made from it, and

@@ -30,6 +30,19 @@ constexpr std::int64_t kDefaultFrameUs = 66'667;
 
 constexpr TextSource kUnknownError = CHROMALIA_TR_NOOP("Texts", "Unbekannter Fehlercode");
 
+// The module's picture as the device hands it out: opaque, rows packed.
+void CopyPicture(const ChromaliaMediaUnit& unit, VideoFrame& frame)
+{
+    frame.Width = unit.width;
+    frame.Height = unit.height;
+    frame.Pixels.resize(static_cast<std::size_t>(unit.width) * unit.height);
+    for (int y = 0; y < unit.height; ++y)
+        std::memcpy(frame.Pixels.data() + static_cast<std::size_t>(y) * unit.width,
+                    unit.data + static_cast<std::size_t>(y) * unit.stride, static_cast<std::size_t>(unit.width) * 4);
+    for (std::uint32_t& px : frame.Pixels)
+        px |= 0xff000000u;
+}
+
 } // namespace
 
 Text DeviceErrorText(int result)
@@ -60,6 +73,29 @@ AviDevice::AviDevice(std::string path, audio::Mixer* mixer) : path_(std::move(pa
 }
 
 AviDevice::~AviDevice() { Stop(); }
+
+std::shared_ptr<const VideoFrame> AviDevice::LastFrame() const
+{
+    ChromaliaMediaInfo info{};
+    int r = CHROMALIA_MEDIA_OK;
+    const ClipPtr clip = OpenClip(*api_, path_, info, &r);
+    if (!clip)
+        return nullptr;
+    auto frame = std::make_shared<VideoFrame>();
+    for (;;) {
+        ChromaliaMediaUnit unit{};
+        r = api_->next(clip.get(), &unit);
+        if (r == CHROMALIA_MEDIA_END)
+            break;
+        if (r != CHROMALIA_MEDIA_OK)
+            return nullptr;
+        if (unit.kind == CHROMALIA_MEDIA_VIDEO)
+            CopyPicture(unit, *frame);
+    }
+    if (frame->Pixels.empty())
+        return nullptr;
+    return frame;
+}
 
 bool AviDevice::Play()
 {
@@ -137,8 +173,6 @@ void AviDevice::DecodeLoop(ClipPtr clip)
         }
         if (unit.kind == CHROMALIA_MEDIA_VIDEO) {
             auto frame = std::make_shared<VideoFrame>();
-            frame->Width = unit.width;
-            frame->Height = unit.height;
             // Missing, backward or wildly forward stamps get a sane one.
             std::int64_t pts = unit.pts_us;
             if (lastPts >= 0 && (pts <= lastPts || pts > lastPts + kMaxFrameGapUs))
@@ -147,12 +181,7 @@ void AviDevice::DecodeLoop(ClipPtr clip)
                 pts = 0;
             lastPts = pts;
             frame->PtsUs = pts;
-            frame->Pixels.resize(static_cast<std::size_t>(unit.width) * unit.height);
-            for (int y = 0; y < unit.height; ++y)
-                std::memcpy(frame->Pixels.data() + static_cast<std::size_t>(y) * unit.width,
-                            unit.data + static_cast<std::size_t>(y) * unit.stride, static_cast<std::size_t>(unit.width) * 4);
-            for (std::uint32_t& px : frame->Pixels)
-                px |= 0xff000000u;
+            CopyPicture(unit, *frame);
             const std::size_t bytes = frame->Pixels.size() * 4;
             std::unique_lock lock(mutex_);
             space_.wait(lock, [&] {

@@ -49,6 +49,9 @@ public:
     int Height() const { return info_.height; }
     bool HasAudio() const { return info_.audio_rate > 0; }
     std::int64_t DurationUs() const { return info_.duration_us; }
+    // The clip's last picture, decoded from the file opened afresh; nothing
+    // when it has none or cannot be decoded. Playback is left as it is.
+    std::shared_ptr<const VideoFrame> LastFrame() const;
 
     // Starts playback from the beginning unless it is already under way.
     // False when the device cannot start (the clip cannot be reopened).

@@ -85,6 +85,11 @@ void TMediaPlayer::Open()
         connect(surface_.get(), &QObject::destroyed, this, [this] { static_cast<void>(surface_.release()); });
         surface_->setGeometry(0, 0, device_->Width(), device_->Height());
         surface_->hide(); // until the first picture arrives
+        if (Still)
+            if (std::shared_ptr<const media::VideoFrame> still = device_->LastFrame()) {
+                ++framesShown_;
+                surface_->SetFrame(std::move(still));
+            }
     }
 }
 
@@ -125,7 +130,7 @@ void TMediaPlayer::Tick()
     if (!device_)
         return;
     const media::AviDevice::Step step = device_->Advance(media::AviDevice::Clock::now());
-    if (step.Frame) {
+    if (step.Frame && !Still) {
         ++framesShown_;
         if (surface_)
             surface_->SetFrame(step.Frame);

@@ -52,6 +52,9 @@ public:
     bool AutoOpen = false;
     // The control the video is drawn into, at its own size from the top left.
     QPointer<QWidget> Display;
+    // Set before Open: the display holds one picture, the clip's last, from
+    // the open to the end, while the sound and the length stay the clip's.
+    bool Still = false;
     // Runs on the main thread when a playback asked with Play is over:
     // completed, superseded by another Play, aborted by Close, or failed.
     std::function<void(TMediaPlayer& sender)> OnNotify;

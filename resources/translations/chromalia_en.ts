@@ -220,6 +220,10 @@
         <source>Chromalia.hlp</source>
         <translation>Chromalia.en.hlp</translation>
     </message>
+    <message>
+        <source>&amp;Weniger Bewegung</source>
+        <translation>&amp;Reduce motion</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>

@@ -17,15 +17,19 @@
 
 #include "ModalScript.h"
 #include "TempSystem.h"
+#include "app/DesktopMotion.h"
 #include "app/TForm1.h"
 #include "app/core/Hint.h"
 #include "app/core/Solver.h"
 #include "core/GameStateAccess.h"
+#include "media/ResMedia.h"
+#include "media/Sieg.h"
 #include "pictures/Vollbild.h"
 #include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
+#include "platform/media/DecoderModule.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Screen.h"
@@ -644,7 +648,7 @@ TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
     ASSERT_TRUE(spiel && optionen);
     EXPECT_EQ(Names(*spiel),
               QStringList({"Neu1", "Rueckgaengig1", "Wiederholen1", "Tipp1", "Highscoreanzeigen1", "N1", "Beenden1"}));
-    EXPECT_EQ(Names(*optionen), QStringList({"Schwierigkeitsgrad1", "Loesbar1", "N3", "Soundeffekte1"}));
+    EXPECT_EQ(Names(*optionen), QStringList({"Schwierigkeitsgrad1", "Loesbar1", "N3", "Soundeffekte1", "WenigerBewegung1"}));
     for (const QMenu* menu : {spiel, optionen}) {
         const QStringList keys = AccessKeys(*menu);
         EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
@@ -668,7 +672,7 @@ TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
         for (int i = 0; i < iface->childCount(); ++i)
             spoken << iface->child(i)->text(QAccessible::Name);
     }
-    for (const char* name : {"Rückgängig", "Wiederholen", "Nur lösbare Aufgaben"})
+    for (const char* name : {"Rückgängig", "Wiederholen", "Nur lösbare Aufgaben", "Weniger Bewegung"})
         EXPECT_TRUE(spoken.contains(QString::fromUtf8(name))) << name << ": " << spoken.join(", ").toStdString();
 }
 
@@ -763,3 +767,187 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
     EXPECT_FALSE(Item(form, "Loesbar1")->isChecked());
     EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=0\n");
 }
+
+namespace {
+
+// A desktop that answers at once with what the test set, and notes when it
+// was asked.
+struct FakeDesktop : app_ui::DesktopMotion {
+    bool reduced = false;
+    const QWidget* window = nullptr;
+    mutable int asked = 0;
+    mutable bool exposedWhenAsked = false;
+    void Ask(QObject& context, std::function<void(bool)> answer) const override
+    {
+        ++asked;
+        exposedWhenAsked = window && window->windowHandle() && window->windowHandle()->isExposed();
+        QTimer::singleShot(0, &context, [answer, r = reduced] { answer(r); });
+    }
+};
+
+// Pixels of the client area that differ between two pictures of it.
+int Differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+QImage Client(TForm1& form) { return form.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+} // namespace
+
+// Calm mode: the selected gem stays and holds a steady mark that changes at
+// least as much of the picture as the blink's hidden phase does; the reader
+// hears the selection, the tile takes every click, the blink timer sleeps.
+// Off again, the blinking is as ever. The choice is kept.
+TEST(MainWindow, CalmModeMarksTheSelectionSteadilyAndIsKept)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
+    {
+        TForm1 form(system);
+        ShowQuietly(form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        Item(form, "Neu1")->trigger();
+        auto& st = form.Game().State();
+        auto* s1 = form.findChild<QWidget*>("s1");
+        auto* timer = form.findChild<QTimer*>("Timer1");
+        const QImage idle = Client(form);
+
+        // As today: the selection blinks; its hidden phase is the measure.
+        Press(form, "s1", Qt::LeftButton);
+        Release(form, "s1", Qt::LeftButton);
+        ASSERT_TRUE(st.TileSelected);
+        ASSERT_FALSE(s1->isVisible());
+        const int hiddenPhase = Differing(idle, Client(form));
+        EXPECT_GT(hiddenPhase, 300);
+        EXPECT_TRUE(timer->isActive());
+
+        ASSERT_FALSE(Item(form, "WenigerBewegung1")->isChecked());
+        Item(form, "WenigerBewegung1")->trigger();
+        EXPECT_TRUE(Item(form, "WenigerBewegung1")->isChecked());
+        EXPECT_TRUE(form.Game().Ui().ReducedMotion);
+        EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nReducedMotion=1\n");
+        EXPECT_TRUE(s1->isVisible());
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_TRUE(Name(form, "s1").endsWith(", ausgewählt"));
+        const QImage marked = Client(form);
+        EXPECT_GE(Differing(idle, marked), hiddenPhase);
+        // The gem itself is untouched, and the mark is the brackets' yellow
+        // on the top edge, outside the focus ring's place.
+        const QRect tile = s1->geometry();
+        EXPECT_EQ(marked.copy(tile), idle.copy(tile));
+        const QColor bracket = marked.pixelColor(tile.left() - 4, tile.top() - 10);
+        EXPECT_GT(bracket.red(), 200);
+        EXPECT_GT(bracket.green(), 170);
+        EXPECT_LT(bracket.blue(), 90);
+        if (const char* out = std::getenv("CHROMALIA_SCREENSHOT"))
+            marked.save(out);
+        form.Timer1Timer();
+        form.Timer1Timer();
+        EXPECT_TRUE(s1->isVisible());
+        EXPECT_EQ(Client(form), marked);
+
+        // The selected tile cancels at the first click: no hidden phase.
+        Press(form, "s1", Qt::LeftButton);
+        Release(form, "s1", Qt::LeftButton);
+        EXPECT_FALSE(st.TileSelected);
+        EXPECT_EQ(Client(form), idle);
+
+        Item(form, "WenigerBewegung1")->trigger();
+        EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nReducedMotion=0\n");
+        Press(form, "s1", Qt::LeftButton);
+        Release(form, "s1", Qt::LeftButton);
+        EXPECT_FALSE(s1->isVisible());
+        EXPECT_TRUE(timer->isActive());
+        Item(form, "WenigerBewegung1")->trigger();
+    }
+    TForm1 form(system);
+    EXPECT_TRUE(form.Game().Ui().ReducedMotion);
+    EXPECT_TRUE(Item(form, "WenigerBewegung1")->isChecked());
+}
+
+// Calm mode's victory screen holds one picture of the clip: the clip's last.
+TEST(MainWindow, CalmVictoryScreenShowsAStillPicture)
+{
+    ModalScript script;
+    TempSystem system;
+    platform::media::SetDecoderModuleDirForTesting(CHROMALIA_RUNTIME_DIR);
+    TForm1 form(system);
+    bool still = false;
+    QImage first, later;
+    script.onWindow = [&](const platform::ModalRequest& request) {
+        auto* victory = qobject_cast<media::TForm2*>(request.Dialog);
+        ASSERT_NE(victory, nullptr);
+        still = victory->Player()->Still;
+        auto frame = [&] { return victory->Player()->CurrentFrame(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().isNull(); }, 5000));
+        first = frame().copy();
+        QTest::qWait(400); // six frames of the moving clip
+        later = frame().copy();
+        EXPECT_EQ(victory->Player()->FramesShown(), 1);
+        EXPECT_TRUE(victory->Player()->Playing());
+        if (const char* out = std::getenv("CHROMALIA_VICTORY_SCREENSHOT"))
+            victory->grab().save(out);
+        victory->close();
+    };
+    Item(form, "WenigerBewegung1")->trigger();
+    form.ShowVictoryScreen();
+    EXPECT_TRUE(still);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first, later);
+}
+
+struct MotionDefaultCase {
+    const char* name;
+    const char* options; // the [OPTIONS] lines of the settings file
+    bool desktopReduced;
+    bool calm;
+    bool asked;
+};
+
+void PrintTo(const MotionDefaultCase& c, std::ostream* os) { *os << c.name; }
+
+class MotionDefault : public ::testing::TestWithParam<MotionDefaultCase> {};
+
+// The desktop's wish is asked once the window is on the screen, and decides
+// only while the player never chose; it is never written down.
+TEST_P(MotionDefault, DesktopDecidesOnlyWithoutAChoice)
+{
+    const MotionDefaultCase c = GetParam();
+    ModalScript script;
+    TempSystem system;
+    const std::string ini = std::string("[PICS]\nLastPicture=3\n[OPTIONS]\n") + c.options;
+    std::ofstream(system.dir / "Chromalia.ini") << ini;
+    FakeDesktop desktop;
+    desktop.reduced = c.desktopReduced;
+    TForm1 form(system, &desktop);
+    desktop.window = &form;
+    ShowQuietly(form);
+    EXPECT_EQ(desktop.asked, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(20);
+    EXPECT_EQ(desktop.asked, c.asked ? 1 : 0);
+    if (c.asked) {
+        EXPECT_TRUE(desktop.exposedWhenAsked);
+    }
+    EXPECT_EQ(form.Game().Ui().ReducedMotion, c.calm);
+    EXPECT_EQ(Item(form, "WenigerBewegung1")->isChecked(), c.calm);
+    EXPECT_EQ(system.Ini(), ini);
+    form.hide();
+    form.show(); // shown again: not asked again
+    QTest::qWait(20);
+    EXPECT_LE(desktop.asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotionDefault,
+                         ::testing::Values(MotionDefaultCase{"NoChoiceDesktopAsks", "OnlySolvable=1\n", true, true, true},
+                                           MotionDefaultCase{"NoChoiceDesktopQuiet", "", false, false, true},
+                                           MotionDefaultCase{"DamagedChoiceDesktopAsks", "ReducedMotion=ja\n", true, true, true},
+                                           MotionDefaultCase{"ChosenOffDesktopAsks", "ReducedMotion=0\n", true, false, false},
+                                           MotionDefaultCase{"ChosenOnDesktopQuiet", "ReducedMotion=1\n", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -62,6 +62,38 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
     EXPECT_TRUE(TempFiles().empty());
 }
 
+// Calm mode: one picture from the start, the clip's length, then closed as
+// ever.
+TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
+{
+    MemoryModule module;
+    module.Add("AVIVIDEO", "VICTORY", ShortClip());
+    UseModule(module);
+    bool closedByItself = false;
+    bool steady = true;
+    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+        auto* form = qobject_cast<media::TForm2*>(request.Dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return platform::ModalResult::None;
+        SpinUntil([&] { return !form->Player()->CurrentFrame().isNull(); }, std::chrono::seconds(5));
+        const QImage still = form->Player()->CurrentFrame().copy();
+        EXPECT_FALSE(still.isNull());
+        closedByItself = SpinUntil(
+            [&] {
+                steady = steady && (!form->isVisible() || form->Player()->CurrentFrame() == still);
+                return !form->isVisible();
+            },
+            std::chrono::seconds(10));
+        EXPECT_EQ(form->Player()->FramesShown(), 1);
+        return platform::ModalResult::None;
+    });
+    media::ShowVictoryScreen(nullptr, true);
+    EXPECT_TRUE(closedByItself);
+    EXPECT_TRUE(steady);
+    EXPECT_TRUE(TempFiles().empty());
+}
+
 TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
 {
     MemoryModule empty;

@@ -199,6 +199,7 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
                                                             {"ben1", "&Practice (no limit, no points)"},
                                                             {"Loesbar1", "&Only solvable puzzles"},
                                                             {"Soundeffekte1", "&Sound effects"},
+                                                            {"WenigerBewegung1", "&Reduce motion"},
                                                             {"Hilfe1", "&Help"},
                                                             {"Programminfo1", "&About Chromalia"}};
     for (const auto& [name, caption] : captions)

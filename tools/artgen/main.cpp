@@ -105,7 +105,8 @@ void Generate(const fs::path& dir)
                         {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
                         {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     WriteIndexedBmp(dir / "MAINICON.bmp", icon, 4, vga);
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // 192 and 512 are the browser's install icons; the desktop installs the rest.
+    for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
         const fs::path png = dir / ("chromalia-" + std::to_string(size) + ".png");
         if (!PaintIcon(size, false).save(QString::fromStdString(png.string()), "PNG"))
             throw std::runtime_error("cannot write " + png.string());

@@ -1,6 +1,8 @@
 // Renders the thirty reward pictures as 24-bit BMPs named after their
 // resources (TA001.bmp .. TA030.bmp) and a contact sheet for review.
-//   picgen <output dir> [--only N] [--png]
+//   picgen <output dir> [--only N] [--png] [--shrink N]
+// --shrink N draws each picture at 1/N of its width and height: small real
+// pictures for the fuzz seeds.
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -16,6 +18,8 @@
 #include "tools/picgen/Scenes.h"
 
 namespace {
+
+const char* const kUsage = "picgen <output folder> [--only N] [--png] [--shrink N]";
 
 using artkit::Pixels;
 using picgen::Scene;
@@ -55,7 +59,7 @@ Pixels ContactSheet(const std::vector<Pixels>& pics, int cols, int cell)
 }
 
 // Renders every picture, or picture `only` (1-based), on up to four threads.
-void Render(const std::string& dir, int only, bool png)
+void Render(const std::string& dir, int only, bool png, int shrink)
 {
     const std::vector<Scene>& scenes = picgen::AllScenes();
     if (static_cast<int>(scenes.size()) != pictures::kRewardPictureCount)
@@ -70,7 +74,7 @@ void Render(const std::string& dir, int only, bool png)
             if (only && static_cast<int>(n) + 1 != only)
                 continue;
             const Scene& s = scenes[n];
-            picgen::Canvas canvas(s.Width, s.Height);
+            picgen::Canvas canvas(s.Width / shrink, s.Height / shrink);
             s.Draw(canvas);
             out[n] = canvas.ToPixels();
             const std::string name = dir + "/" + pictures::RewardResourceName(static_cast<int>(n) + 1);
@@ -101,19 +105,24 @@ void Render(const std::string& dir, int only, bool png)
 
 int main(int argc, char** argv)
 {
-    return artkit::RunTool(argc, argv, "picgen <output folder> [--only N] [--png]", [](std::span<const std::string> args) {
+    return artkit::RunTool(argc, argv, kUsage, [](std::span<const std::string> args) {
         if (args.empty())
             throw artkit::UsageError();
         int only = 0;
         bool png = false;
+        int shrink = 1;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--only" && i + 1 < args.size())
                 only = std::stoi(args[++i]);
             else if (args[i] == "--png")
                 png = true;
+            else if (args[i] == "--shrink" && i + 1 < args.size())
+                shrink = std::stoi(args[++i]);
             else
                 throw artkit::UsageError();
         }
-        Render(artkit::OutputFolder(args.first(1)).string(), only, png);
+        if (shrink < 1 || shrink > 50)
+            throw artkit::UsageError();
+        Render(artkit::OutputFolder(args.first(1)).string(), only, png, shrink);
     });
 }

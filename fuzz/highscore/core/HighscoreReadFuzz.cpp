@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last bytes double as a typed name, whatever they are.
     const std::size_t n = size < 300 ? size : 300;
     const std::string typed = platform::Utf8ToCp1252(std::string(reinterpret_cast<const char*>(data) + size - n, n));
-    const std::string question = highscore::ConfirmationQuestion(typed);
-    if (question.size() > highscore::kNameCapacity || question[0] != '"')
+    const platform::Text question = highscore::ConfirmationQuestion(typed);
+    if (question.args.size() != 1 ||
+        platform::Utf8ToCp1252(question.args[0]) != std::string_view(typed).substr(0, highscore::kNameCapacity))
         std::abort();
     const std::int32_t points = table[2].Score;
     if (const auto place = highscore::FindPlace(table, points)) {

@@ -45,10 +45,16 @@ const fs::path& Scratch()
     return file.path;
 }
 
+// At most this many pictures of an input are taken. Twelve hold the real
+// clip's first two key frames and the changes between them, which its
+// further pictures only repeat; taking all 172 held the run to about ten
+// inputs a second.
+constexpr int kMaxPictures = 12;
+
 // Plays until the device says the clip is over, with the clock far ahead so
-// that every picture is due at once. `stopAfterFirst` ends playback at the
-// first picture instead. Returns the number of pictures taken.
-int PlayThrough(AviDevice& device, bool stopAfterFirst)
+// that every picture is due at once, or stops it at picture `maxPictures`.
+// Returns the number of pictures taken.
+int PlayThrough(AviDevice& device, int maxPictures)
 {
     if (!device.Play())
         std::abort(); // the file opened before, and it has not changed
@@ -63,8 +69,7 @@ int PlayThrough(AviDevice& device, bool stopAfterFirst)
                 f->PtsUs <= lastPts)
                 std::abort();
             lastPts = f->PtsUs;
-            ++pictures;
-            if (stopAfterFirst) {
+            if (++pictures == maxPictures) {
                 device.Stop();
                 return pictures;
             }
@@ -99,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             device.Height() > CHROMALIA_MEDIA_MAX_SIDE)
             std::abort();
         switch (size % 3) {
-        case 0: PlayThrough(device, false); break;
+        case 0: PlayThrough(device, kMaxPictures); break;
         case 1:
             // Stopped at the first picture, then played again from a clip
             // opened afresh.
-            if (PlayThrough(device, true) > 0)
-                PlayThrough(device, false);
+            if (PlayThrough(device, 1) > 0)
+                PlayThrough(device, kMaxPictures);
             break;
         default:
             // Destroyed while the decoding thread may be mid-clip.

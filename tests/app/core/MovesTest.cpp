@@ -108,6 +108,37 @@ TEST(Moves, SelectionBlinksAndSwapExchangesColoursAndPictures)
     EXPECT_EQ(f.view.tiles["s4"], 2);
 }
 
+// Calm mode: the selection never hides, so every click reaches it and the
+// ticks change nothing; switching in either phase leaves the tile shown.
+TEST(Moves, CalmModeKeepsTheSelectionShownAndMarked)
+{
+    Fixture f;
+    f.game.SetReducedMotion(true);
+    f.Click(3, MouseButton::Left);
+    EXPECT_TRUE(f.view.Shown(3));
+    EXPECT_EQ(chromalia::SteadyMarkCell(f.st, f.game.Ui()), 3);
+    const int redraws = f.view.redraws;
+    f.game.Timer1Timer();
+    f.game.Timer1Timer();
+    f.game.Timer1Timer();
+    EXPECT_EQ(f.view.redraws, redraws);
+    EXPECT_TRUE(f.view.Shown(3));
+    f.view.sounds.clear();
+    f.Click(3, MouseButton::Left); // at once: there is no hidden phase to wait out
+    EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Undo"});
+    EXPECT_EQ(chromalia::SteadyMarkCell(f.st, f.game.Ui()), 0);
+
+    f.Click(3, MouseButton::Left);
+    f.game.SetReducedMotion(false);
+    EXPECT_TRUE(f.view.Shown(3));
+    EXPECT_EQ(chromalia::SteadyMarkCell(f.st, f.game.Ui()), 0);
+    f.game.Timer1Timer();
+    EXPECT_FALSE(f.view.Shown(3)); // blinking again
+    f.game.SetReducedMotion(true);
+    EXPECT_TRUE(f.view.Shown(3));
+    EXPECT_EQ(chromalia::SteadyMarkCell(f.st, f.game.Ui()), 3);
+}
+
 // The hidden half of the blinking: the tile is not there to be clicked.
 TEST(Moves, HiddenSelectedTileTakesNoClick)
 {

@@ -58,6 +58,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRead,
                                            ReadCase{"Binary", "\x01\xff[OPTIONS\0\nOnlySolvable=1", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct MotionCase {
+    const char* name;
+    const char* text; // nullptr: no file
+    std::optional<bool> chosen;
+};
+
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+
+class ReducedMotionRead : public OptionsFile, public ::testing::WithParamInterface<MotionCase> {};
+
+// Only a value the player stored counts as a choice; anything else leaves it
+// to the desktop.
+TEST_P(ReducedMotionRead, ChoiceOrNone)
+{
+    if (GetParam().text)
+        Put(GetParam().text);
+    EXPECT_EQ(chromalia::ReadReducedMotion(file), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReducedMotionRead,
+                         ::testing::Values(MotionCase{"NoFile", nullptr, std::nullopt},
+                                           MotionCase{"OtherOptionsOnly", "[OPTIONS]\nOnlySolvable=1\n", std::nullopt},
+                                           MotionCase{"On", "[OPTIONS]\nOnlySolvable=0\nReducedMotion=1\n", true},
+                                           MotionCase{"Off", "[options]\nreducedmotion=0\n", false},
+                                           MotionCase{"Empty", "[OPTIONS]\nReducedMotion=\n", std::nullopt},
+                                           MotionCase{"NotANumber", "[OPTIONS]\nReducedMotion=ja\n", std::nullopt},
+                                           MotionCase{"KeyInAnotherSection", "[PICS]\nReducedMotion=1\n", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsFile, ReducedMotionIsWrittenBesideTheOtherOptions)
+{
+    Put("[PICS]\nLastPicture=7\n[OPTIONS]\nOnlySolvable=1\n");
+    chromalia::WriteReducedMotion(file, false);
+    EXPECT_EQ(Get(), "[PICS]\nLastPicture=7\n[OPTIONS]\nOnlySolvable=1\nReducedMotion=0\n");
+    EXPECT_EQ(chromalia::ReadReducedMotion(file), false);
+    chromalia::WriteReducedMotion(file, true);
+    EXPECT_EQ(chromalia::ReadReducedMotion(file), true);
+    EXPECT_TRUE(chromalia::ReadOnlySolvable(file));
+}
+
 TEST_F(OptionsFile, WritingAddsItsOwnSectionAndLeavesThePictureAlone)
 {
     Put("[PICS]\r\nLastPicture=7\r\n");

@@ -70,6 +70,50 @@ TEST_F(MediaPlayer, PlaysToTheEndIntoTheDisplayAndNotifiesSuccess)
     EXPECT_EQ(notes_.size(), 1u);
 }
 
+// A still player shows the clip's last picture from the open on and nothing
+// else, and still lasts as long as the clip with its sound.
+TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
+{
+    QWidget display;
+    display.resize(300, 225);
+    display.show();
+    const QString clip = WriteClip(ShortClip());
+    QImage last;
+    {
+        TMediaPlayer moving(nullptr);
+        Record(moving);
+        moving.FileName = clip;
+        moving.Display = &display;
+        moving.Open();
+        moving.Play();
+        ASSERT_TRUE(SpinUntil([&] { return !notes_.empty(); }, std::chrono::seconds(10)));
+        ASSERT_GT(moving.FramesShown(), 1);
+        last = moving.CurrentFrame().copy();
+    }
+    notes_.clear();
+    TMediaPlayer player(nullptr);
+    Record(player);
+    player.FileName = clip;
+    player.Display = &display;
+    player.Still = true;
+    player.Open();
+    ASSERT_EQ(player.CurrentFrame(), last);
+    QElapsedTimer clock;
+    clock.start();
+    player.Play();
+    bool steady = true;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            steady = steady && player.CurrentFrame() == last;
+            return !notes_.empty();
+        },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(steady);
+    EXPECT_EQ(notes_, std::vector{platform::nvSuccessful});
+    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_EQ(player.FramesShown(), 1);
+}
+
 // The surface lives in the display control; a display that goes first takes
 // it along and leaves the player nothing to delete.
 TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)

@@ -1,0 +1,266 @@
+#!/usr/bin/env node
+// The browser version against a peer, side by side in one run: headless
+// Chromium, a fresh profile (cold cache) for every load, the pages served by
+// the tests' static server on 127.0.0.1, the candidates taken in turn so
+// that a busy moment hurts all of them alike; medians of --runs loads.
+//
+//   node bench/web/run.mjs [--site build/web/site] [--peer DIR] [--runs 9] [--json FILE]
+//
+// For each page:
+//   move ms   navigation start to the moment a click on a tile has counted
+//             as a move (ours: Spiel > Neu, then a swap, two clicks; the
+//             peer: one click on a cell of another colour)
+//   1st click the page's time of the first mouse press it got: the rest of
+//             "move ms" is the driver's clicks (one for the peer, four for
+//             ours) and the page's answer to them
+//   bytes     bytes received up to that moment (navigation and resources
+//             that ended by then, as Resource Timing counts them), 1x screen;
+//             beside it the same from a host that gzips text
+//   code gz   the JavaScript and wasm the page fetched, gzip -9 together
+//   frames    requestAnimationFrame deltas over 3 s while a picked tile
+//             blinks (ours only): median, worst, and how many missed a
+//             60 Hz frame (over 16.7 ms by more than 4 ms of timer jitter)
+//
+// --peer names a folder holding a puzzle page built with emscripten -O3
+// (flood.html, flood.js, flood.wasm); without it the peer is left out. The
+// floor is always measured: a bare page that loads one 700 x 525 picture and
+// counts a click on it.
+import { copyFile, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, newContext } from '../../web/tests/support/browser.mjs';
+import { siteRoot, startServer } from '../../web/tests/support/server.mjs';
+import { closeDialogs, fieldTile, newGame } from '../../web/tests/support/page.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const runs = Number(option('runs', '9'));
+const site = resolve(option('site', siteRoot));
+const peer = option('peer', null);
+const jsonOut = option('json', null);
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// Installed before any page script: the time of every change of the moves
+// counter (ours) or the status bar (the peer), on the page's own clock.
+function recorder() {
+  window.__marks = [];
+  window.__inputs = [];
+  addEventListener('mousedown', () => window.__inputs.push(performance.now()), true);
+  const seen = new Map();
+  const look = () => {
+    for (const el of document.querySelectorAll('[aria-label^="Züge:"], #statusbar')) {
+      const text = el.id === 'statusbar' ? el.textContent : el.getAttribute('aria-label');
+      if (seen.get(el) !== text) {
+        seen.set(el, text);
+        window.__marks.push({ t: performance.now(), text });
+      }
+    }
+  };
+  new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+}
+
+// What had arrived by page time t: address, bytes on the wire, body bytes.
+function arrivedBy(t) {
+  return [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
+    .filter((r) => r.responseEnd <= t)
+    .map((r) => ({ url: r.name, wire: r.transferSize, body: r.encodedBodySize }));
+}
+
+// The same bytes from a host that compresses text (as common static hosts
+// do; the test server, like Python's, does not): headers kept, each text
+// body replaced by its gzip -9 size.
+const TEXT = /\.(html|m?js|css|json|wasm|webmanifest|svg)$/;
+async function gzippedBytes(arrived, root) {
+  let sum = 0;
+  for (const r of arrived) {
+    let path = decodeURIComponent(new URL(r.url).pathname);
+    if (path.endsWith('/'))
+      path += 'index.html';
+    if (!TEXT.test(path)) {
+      sum += r.wire;
+      continue;
+    }
+    const body = await readFile(join(root, path)).catch(() => null);
+    sum += r.wire - r.body + (body ? gzipSync(body, { level: 9 }).length : r.body);
+  }
+  return sum;
+}
+
+async function frameTimes(page, ms) {
+  return page.evaluate((span) => new Promise((ok) => {
+    const deltas = [];
+    let last = null;
+    const end = performance.now() + span;
+    const step = (now) => {
+      if (last !== null)
+        deltas.push(now - last);
+      last = now;
+      if (now < end)
+        requestAnimationFrame(step);
+      else
+        ok(deltas);
+    };
+    requestAnimationFrame(step);
+  }), ms);
+}
+
+// Clicks go to the centre of an element as raw input events (no waiting for
+// it to stand still, as a test's click would): the driver's own time is
+// then about the same for every page.
+async function clickOn(page, locator) {
+  const box = await locator.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const poll = { polling: 2, timeout: 30_000 };
+
+const CANDIDATES = {
+  async chromalia(page, url) {
+    await page.goto(url, { waitUntil: 'commit' });
+    await fieldTile(page, 1).waitFor({ state: 'visible', timeout: 30_000 });
+    await closeDialogs(page);
+    // Until the rules are up, the menu may not start a game yet: try again.
+    for (let dealt = false; !dealt;) {
+      await clickOn(page, page.getByRole('menuitem', { name: 'Spiel', exact: true }));
+      await clickOn(page, page.getByRole('menuitem', { name: 'Neu', exact: true }));
+      dealt = await page.waitForFunction(() => window.__marks.some((m) => /: [1-9]/.test(m.text)), null,
+        { polling: 2, timeout: 500 }).then(() => true, () => false);
+    }
+    await clickOn(page, fieldTile(page, 1));
+    await clickOn(page, fieldTile(page, 2));
+    const t = await page.waitForFunction(() => {
+      const n = window.__marks.map((m) => Number(/(-?\d+)\s*$/.exec(m.text)?.[1]));
+      for (let i = 1; i < n.length; ++i)
+        if (n[i] < n[i - 1] && n[i - 1] > 0)
+          return window.__marks[i].t;
+      return false;
+    }, null, poll).then((h) => h.jsonValue());
+    return { t, blink: async () => { await clickOn(page, fieldTile(page, 3)); return frameTimes(page, 3000); } };
+  },
+
+  async peer(page, url) {
+    await page.goto(url + 'flood.html', { waitUntil: 'commit' });
+    await page.waitForFunction(() => /\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''), null, poll);
+    // A cell beside the top-left one in another colour: a click there floods.
+    const at = await page.evaluate(() => {
+      const c = document.getElementById('puzzlecanvas');
+      const g = c.getContext('2d');
+      const box = c.getBoundingClientRect();
+      const cells = 12;
+      const border = c.width / (cells + 1) / 2;
+      const size = (c.width - 2 * border) / cells;
+      const px = (i, j) => [...g.getImageData(border + (i + 0.5) * size, border + (j + 0.5) * size, 1, 1).data].join();
+      const home = px(0, 0);
+      for (let k = 1; k < cells; ++k)
+        for (const [i, j] of [[k, 0], [0, k]])
+          if (px(i, j) !== home)
+            return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
+      return null;
+    });
+    await page.mouse.click(at.x, at.y);
+    const t = await page.waitForFunction(() => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false, null, poll)
+      .then((h) => h.jsonValue());
+    return { t };
+  },
+
+  async floor(page, url) {
+    await page.goto(url, { waitUntil: 'commit' });
+    await page.waitForFunction(() => document.querySelector('img')?.complete, null, poll);
+    await clickOn(page, page.locator('img'));
+    const t = await page.waitForFunction(() => window.__clicked ?? false, null, poll).then((h) => h.jsonValue());
+    return { t };
+  },
+};
+
+async function floorSite() {
+  const dir = await mkdtemp(join(tmpdir(), 'chromalia-floor-'));
+  await copyFile(join(site, 'art', 'Image1.webp'), join(dir, 'picture.webp'));
+  await writeFile(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><title>floor</title>'
+    + '<img src="picture.webp" width="700" height="525" alt=""><script src="floor.js"></script>\n');
+  await writeFile(join(dir, 'floor.js'),
+    "document.querySelector('img').addEventListener('click', () => { window.__clicked = performance.now(); });\n");
+  return dir;
+}
+
+async function measure(browser, name, url, root) {
+  const context = await newContext(browser, { serviceWorkers: 'block' });
+  await context.addInitScript(recorder);
+  const page = await context.newPage();
+  const code = new Map();
+  page.on('response', async (r) => {
+    if (/\.(m?js|wasm)(\?|$)/.test(r.url()))
+      code.set(r.url(), await r.body().catch(() => Buffer.alloc(0)));
+  });
+  try {
+    const { t, blink } = await CANDIDATES[name](page, url);
+    const arrived = await page.evaluate(arrivedBy, t);
+    const bytes = arrived.reduce((a, r) => a + r.wire, 0);
+    const bytesGz = await gzippedBytes(arrived, root);
+    const inputs = await page.evaluate((end) => window.__inputs.filter((x) => x <= end), t);
+    const frames = blink ? await blink() : null;
+    await page.waitForLoadState('networkidle').catch(() => {});
+    const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
+    return { t, first: inputs[0], clicks: inputs.length, bytes, bytesGz, gz, frames };
+  } finally {
+    await context.close();
+  }
+}
+
+const floorDir = await floorSite();
+const roots = { chromalia: site, floor: floorDir };
+const servers = { chromalia: await startServer({ root: site }), floor: await startServer({ root: floorDir }) };
+if (peer) {
+  if (!existsSync(join(peer, 'flood.html')))
+    throw new Error(`no flood.html in ${peer}`);
+  roots.peer = resolve(peer);
+  servers.peer = await startServer({ root: roots.peer });
+}
+const browser = await launchBrowser();
+const results = Object.fromEntries(Object.keys(servers).map((k) => [k, []]));
+try {
+  for (let i = 0; i < runs; ++i)
+    for (const name of Object.keys(servers))
+      results[name].push(await measure(browser, name, servers[name].url, roots[name]));
+} finally {
+  await browser.close();
+  for (const s of Object.values(servers))
+    await s.close();
+  await rm(floorDir, { recursive: true, force: true });
+}
+
+const summary = {};
+for (const [name, rs] of Object.entries(results)) {
+  const deltas = rs.flatMap((r) => r.frames ?? []);
+  summary[name] = {
+    moveMs: Math.round(median(rs.map((r) => r.t)) * 10) / 10,
+    firstClickMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
+    clicks: median(rs.map((r) => r.clicks)),
+    bytes: median(rs.map((r) => r.bytes)),
+    bytesGzipHost: median(rs.map((r) => r.bytesGz)),
+    codeGz: median(rs.map((r) => r.gz)),
+    frames: deltas.length ? {
+      count: deltas.length,
+      medianMs: Math.round(median(deltas) * 100) / 100,
+      worstMs: Math.round(Math.max(...deltas) * 100) / 100,
+      missed: deltas.filter((d) => d > 16.7 + 4).length,
+    } : null,
+  };
+}
+const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
+console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
+console.log('page                     move ms  1st click ms  clicks    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
+for (const [name, s] of Object.entries(summary)) {
+  const f = s.frames ? `${s.frames.medianMs} / ${s.frames.worstMs} / ${s.frames.missed} of ${s.frames.count}` : '-';
+  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstClickMs).padStart(13)} ${String(s.clicks).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
+}
+if (jsonOut)
+  await writeFile(jsonOut, JSON.stringify({ runs, summary, results }, null, 2));
