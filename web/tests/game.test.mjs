@@ -1,46 +1,28 @@
 // The browser version played as a player would, in a real headless Chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import path from 'node:path';
-import net from 'node:net';
-import { chromium } from 'playwright-core';
+import { startServer, siteRoot as site } from './support/server.mjs';
+import { launchBrowser, newContext } from './support/browser.mjs';
+import { watchPage } from './support/page.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.CHROMALIA_SITE || path.join(here, '../../build/web/site');
 let server, browser, base;
 
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer().listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => resolve(port)); });
-  });
-}
 before(async () => {
-  const port = await freePort();
-  server = spawn('python3', ['-m', 'http.server', String(port), '-b', '127.0.0.1', '-d', site], { stdio: 'ignore' });
-  base = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 50; ++i) {
-    if (await fetch(base).then(() => true, () => false)) break;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
-  });
+  server = await startServer();
+  base = server.url;
+  browser = await launchBrowser({ args: ['--mute-audio'] });
 });
-after(async () => { await browser?.close(); server?.kill(); });
+after(async () => { await browser?.close(); await server?.close(); });
+
+const context = (options = {}) => newContext(browser, { viewport: { width: 800, height: 620 }, acceptDownloads: true, ...options });
 
 // A fresh profile; the info window of the first activation closed.
-async function open({ locale = 'de-DE', context, ...options } = {}) {
-  const ctx = context || (await browser.newContext({ locale, viewport: { width: 800, height: 620 }, acceptDownloads: true, ...options }));
+async function open({ context: given, ...options } = {}) {
+  const ctx = given || (await context(options));
   const page = await ctx.newPage();
-  const problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('requestfailed', (r) => problems.push('failed ' + r.url()));
-  page.on('response', (r) => { if (r.status() >= 400) problems.push(r.status() + ' ' + r.url()); });
+  const problems = watchPage(page);
   await page.goto(base);
   await page.waitForSelector('[data-ready]');
   await page.locator('.info button.close').click();
@@ -194,7 +176,7 @@ test('a hard game lost to the end enters the rules\' points, kept over a reload;
 });
 
 test('a damaged highscore file ends the game with the reader\'s error, and the game stays over', async () => {
-  const ctx = await browser.newContext({ locale: 'de-DE', viewport: { width: 800, height: 620 } });
+  const ctx = await context();
   await ctx.addInitScript(() => { if (!sessionStorage.getItem('seeded')) { sessionStorage.setItem('seeded', '1'); localStorage.setItem('chromalia.highscore', btoa('x'.repeat(100))); } });
   const { page } = await open({ context: ctx });
   await loseHardGame(page);
@@ -285,7 +267,7 @@ for (const [locale, words] of [
   ['en', { target: 'Target', field: 'Field', empty: 'empty', counters: ['Points: 5000', 'Lives: 5', 'Moves left: 40'] }],
 ]) {
   test(`the screen reader names the tiles and counters as the desktop does (${locale})`, async () => {
-    const ctx = await browser.newContext({ locale, viewport: { width: 800, height: 620 } });
+    const ctx = await context({ locale });
     await ctx.addInitScript((l) => Object.defineProperty(navigator, 'languages', { get: () => [l] }), locale);
     const { page } = await open({ context: ctx });
     const en = JSON.parse(readFileSync(path.join(site, 'i18n/en.json'), 'utf8')).TForm1;
@@ -331,7 +313,7 @@ test('calm mode follows reduced motion: a steady mark on the selection, switched
 });
 
 test('without storage the game plays and says so once', async () => {
-  const ctx = await browser.newContext({ locale: 'de-DE', viewport: { width: 800, height: 620 } });
+  const ctx = await context();
   await ctx.addInitScript(() => Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } }));
   const page = await ctx.newPage();
   await page.goto(base);
