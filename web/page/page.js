@@ -289,6 +289,7 @@ document.addEventListener('keydown', (e) => {
   if (ctrl && !e.altKey && k === 'z' && !e.shiftKey) command('Rueckgaengig1');
   else if (ctrl && !e.altKey && (k === 'y' || (k === 'z' && e.shiftKey))) command('Wiederholen1');
   else if (ctrl && !e.altKey && k === 'n') command('Neu1');
+  else if (ctrl && !e.altKey && k === 'q') command('Beenden1');
   else if (ctrl || e.altKey) handled = false;
   else if (k === 'h') command('Tipp1');
   else if (k === 'F1') command('Hilfe2');
