@@ -21,7 +21,7 @@ const language = chooseLanguage(navigator.languages || [navigator.language || 'd
 let catalogue = {};
 // The browser's own few words, which the desktop has no use for.
 const webTexts = {
-  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size',
+  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size', Menü: 'Menu',
     'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
       'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
 };
@@ -781,6 +781,7 @@ async function start() {
     catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
     $('ThumbView1').setAttribute('aria-label', tr('TForm1', 'Vollbild'));
+    $('menubar').setAttribute('aria-label', tr('TForm1', 'Menü'));
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }
