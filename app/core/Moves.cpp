@@ -144,9 +144,6 @@ bool FieldTileShown(const GameState& state, const UiState& ui, int cell)
     return !(ui.BlinkHidden && selected && cell == selected);
 }
 
-int SteadyMarkCell(const GameState& state, const UiState& ui)
-{
-    return ui.ReducedMotion ? state.SelectedCell() : 0;
-}
+int SteadyMarkCell(const GameState& state, const UiState& ui) { return ui.ReducedMotion ? state.SelectedCell() : 0; }
 
 } // namespace chromalia
