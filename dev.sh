@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev esbuild
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libsdl2-dev pulseaudio pulseaudio-utils libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
