@@ -218,6 +218,11 @@ void TForm1::BuildControls()
     hintTimer_->setInterval(kHintMarkMs);
     connect(hintTimer_, &QTimer::timeout, this, platform::Guarded([this] { game_.ClearHint(); }));
 
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(0);
+    connect(keepTimer_, &QTimer::timeout, this, platform::Guarded([this] { keeper_.Keep(game_.Saved()); }));
+
     const platform::Bitmap icon = platform::LoadBitmapResource(platform::ProgramModule(), "MAINICON");
     if (!icon.Empty())
         setWindowIcon(QPixmap::fromImage(platform::ToQImage(icon)));
@@ -323,7 +328,8 @@ void TForm1::FormCreate()
         files_ = chromalia::ChooseDataFiles(system_, [](const platform::Text& text) {
             platform::MessageDlg(platform::Tr(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
         });
-        platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath});
+        platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath, files_.SavedGamePath});
+        keeper_ = chromalia::GameKeeper(files_.SavedGamePath);
 
         if (std::error_code ec; !std::filesystem::exists(files_.HighscorePath, ec))
             highscore::CreateDefaultHighscoreFile(files_.HighscorePath);
@@ -425,7 +431,7 @@ bool TForm1::FieldKey(const QKeyEvent& event)
     // A held key moves the focus on, but never repeats a move.
     if (event.isAutoRepeat() && (key.kind == Kind::Activate || key.kind == Kind::Escape))
         return true;
-    game_.KeyPress(key);
+    KeepAfter([&] { game_.KeyPress(key); });
     return true;
 }
 
@@ -434,6 +440,34 @@ void TForm1::FormActivate()
     if (!game_.TakeFirstActivation())
         return;
     info::ShowInfoWindow(this, SoundOn());
+    ResumeKeptGame();
+}
+
+void TForm1::ResumeKeptGame()
+{
+    const std::optional<chromalia::RefusedGame> refused =
+        keeper_.Resume([this](const chromalia::SavedGame& saved) { return game_.Resume(saved); });
+    if (!refused)
+        return;
+    const QString reason = platform::Tr(refused->reason);
+    const QString text =
+        refused->setAsideAs.empty()
+            ? tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei %2 bleibt unverändert liegen.")
+                  .arg(reason, QString::fromStdString(files_.SavedGamePath))
+            : tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei wurde zum Nachsehen in %2 "
+                 "umbenannt. Mit „Neu“ beginnen Sie ein neues Spiel.")
+                  .arg(reason, QString::fromStdString(refused->setAsideAs));
+    platform::MessageDlg(text, platform::MsgDlgType::Warning, platform::MsgButtons::Ok);
+}
+
+// Input that may end a round or a game: once it is done and the next round
+// drawn, the kept game follows. A move within a round writes nothing.
+void TForm1::KeepAfter(const std::function<void()>& input)
+{
+    const chromalia::RoundMark before = chromalia::RoundMark::Of(game_.State());
+    input();
+    if (chromalia::RoundMark::Of(game_.State()) != before)
+        keepTimer_->start();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -454,6 +488,12 @@ void TForm1::FormClose(QCloseEvent* event)
         // saved: report it, then ask as usual.
         platform::ReportHandlerError(std::current_exception());
     }
+    try {
+        keepTimer_->stop();
+        keeper_.Keep(game_.Saved());
+    } catch (const platform::Exception&) {
+        platform::ReportHandlerError(std::current_exception());
+    }
     if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
         platform::ModalResult::Yes)
         return;
@@ -461,9 +501,15 @@ void TForm1::FormClose(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::Neu1Click() { game_.Neu(); }
+void TForm1::Neu1Click()
+{
+    KeepAfter([this] { game_.Neu(); });
+}
 
-void TForm1::Leicht1Click(QAction* item) { game_.ChooseDifficulty(item->data().toInt()); }
+void TForm1::Leicht1Click(QAction* item)
+{
+    KeepAfter([&] { game_.ChooseDifficulty(item->data().toInt()); });
+}
 
 void TForm1::Beenden1Click() { close(); }
 
@@ -512,7 +558,7 @@ void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
         b = chromalia::MouseButton::Left;
     else if (button == Qt::RightButton)
         b = chromalia::MouseButton::Right;
-    game_.MouseUp(sender.Tag(), b);
+    KeepAfter([&] { game_.MouseUp(sender.Tag(), b); });
 }
 
 void TForm1::Timer1Timer() { game_.Timer1Timer(); }
@@ -661,6 +707,14 @@ void TForm1::ShowTitts(int pictureNumber)
 
 void TForm1::InsertHighscore(int points)
 {
+    // The game is over before the name is asked for: nothing of it is left
+    // to resume, whatever becomes of the entry.
+    try {
+        keepTimer_->stop();
+        keeper_.Keep(std::nullopt);
+    } catch (const platform::Exception&) {
+        platform::ReportHandlerError(std::current_exception());
+    }
     highscore::QtHighscoreDialogs dialogs(this);
     highscore::InsertHighscore(points, files_.HighscorePath, dialogs);
 }

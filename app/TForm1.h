@@ -2,6 +2,7 @@
 // The main window: hosts the board, the counters and the menu, and wires them
 // to the game's rules.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 
 #include "app/core/DataDirectory.h"
 #include "app/core/Game.h"
+#include "app/core/GameKeeper.h"
 #include "platform/base/Bitmap.h"
 
 class QAction;
@@ -112,6 +114,8 @@ private:
     void AskDesktopMotion();
     void DrawCounter(platform::BevelPanel& panel, const QString& label, int value);
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
+    void ResumeKeptGame();
+    void KeepAfter(const std::function<void()>& input);
 
     const platform::SystemQueries& system_;
     const app_ui::DesktopMotion* desktop_ = nullptr;
@@ -123,6 +127,7 @@ private:
     chromalia::Game game_;
     bool terminated_ = false;
     chromalia::DataFiles files_;
+    chromalia::GameKeeper keeper_;
     QString helpFile_;
     platform::Bitmap reward_;
 
@@ -142,6 +147,8 @@ private:
     app_ui::FieldMarks* marks_ = nullptr;
     // Takes the hint's mark off after a moment.
     QTimer* hintTimer_ = nullptr;
+    // Writes the kept game once the round that follows an outcome is drawn.
+    QTimer* keepTimer_ = nullptr;
 
     QActionGroup* difficulty_ = nullptr;
     QAction* ben1 = nullptr;

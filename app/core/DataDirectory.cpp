@@ -66,7 +66,7 @@ DataFiles DataFilesIn(std::string dir)
 {
     if (dir.empty() || dir.back() != '/')
         dir += '/';
-    return {dir, dir + kHighscoreFileName, dir + kSettingsFileName};
+    return {dir, dir + kHighscoreFileName, dir + kSettingsFileName, dir + kSavedGameFileName};
 }
 
 DataFiles ChooseDataFiles(const platform::SystemQueries& system, const std::function<void(const platform::Text&)>& inform)

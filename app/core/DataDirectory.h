@@ -12,12 +12,14 @@ namespace chromalia {
 
 inline constexpr char kHighscoreFileName[] = "Highscore.cmz";
 inline constexpr char kSettingsFileName[] = "Chromalia.ini";
+inline constexpr char kSavedGameFileName[] = "Spielstand.txt";
 
-// The data directory (ending with a separator) and the two files in it.
+// The data directory (ending with a separator) and the files in it.
 struct DataFiles {
     std::string DataDir;
     std::string HighscorePath;
     std::string SettingsPath;
+    std::string SavedGamePath;
 
     friend bool operator==(const DataFiles&, const DataFiles&) = default;
 };

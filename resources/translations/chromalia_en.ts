@@ -221,6 +221,22 @@
         <translation>Chromalia.en.hlp</translation>
     </message>
     <message>
+        <source>Das gespeicherte Spiel kann nicht fortgesetzt werden: %1
+
+Die Datei %2 bleibt unverändert liegen.</source>
+        <translation>The saved game cannot be continued: %1
+
+The file %2 stays as it is.</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Spiel kann nicht fortgesetzt werden: %1
+
+Die Datei wurde zum Nachsehen in %2 umbenannt. Mit „Neu“ beginnen Sie ein neues Spiel.</source>
+        <translation>The saved game cannot be continued: %1
+
+The file has been renamed to %2 for you to look at. “New” starts a new game.</translation>
+    </message>
+    <message>
         <source>&amp;Weniger Bewegung</source>
         <translation>&amp;Reduce motion</translation>
     </message>
@@ -380,6 +396,10 @@ This folder can safely be deleted later if need be.</translation>
     <message>
         <source>Im Spielstand ist Zug %1 des Verlaufs nach den Regeln nicht erlaubt.</source>
         <translation>Move %1 of the saved game’s history breaks the rules.</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht lesen.</source>
+        <translation>The file cannot be read.</translation>
     </message>
 </context>
 <context>

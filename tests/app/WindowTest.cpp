@@ -770,6 +770,168 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
 
 namespace {
 
+// The first activation: the info window, then whatever the start brings.
+void Activate(TForm1& form)
+{
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+}
+
+void Keys(TForm1& form, std::initializer_list<int> keys)
+{
+    for (const int key : keys)
+        QTest::keyClick(&form, static_cast<Qt::Key>(key));
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+// A running game outlives the window: written at the close, on the board as
+// it was left after the next start's info window; a move within a round
+// writes nothing, every round outcome does, and the end of the game takes
+// the file away.
+TEST(MainWindow, TheRunningGameIsKeptFromRunToRun)
+{
+    ModalScript script;
+    TempSystem system;
+    const fs::path kept = system.dir / "Spielstand.txt";
+    chromalia::GameState left;
+    {
+        TForm1 form(system);
+        Activate(form);
+        form.show();
+        Item(form, "Schwer1")->trigger();
+        Item(form, "Neu1")->trigger();
+        Keys(form, {Qt::Key_1, Qt::Key_Space, Qt::Key_2, Qt::Key_Space, Qt::Key_5, Qt::Key_Space});
+        // Two lives lost with two cells right each time.
+        StateOf(form.Game()).Points = 500;
+        StateOf(form.Game()).Lives = 3;
+        left = form.Game().State();
+        ASSERT_EQ(left.MovesLeft, 18);
+        EXPECT_TRUE(form.close()); // answered Yes
+    }
+    EXPECT_NE(FileText(system.dir / "Chromalia.ini").find("LastPicture=1"), std::string::npos);
+
+    {
+        // A run whose window never came to resume it leaves it for the next.
+        TForm1 idle(system);
+        ShowQuietly(idle);
+        EXPECT_TRUE(idle.close());
+    }
+    script.seen.clear();
+    TForm1 form(system);
+    EXPECT_FALSE(form.Game().State().GameRunning); // until the info window has been
+    Activate(form);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Kind, platform::ModalRequest::Window);
+    const auto& st = form.Game().State();
+    EXPECT_TRUE(st.GameRunning);
+    EXPECT_EQ(st.TargetColors, left.TargetColors);
+    EXPECT_EQ(st.FieldColors, left.FieldColors);
+    EXPECT_EQ(st.SwapTurn, left.SwapTurn);
+    EXPECT_EQ(Counter(form, "ppunkte"), "500");
+    EXPECT_EQ(Counter(form, "pleben"), "3");
+    EXPECT_EQ(Counter(form, "pzuege"), "18");
+    EXPECT_TRUE(Item(form, "Schwer1")->isChecked());
+    EXPECT_EQ(Name(form, "s5"), QString("Spielfeld 5: %1").arg(QString::fromUtf8(kColourNames[left.FieldColors[5]])));
+
+    // A move within the round leaves the file alone.
+    ShowQuietly(form);
+    const std::string atClose = FileText(kept);
+    Keys(form, {Qt::Key_3, Qt::Key_Space, Qt::Key_4, Qt::Key_Space});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileText(kept), atClose);
+
+    // A lost round is kept with the round dealt after it.
+    StateOf(form.Game()).MovesLeft = 1;
+    Keys(form, {Qt::Key_6, Qt::Key_Space});
+    ASSERT_EQ(st.Lives, 2);
+    QCoreApplication::processEvents();
+    const chromalia::SavedGameRead afterLoss = chromalia::ReadSavedGame(FileText(kept));
+    ASSERT_TRUE(afterLoss.game.has_value());
+    EXPECT_EQ(afterLoss.game, form.Game().Saved());
+    EXPECT_EQ(afterLoss.game->MovesLeft, 20);
+
+    // The last life lost ends the game, and nothing is left to resume.
+    StateOf(form.Game()).Lives = 1;
+    StateOf(form.Game()).MovesLeft = 1;
+    script.seen.clear();
+    Keys(form, {Qt::Key_1, Qt::Key_Space, Qt::Key_2, Qt::Key_Space});
+    EXPECT_FALSE(st.GameRunning);
+    EXPECT_FALSE(fs::exists(kept));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+// A kept game that cannot be resumed is renamed beside an earlier one, the
+// player is told once where it is, and the start goes on without it.
+TEST(MainWindow, AKeptGameThatFailsItsCheckIsSetAside)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"truncated", "Chromalia-Spielstand 1\nTargetColors=123456712\n", "Im Spielstand fehlt"},
+                          Case{"newer", "Chromalia-Spielstand 2\n", "neueren Version"}}) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        TempSystem system;
+        std::ofstream(system.dir / "Spielstand.txt") << c.text;
+        std::ofstream(system.dir / "Spielstand.txt.defekt") << "an earlier one";
+        TForm1 form(system);
+        Activate(form);
+        ASSERT_EQ(script.seen.size(), 2u);
+        const QString setAside = QString::fromStdString((system.dir / "Spielstand.txt.2.defekt").string());
+        EXPECT_EQ(script.seen[1].Icon, platform::BoxIcon::Warning);
+        EXPECT_TRUE(script.seen[1].Text.startsWith("Das gespeicherte Spiel kann nicht fortgesetzt werden: "));
+        EXPECT_TRUE(script.seen[1].Text.contains(c.reason)) << script.seen[1].Text.toStdString();
+        EXPECT_TRUE(script.seen[1].Text.contains(setAside));
+        EXPECT_EQ(FileText(system.dir / "Spielstand.txt.2.defekt"), c.text);
+        EXPECT_EQ(FileText(system.dir / "Spielstand.txt.defekt"), "an earlier one");
+        EXPECT_FALSE(fs::exists(system.dir / "Spielstand.txt"));
+        EXPECT_FALSE(form.Game().State().GameRunning);
+        EXPECT_EQ(Counter(form, "pzuege"), "0");
+        Item(form, "Neu1")->trigger();
+        EXPECT_EQ(Counter(form, "pzuege"), "40");
+    }
+}
+
+// A kept game that cannot be written is reported as a settings file is, and
+// the player can still leave.
+TEST(MainWindow, AKeptGameThatCannotBeWrittenIsReported)
+{
+    ModalScript script;
+    TempSystem system;
+    TForm1 form(system);
+    Activate(form);
+    form.show();
+    script.seen.clear();
+    fs::create_directory(system.dir / "Spielstand.txt"); // cannot be replaced by a file
+    Item(form, "Neu1")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
+    EXPECT_EQ(
+        script.seen[0].Text,
+        QString("nach %1 kann nicht geschrieben werden.").arg(QString::fromStdString((system.dir / "Spielstand.txt").string())));
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(script.seen.size(), 3u);
+    EXPECT_EQ(script.seen[1].Text, script.seen[0].Text);
+    EXPECT_EQ(script.seen[2].Text, "Programm beenden?");
+}
+
+namespace {
+
 // A desktop that answers at once with what the test set, and notes when it
 // was asked.
 struct FakeDesktop : app_ui::DesktopMotion {

@@ -59,18 +59,25 @@ def restart(desk):
     desk.main = window("^Chromalia V1\\.0$")
 
 
-def schwer_rounds_fit(desk, solver, shots, tag):
-    """Deals ROUNDS "Schwer" rounds by keys and solves each board read off the screen."""
+def answer_yes(desk, title):
+    question = window(title, 10)
+    sh("xdotool", "windowactivate", "--sync", question)
+    press("Return")
+    sh("xdotool", "windowactivate", "--sync", desk.main)
+
+
+def schwer_rounds_fit(desk, solver, shots, tag, running=False):
+    """Deals ROUNDS "Schwer" rounds by keys and solves each board read off the
+    screen; `running`: a game is on the board already, so every deal is asked."""
     press("alt+o", "g", "s")  # "&Optionen" > "Schwierigkeits&grad" > "&Schwer (20 Züge)"
+    if running:
+        answer_yes(desk, "^Warnung")  # the running game ends: "Fortfahren?"
     seen = []
     for n in range(ROUNDS):
         before = board(desk)
         press("ctrl+n")
-        if n > 0:
-            question = window("^Best", 10)  # "Möchten Sie das aktuelle Spiel wirklich abbrechen?"
-            sh("xdotool", "windowactivate", "--sync", question)
-            press("Return")
-            sh("xdotool", "windowactivate", "--sync", desk.main)
+        if n > 0 or running:
+            answer_yes(desk, "^Best")  # "Möchten Sie das aktuelle Spiel wirklich abbrechen?"
         time.sleep(1)
         target, field = board(desk, shots and os.path.join(shots, f"{tag}-round{n + 1}.png"))
         assert (target, field) != before, f"round {n + 1} was not dealt"
@@ -94,12 +101,12 @@ def solvable(desk, solver, shots):
     assert "[OPTIONS]" in saved and "OnlySolvable=1" in saved, "the choice was not saved: " + saved
     assert "[PICS]" in saved, "the picture number was not saved: " + saved
 
-    # A new run starts with the option on: its rounds fit, and switching it by
-    # keys now turns it off.
+    # A new run starts with the option on and the game left on the board:
+    # its rounds fit, and switching it by keys now turns it off.
     restart(desk)
     desk.close_info()
     keyboard_only(desk)
-    schwer_rounds_fit(desk, solver, shots, "second run")
+    schwer_rounds_fit(desk, solver, shots, "second run", running=True)
     press("alt+o", "n")
     saved = quit_game(desk)
     assert "OnlySolvable=0" in saved, "the second run did not start with the option on: " + saved

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -404,6 +405,21 @@ TEST_P(English, AHighscoreNameIsConfirmed)
     dialogs.Confirm(highscore::ConfirmationQuestion(std::string(250, 'a')));
     ASSERT_EQ(script.seen.size(), 3u);
     EXPECT_EQ(script.seen[2].Text, "Accept \"" + QString(247, 'a'));
+}
+
+TEST_P(English, ASavedGameThatCannotBeContinued)
+{
+    ModalScript script;
+    TempSystem system;
+    std::ofstream(system.dir / "Spielstand.txt") << "Chromalia-Spielstand 7\n";
+    TForm1 form(system);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    ASSERT_EQ(script.seen.size(), 2u); // the info window, then the message
+    EXPECT_EQ(script.seen[1].Text, "The saved game cannot be continued: The saved game comes from a newer version of "
+                                   "Chromalia (format 7).\n\nThe file has been renamed to " +
+                                       QString::fromStdString(system.dir / "Spielstand.txt.defekt") +
+                                       " for you to look at. “New” starts a new game.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, English, ::testing::Values("en"));

@@ -43,9 +43,10 @@ std::string ChosenDir(const Queries& q, const std::function<void(const platform:
 
 } // namespace
 
-TEST(DataDir, BothFilesLieInTheDataDirectory)
+TEST(DataDir, TheFilesLieInTheDataDirectory)
 {
-    const chromalia::DataFiles expected{"/srv/game/", "/srv/game/Highscore.cmz", "/srv/game/Chromalia.ini"};
+    const chromalia::DataFiles expected{"/srv/game/", "/srv/game/Highscore.cmz", "/srv/game/Chromalia.ini",
+                                        "/srv/game/Spielstand.txt"};
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game"), expected);
     EXPECT_EQ(chromalia::DataFilesIn("/srv/game/"), expected);
     Queries q;
