@@ -13,9 +13,11 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "app/Artwork.h"
 #include "app/FieldMarks.h"
+#include "app/StartUp.h"
 #include "app/core/DataDirectory.h"
-#include "app/core/Options.h"
+#include "app/core/Settings.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
 #include "highscore/ui/Highscore.h"
@@ -25,20 +27,14 @@
 #include "media/Sieg.h"
 #include "media/SoundEffects.h"
 #include "pictures/Vollbild.h"
-#include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
-#include "platform/base/FileReplace.h"
-#include "platform/base/IniFile.h"
-#include "platform/base/Paths.h"
-#include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HelpViewer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 
 using chromalia::TileKind;
@@ -82,35 +78,17 @@ constexpr int kHintMarkMs = 1500;
 
 constexpr int kLegendTop = 153;
 constexpr int kTileSize = 32;
-const char* const kSettingsSection = "PICS";
-const char* const kSettingsKey = "LastPicture";
-
-// PictureNumber as the settings file keeps it; 1 when it keeps none.
-int ReadLastPicture(const std::string& settingsPath)
-{
-    return platform::IniFile(settingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
-}
-
 } // namespace
 
-void TForm1::PrepareArtwork(const platform::SystemQueries& system)
+std::vector<std::string> TForm1::FirstArtwork()
 {
     std::vector<std::string> names{"IMAGE1"};
     for (int code = 1; code <= chromalia::kColours; ++code)
         names.emplace_back(kLegend[code].resource);
-    platform::PrefetchProgramBitmaps(std::move(names));
-    // Only where the settings file can be found without a word to the player;
-    // FormCreate decides for real, reports what fails and loads anew should
-    // the number differ.
-    try {
-        if (const std::optional<chromalia::DataFiles> files = chromalia::PeekDataFiles(system))
-            pictures::PrefetchRewardPicture(ReadLastPicture(files->SettingsPath));
-    } catch (...) {
-    }
+    return names;
 }
 
-TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
-    : QMainWindow(parent), system_(system), game_(*this, random_)
+TForm1::TForm1(const MainWindowParts& parts, QWidget* parent) : QMainWindow(parent), parts_(parts), game_(*this, random_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Chromalia V1.0"));
@@ -136,7 +114,7 @@ void TForm1::BuildControls()
 
     Image1 = new PictureControl(client, QStringLiteral("Image1"), {0, 0, 700, 525});
     Image1->SetAutoSize(true);
-    platform::LoadPictureResource(*Image1, platform::ProgramModule(), "IMAGE1");
+    platform::LoadPictureResource(*Image1, parts_.Artwork.Bitmap("IMAGE1"), parts_.Artwork.Program(), "IMAGE1");
 
     const QFont small = platform::DesignFont(QStringLiteral("MS Sans Serif"), 11);
     const QFont heading = platform::DesignFont(QStringLiteral("Arial"), 16, true);
@@ -146,7 +124,8 @@ void TForm1::BuildControls()
     for (int code = 1; code <= chromalia::kColours; ++code) {
         auto* pic = new PictureControl(client, kLegend[code].control, {kLegend[code].left, kLegendTop, kTileSize, kTileSize});
         pic->SetTransparent(true);
-        platform::LoadPictureResource(*pic, platform::ProgramModule(), kLegend[code].resource);
+        platform::LoadPictureResource(*pic, parts_.Artwork.Bitmap(kLegend[code].resource), parts_.Artwork.Program(),
+                                      kLegend[code].resource);
         legend_[code] = pic;
     }
 
@@ -216,7 +195,7 @@ void TForm1::BuildControls()
     hintTimer_->setInterval(kHintMarkMs);
     connect(hintTimer_, &QTimer::timeout, this, platform::Guarded([this] { game_.ClearHint(); }));
 
-    const platform::Bitmap icon = platform::LoadBitmapResource(platform::ProgramModule(), "MAINICON");
+    const platform::Bitmap icon = platform::LoadBitmapResource(parts_.Artwork.Program(), "MAINICON");
     if (!icon.Empty())
         setWindowIcon(QPixmap::fromImage(platform::ToQImage(icon)));
 }
@@ -297,47 +276,30 @@ void TForm1::BuildMenu()
     connect(info, &QAction::triggered, this, platform::Guarded([this] { Programminfo1Click(); }));
 }
 
+// What is left of the start-up sequence once the composition has found the
+// files: the game's first values, the reward picture and the generator.
 void TForm1::FormCreate()
 {
-    const QSize screen = platform::ScreenSize();
-    if (screen.width() < 800 || screen.height() < 600) {
-        platform::MessageDlg(tr("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
-                                "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
-                                "Einstellungen in der Systemsteuerung."),
-                             platform::MsgDlgType::Error, platform::MsgButtons::Ok);
-        terminated_ = true;
+    const std::optional<chromalia::Settings>& settings = parts_.Start.Settings;
+    if (!settings) {
+        // The failed step's error box was shown; the game itself must still be
+        // playable with its budget and a seeded generator.
+        game_.InitialValues();
+        random_.Seed(chromalia::MillisecondsOfDay());
         return;
     }
-    // A translation names its own help file; without one the German help.
-    helpFile_ = tr("Chromalia.hlp");
-    if (platform::FindBesideProgram(helpFile_.toStdString()).empty())
-        helpFile_ = QStringLiteral("Chromalia.hlp");
-
-    bool initialised = false;
-    try {
-        files_ = chromalia::ChooseDataFiles(system_, [](const std::string& text) {
-            platform::MessageDlg(platform::TranslateText(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
-        });
-        platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath});
-
-        if (std::error_code ec; !std::filesystem::exists(files_.HighscorePath, ec))
-            highscore::CreateDefaultHighscoreFile(files_.HighscorePath);
-
-        const int pictureNumber = ReadLastPicture(files_.SettingsPath);
-        game_.StartWith(pictureNumber);
-        game_.SetOnlySolvable(chromalia::ReadOnlySolvable(files_.SettingsPath));
-        initialised = true;
-        ShowTitts(pictureNumber);
-    } catch (...) {
-        // The failed step's error box follows; the game itself must still be
-        // playable with its budget and a seeded generator.
-        if (!initialised)
-            game_.InitialValues();
-        random_.Seed(chromalia::MillisecondsOfDay());
-        throw;
-    }
+    game_.StartWith(settings->LastPicture());
+    game_.SetOnlySolvable(settings->OnlySolvable());
+    // Before the picture, whose box may end the handler: nothing draws a
+    // number until the first deal.
     random_.Seed(chromalia::MillisecondsOfDay());
+    pictures::ShowRewardPicture(parts_.Artwork.RewardPicture(settings->LastPicture()), reward_, *ThumbView1);
+    BKG->SetPicture(reward_);
 }
+
+const chromalia::DataFiles& TForm1::Files() const { return parts_.Start.Files; }
+
+QString TForm1::HelpFile() const { return parts_.Start.HelpFile; }
 
 bool TForm1::event(QEvent* event)
 {
@@ -404,10 +366,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormClose(QCloseEvent* event)
 {
     try {
-        // Without a data folder (its error was shown at start-up) there is
-        // nowhere to save to.
-        if (!files_.SettingsPath.empty())
-            platform::IniFile(files_.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, game_.State().PictureNumber);
+        // Without the settings (their folder's error was shown at start-up)
+        // there is nowhere to save to.
+        if (parts_.Start.Settings)
+            parts_.Start.Settings->WriteLastPicture(game_.State().PictureNumber);
     } catch (const platform::Exception&) {
         // The player must still be able to leave when the settings cannot be
         // saved: report it, then ask as usual.
@@ -416,7 +378,7 @@ void TForm1::FormClose(QCloseEvent* event)
     if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
         platform::ModalResult::Yes)
         return;
-    platform::WinHelp(this, helpFile_, platform::HelpCommand::Quit);
+    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit);
     event->accept();
 }
 
@@ -437,20 +399,20 @@ void TForm1::Loesbar1Click()
     game_.ToggleOnlySolvable();
     // Kept at once, in a section of its own: a settings file the player never
     // changed this in stays as it was.
-    if (!files_.SettingsPath.empty())
-        chromalia::WriteOnlySolvable(files_.SettingsPath, game_.State().OnlySolvable);
+    if (parts_.Start.Settings)
+        parts_.Start.Settings->WriteOnlySolvable(game_.State().OnlySolvable);
 }
 
 void TForm1::Highscoreanzeigen1Click()
 {
-    highscore::ShowHighscoreWindow(this, files_.HighscorePath, highscore::LibrarySounds(SoundOn()));
+    highscore::ShowHighscoreWindow(this, parts_.Highscores, Files().HighscorePath, highscore::LibrarySounds(SoundOn()));
 }
 
 void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
 
 void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, SoundOn()); }
 
-void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
+void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents); }
 
 void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
@@ -607,5 +569,5 @@ void TForm1::ShowTitts(int pictureNumber)
 void TForm1::InsertHighscore(int points)
 {
     highscore::QtHighscoreDialogs dialogs(this);
-    highscore::InsertHighscore(points, files_.HighscorePath, dialogs);
+    highscore::InsertHighscore(points, Files().HighscorePath, parts_.Highscores, dialogs, parts_.FileOps);
 }

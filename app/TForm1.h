@@ -3,12 +3,16 @@
 // to the game's rules.
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "app/core/DataDirectory.h"
 #include "app/core/Game.h"
+#include "highscore/core/HighscoreFile.h"
 #include "platform/base/Bitmap.h"
+#include "platform/base/FileReplace.h"
 
 class QAction;
 class QKeyEvent;
@@ -17,8 +21,10 @@ class QLabel;
 class QTimer;
 
 namespace app_ui {
+class ArtworkPreloader;
 class FieldMarks;
-}
+struct StartUp;
+} // namespace app_ui
 
 namespace pictures {
 class TThumbView;
@@ -27,28 +33,34 @@ class TThumbView;
 namespace platform {
 class BevelPanel;
 class PictureControl;
-class SystemQueries;
 } // namespace platform
+
+// What the main window works with, made once by the program and living
+// longer than the window.
+struct MainWindowParts {
+    app_ui::ArtworkPreloader& Artwork;
+    // What start-up found: the help file, the data folder, the settings.
+    app_ui::StartUp& Start;
+    highscore::HighscoreTable& Highscores;
+    const platform::ReplaceOps& FileOps;
+};
 
 class TForm1 : public QMainWindow, public chromalia::GameView {
     Q_OBJECT
 public:
-    explicit TForm1(const platform::SystemQueries& system, QWidget* parent = nullptr);
-    // Starts decoding the artwork the window shows first (background, gems and
-    // the reward picture of the thumbnail) on a worker thread. Called before
-    // the application object exists, it overlaps the application's start-up;
-    // the window takes the results as it builds itself. Shows nothing.
-    static void PrepareArtwork(const platform::SystemQueries& system);
+    // Builds the window from what start-up found and deals the game its first
+    // values; shows nothing yet.
+    explicit TForm1(const MainWindowParts& parts, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The screen was too small: the program ends without showing a window.
-    bool Terminated() const { return terminated_; }
+    // The program's bitmaps the window shows first, for reading them ahead.
+    static std::vector<std::string> FirstArtwork();
 
     chromalia::Game& Game() { return game_; }
     // Where this run keeps its settings and highscore files; empty when
     // start-up could not find a place.
-    const chromalia::DataFiles& Files() const { return files_; }
-    QString HelpFile() const { return helpFile_; }
+    const chromalia::DataFiles& Files() const;
+    QString HelpFile() const;
 
     // Menu handlers.
     void Neu1Click();
@@ -104,12 +116,9 @@ private:
     void DrawCounter(platform::BevelPanel& panel, const QString& label, int value);
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
-    const platform::SystemQueries& system_;
+    MainWindowParts parts_;
     chromalia::Random random_;
     chromalia::Game game_;
-    bool terminated_ = false;
-    chromalia::DataFiles files_;
-    QString helpFile_;
     platform::Bitmap reward_;
 
     platform::PictureControl* Image1 = nullptr;

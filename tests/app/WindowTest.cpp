@@ -17,6 +17,7 @@
 
 #include "ModalScript.h"
 #include "TempSystem.h"
+#include "TestMainWindow.h"
 #include "app/TForm1.h"
 #include "app/core/Hint.h"
 #include "app/core/Solver.h"
@@ -51,7 +52,7 @@ TEST(MainWindow, ControlsSitAtTheirPlaces)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     struct Expect {
         const char* name;
         QRect rect;
@@ -80,7 +81,7 @@ TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Spiel"},
                                                             {"Neu1", "&Neu"},
                                                             {"Tipp1", "&Tipp"},
@@ -123,7 +124,7 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
     const fs::path leftover = system.dir / "Chromalia.ini.x7Kq2M";
     std::ofstream(leftover) << "[PICS]\nLast";
     fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_FALSE(fs::exists(leftover));
     const auto& st = form.Game().State();
     EXPECT_EQ(st.PictureNumber, 12);
@@ -141,33 +142,49 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
-    TForm1::PrepareArtwork(system);
-    TForm1 form(system);
+    TestProgram program(system);
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps});
+    const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
+    const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.
-    EXPECT_FALSE(platform::ProgramModule().TakeDecoded("IMAGE1").has_value());
-    const platform::Bitmap background = platform::LoadBitmapResource(platform::ProgramModule(), "IMAGE1");
-    const platform::Bitmap aqua = platform::LoadBitmapResource(platform::ProgramModule(), "AQUA");
-    const std::optional<platform::Bitmap> seven = pictures::LoadRewardPicture(7);
+    const platform::Bitmap background = ahead.Bitmap("IMAGE1");
+    const platform::Bitmap aquaAgain = ahead.Bitmap("aqua");
+    const std::optional<platform::Bitmap> seven = ahead.RewardPicture(7);
     ASSERT_FALSE(background.Empty());
     ASSERT_TRUE(seven.has_value());
-    EXPECT_EQ(form.findChild<PictureControl*>("Image1")->Picture().Pixels, background.Pixels);
-    EXPECT_EQ(form.findChild<PictureControl*>("iaqua")->Picture().Pixels, aqua.Pixels);
+    EXPECT_EQ(image1.Picture().Pixels, background.Pixels);
+    EXPECT_FALSE(image1.Picture().Pixels.SharesWith(background.Pixels));
+    EXPECT_EQ(aqua.Picture().Pixels, aquaAgain.Pixels);
+    EXPECT_FALSE(aqua.Picture().Pixels.SharesWith(aquaAgain.Pixels));
     EXPECT_EQ(form.RewardPicture().Pixels, seven->Pixels);
+    EXPECT_FALSE(form.RewardPicture().Pixels.SharesWith(seven->Pixels));
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, seven->Pixels);
     EXPECT_TRUE(script.seen.empty());
+}
+
+TEST(MainWindow, APictureReadAheadGoesOnlyToItsOwnNumber)
+{
+    TempSystem system;
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), {}, 7);
+    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8)->Pixels);
+    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7)->Pixels);
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
 {
     ModalScript script;
     TempSystem system;
+    highscore::HighscoreTable table{};
     platform::SetScreenSizeForTesting({799, 600});
-    TForm1 small(system);
+    const app_ui::StartUp small = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
+    EXPECT_FALSE(fs::exists(system.dir / "Highscore.cmz")) << "nothing is written";
     platform::SetScreenSizeForTesting({800, 600});
-    TForm1 exact(system);
+    const app_ui::StartUp exact = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
     platform::SetScreenSizeForTesting({});
-    EXPECT_TRUE(small.Terminated());
-    EXPECT_FALSE(exact.Terminated());
+    EXPECT_TRUE(small.Terminated);
+    EXPECT_FALSE(small.Settings.has_value());
+    EXPECT_FALSE(exact.Terminated);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_TRUE(script.seen[0].Text.startsWith("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung"));
     EXPECT_EQ(script.seen[0].Caption, "Fehler");
@@ -177,7 +194,7 @@ TEST(MainWindow, NeuDealsGemsOntoAllEighteenTiles)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "Neu1")->trigger();
     static const char* const legend[] = {"", "iaqua", "iblau", "igelb", "igrau", "igruen", "irot", "iviolett"};
     const auto& st = form.Game().State();
@@ -203,7 +220,7 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "Neu1")->trigger();
     // The mark stays where it was while the player is asked, too.
     bool markedWhileAsked = false;
@@ -229,7 +246,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     StateOf(form.Game()).PictureNumber = 7;
     ShowQuietly(form);
     script.answers = {platform::ModalResult::No};
@@ -248,7 +265,7 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     fs::create_directory(system.dir / "Chromalia.ini"); // cannot be replaced by a file
     ShowQuietly(form);
     EXPECT_TRUE(form.close());
@@ -264,7 +281,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     TempSystem system;
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
     platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
     QWidget* viewer = nullptr;
@@ -281,7 +298,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 
     fs::remove(system.dir / "chromalia.HLP");
     platform::SetLibrarySearchPathForTesting({system.dir});
-    TForm1 again(system);
+    TestMainWindow again(system);
     script.seen.clear();
     Item(again, "Hilfe2")->trigger();
     ASSERT_EQ(script.seen.size(), 1u);
@@ -318,7 +335,7 @@ TEST(MainWindow, FieldClicksReachTheRules)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -376,7 +393,7 @@ TEST(MainWindow, KeysPlayTheFieldAndTheTilesSayWhatTheyShow)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Name(form, "s3"), "Spielfeld 3: leer");
@@ -436,7 +453,7 @@ TEST(MainWindow, HintIsOnlyForARunningPracticeGame)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "ben1")->trigger();
     EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
@@ -469,7 +486,7 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -516,11 +533,11 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     } system;
     std::ofstream(system.dir / "blocked") << "a file where a folder should be";
     ModalScript script;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
     EXPECT_TRUE(script.seen[0].Text.contains("blocked"));
-    EXPECT_FALSE(form.Terminated());
+    EXPECT_FALSE(form.start.Terminated);
     Item(form, "Neu1")->trigger();
     EXPECT_EQ(Counter(form, "pzuege"), "40");
 
@@ -537,7 +554,7 @@ TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     const auto& tile = *form.findChild<PictureControl*>("v3");
     form.ShowColour(chromalia::TileKind::Target, 3, 0);
     form.ShowColour(chromalia::TileKind::Target, 3, 8);
@@ -552,7 +569,7 @@ TEST(MainWindow, PracticeIsTheGamesAndTheMenuMarkShowsIt)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "ben1")->trigger();
     EXPECT_TRUE(form.Game().State().PracticeMode());
     Item(form, "Neu1")->trigger();
@@ -568,7 +585,7 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=4\n";
-    TForm1 form(system);
+    TestMainWindow form(system);
     ASSERT_FALSE(form.RewardPicture().Empty());
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, form.RewardPicture().Pixels);
     bool shown = false;
@@ -638,7 +655,7 @@ TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     auto* spiel = Item(form, "Spiel1")->menu();
     auto* optionen = Item(form, "Optionen1")->menu();
     ASSERT_TRUE(spiel && optionen);
@@ -679,7 +696,7 @@ TEST(MainWindow, UndoAndRedoByKeysAndMenuInPracticeOnly)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QAction* undo = Item(form, "Rueckgaengig1");
@@ -742,7 +759,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
     {
-        TForm1 form(system);
+        TestMainWindow form(system);
         EXPECT_FALSE(form.Game().State().OnlySolvable);
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n");
         Item(form, "Loesbar1")->trigger();
@@ -750,7 +767,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
         EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=1\n");
     }
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_TRUE(form.Game().State().OnlySolvable);
     EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
     Item(form, "Schwer1")->trigger();

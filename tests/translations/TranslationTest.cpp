@@ -20,6 +20,7 @@
 
 #include "ModalScript.h"
 #include "TempSystem.h"
+#include "TestMainWindow.h"
 #include "app/TForm1.h"
 #include "app/core/DataDirectory.h"
 #include "highscore/core/HighscoreFile.h"
@@ -133,10 +134,10 @@ std::vector<std::string> Misfits(const QWidget& window)
 struct Windows {
     ModalScript script;
     TempSystem system;
-    TForm1 main{system};
+    TestMainWindow main{system};
     info::TForm3 about{nullptr, false};
     pictures::TForm5 fullSize{nullptr, main.RewardPicture(), false};
-    highscore::TForm6 scores{nullptr, system.dir / "Highscore.cmz", {}};
+    highscore::TForm6 scores{nullptr, main.highscores, system.dir / "Highscore.cmz", {}};
     highscore::NameInputBox nameEntry;
 
     std::vector<QWidget*> All() { return {&main, &about, &fullSize, &scores, &nameEntry}; }
@@ -180,7 +181,7 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
                                                             {"Neu1", "&New"},
                                                             {"Rueckgaengig1", "&Undo"},
@@ -224,7 +225,7 @@ TEST_P(English, AccessKeysAreUniqueInEveryMenu)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     std::vector<QMenu*> menus{nullptr};
     for (QMenu* menu : form.findChildren<QMenu*>())
         menus.push_back(menu);

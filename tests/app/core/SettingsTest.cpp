@@ -1,21 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <unistd.h>
 
-#include "app/core/Options.h"
+#include "app/core/Settings.h"
+#include "platform/base/Errors.h"
 
 namespace fs = std::filesystem;
+using chromalia::Settings;
 
 namespace {
 
-class OptionsFile : public ::testing::Test {
+class SettingsFile : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("options-test-" + std::to_string(::getpid()));
-    std::string file = (dir / "Chromalia.ini").string();
+    fs::path dir = fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()));
+    fs::path file = dir / "Chromalia.ini";
 
     void SetUp() override
     {
@@ -35,44 +38,75 @@ protected:
 struct ReadCase {
     const char* name;
     const char* text; // nullptr: no file
-    bool on;
+    int lastPicture;
+    bool onlySolvable;
 };
 
-class OptionsRead : public OptionsFile, public ::testing::WithParamInterface<ReadCase> {};
+class SettingsRead : public SettingsFile, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(OptionsRead, OnlySolvable)
+TEST_P(SettingsRead, EveryKeyWithItsDefault)
 {
     if (GetParam().text)
         Put(GetParam().text);
-    EXPECT_EQ(chromalia::ReadOnlySolvable(file), GetParam().on);
+    const Settings settings(file);
+    EXPECT_EQ(settings.LastPicture(), GetParam().lastPicture);
+    EXPECT_EQ(settings.OnlySolvable(), GetParam().onlySolvable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsRead,
-                         ::testing::Values(ReadCase{"NoFile", nullptr, false},
-                                           ReadCase{"PicturesOnly", "[PICS]\nLastPicture=7\n", false},
-                                           ReadCase{"On", "[PICS]\nLastPicture=7\n[OPTIONS]\nOnlySolvable=1\n", true},
-                                           ReadCase{"Off", "[OPTIONS]\nOnlySolvable=0\n", false},
-                                           ReadCase{"NotANumber", "[OPTIONS]\nOnlySolvable=ja\n", false},
-                                           ReadCase{"AnyOtherNumberIsOn", "[options]\nonlysolvable=2\n", true},
-                                           ReadCase{"KeyInAnotherSection", "[PICS]\nOnlySolvable=1\n", false},
-                                           ReadCase{"Binary", "\x01\xff[OPTIONS\0\nOnlySolvable=1", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRead,
+    ::testing::Values(ReadCase{"NoFile", nullptr, 1, false}, ReadCase{"PicturesOnly", "[PICS]\nLastPicture=7\n", 7, false},
+                      ReadCase{"Both", "[PICS]\nLastPicture=7\n[OPTIONS]\nOnlySolvable=1\n", 7, true},
+                      ReadCase{"OutOfRangeIsTakenAsItIs", "[PICS]\nLastPicture=-40\n", -40, false},
+                      ReadCase{"Off", "[OPTIONS]\nOnlySolvable=0\n", 1, false},
+                      ReadCase{"NotANumber", "[PICS]\nLastPicture=sieben\n[OPTIONS]\nOnlySolvable=ja\n", 1, false},
+                      ReadCase{"AnyOtherNumberIsOnAndCaseIsIgnored", "[options]\nonlysolvable=2\n[pics]\nlastpicture=$1E\n", 30,
+                               true},
+                      ReadCase{"KeysInTheWrongSections", "[OPTIONS]\nLastPicture=5\n[PICS]\nOnlySolvable=1\n", 1, false},
+                      ReadCase{"Binary", "\x01\xff[PICS\0\nLastPicture=9", 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OptionsFile, WritingAddsItsOwnSectionAndLeavesThePictureAlone)
+TEST_F(SettingsFile, EachWriteChangesOnlyItsOwnKey)
 {
-    Put("[PICS]\r\nLastPicture=7\r\n");
-    chromalia::WriteOnlySolvable(file, true);
-    EXPECT_EQ(Get(), "[PICS]\r\nLastPicture=7\r\n[OPTIONS]\r\nOnlySolvable=1\r\n");
-    EXPECT_TRUE(chromalia::ReadOnlySolvable(file));
-    chromalia::WriteOnlySolvable(file, false);
-    EXPECT_EQ(Get(), "[PICS]\r\nLastPicture=7\r\n[OPTIONS]\r\nOnlySolvable=0\r\n");
-    EXPECT_FALSE(chromalia::ReadOnlySolvable(file));
+    Put("; mine\r\n[PICS]\r\nLastPicture=7\r\n");
+    Settings settings(file);
+    settings.WriteOnlySolvable(true);
+    EXPECT_EQ(Get(), "; mine\r\n[PICS]\r\nLastPicture=7\r\n[OPTIONS]\r\nOnlySolvable=1\r\n");
+    settings.WriteLastPicture(12);
+    settings.WriteOnlySolvable(false);
+    EXPECT_EQ(Get(), "; mine\r\n[PICS]\r\nLastPicture=12\r\n[OPTIONS]\r\nOnlySolvable=0\r\n");
+    EXPECT_EQ(settings.LastPicture(), 12);
+    EXPECT_FALSE(settings.OnlySolvable());
+    const Settings again(file);
+    EXPECT_EQ(again.LastPicture(), 12);
+    EXPECT_FALSE(again.OnlySolvable());
 }
 
-TEST_F(OptionsFile, WritingWithoutAFileCreatesIt)
+TEST_F(SettingsFile, WritingWithoutAFileCreatesIt)
 {
-    chromalia::WriteOnlySolvable(file, true);
-    EXPECT_EQ(Get(), "[OPTIONS]\nOnlySolvable=1\n");
+    Settings settings(file);
+    settings.WriteLastPicture(7);
+    EXPECT_EQ(Get(), "[PICS]\nLastPicture=7\n");
+}
+
+TEST_F(SettingsFile, AFailedWriteKeepsTheFileAndTheValue)
+{
+    Put("[PICS]\nLastPicture=3\n");
+    platform::ReplaceOps full = platform::SystemReplaceOps();
+    full.Write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    Settings settings(file, full);
+    try {
+        settings.WriteLastPicture(9);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "nach " + file.string() + " kann nicht geschrieben werden");
+    }
+    EXPECT_EQ(settings.LastPicture(), 3);
+    EXPECT_EQ(Get(), "[PICS]\nLastPicture=3\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 } // namespace

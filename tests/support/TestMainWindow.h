@@ -1,0 +1,26 @@
+#pragma once
+// The main window built as the program builds it, from the same pieces, on a
+// test's system: no read-ahead, the real file operations.
+#include "app/Artwork.h"
+#include "app/StartUp.h"
+#include "app/TForm1.h"
+#include "platform/base/FileReplace.h"
+#include "platform/resources/ResourceModule.h"
+
+struct TestProgram {
+    explicit TestProgram(const platform::SystemQueries& system, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
+        : fileOps(ops), start(app_ui::RunStartUp(system, fileOps, highscores))
+    {}
+    MainWindowParts Parts() { return {artwork, start, highscores, fileOps}; }
+
+    const platform::ReplaceOps& fileOps;
+    app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    highscore::HighscoreTable highscores{};
+    app_ui::StartUp start;
+};
+
+// Start-up first, then the window, which it outlives.
+class TestMainWindow : public TestProgram, public TForm1 {
+public:
+    explicit TestMainWindow(const platform::SystemQueries& system) : TestProgram(system), TForm1(Parts()) {}
+};
