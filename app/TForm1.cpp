@@ -354,7 +354,7 @@ void TForm1::FormActivate()
 {
     if (!game_.TakeFirstActivation())
         return;
-    info::ShowInfoWindow(this, SoundOn());
+    info::ShowInfoWindow(this, SoundOn(), parts_.Language);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -408,7 +408,7 @@ void TForm1::Highscoreanzeigen1Click()
     highscore::ShowHighscoreWindow(this, parts_.Highscores, Files().HighscorePath, highscore::LibrarySounds(SoundOn()));
 }
 
-void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
+void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn(), parts_.Language); }
 
 void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, SoundOn()); }
 
@@ -554,11 +554,11 @@ void TForm1::ResetCursor()
 bool TForm1::SoundOn() const { return game_.State().SoundEffects; }
 
 // The game asks for a sound only while sound effects are on.
-void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platform::ProgramModule()); }
+void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, parts_.Artwork.Program()); }
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this); }
+void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this, parts_.Artwork.Program(), parts_.Language); }
 
 void TForm1::ShowTitts(int pictureNumber)
 {

@@ -43,6 +43,8 @@ struct MainWindowParts {
     app_ui::StartUp& Start;
     highscore::HighscoreTable& Highscores;
     const platform::ReplaceOps& FileOps;
+    // The language the game speaks ("de": German), for the artwork with words.
+    QString Language;
 };
 
 class TForm1 : public QMainWindow, public chromalia::GameView {

@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     platform::InstallFontSubstitutions();
     // The player's language, and Qt's own dialogs and buttons in it too:
     // German unless the desktop asks for a language the game speaks.
-    platform::InstallTranslations();
+    const platform::Translations translations;
 
     // The highscore file's one table for the whole run.
     highscore::HighscoreTable highscores{};
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     if (start.Terminated)
         return 0;
 
-    TForm1 form({artwork, start, highscores, fileOps});
+    TForm1 form({artwork, start, highscores, fileOps, translations.Language()});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <unistd.h>
@@ -59,10 +60,18 @@ class InLanguage : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        const QString language = QString::fromStdString(GetParam());
-        ASSERT_EQ(platform::InstallTranslationsFor(language, kFolders), language);
+        Speak(Language());
+        ASSERT_EQ(installed_->Language(), Language());
     }
-    void TearDown() override { platform::InstallTranslationsFor("de", kFolders); }
+    QString Language() const { return QString::fromStdString(GetParam()); }
+    void Speak(const QString& language)
+    {
+        installed_.reset();
+        installed_.emplace(language, kFolders);
+    }
+
+private:
+    std::optional<platform::Translations> installed_;
 };
 
 class English : public InLanguage {};
@@ -132,10 +141,13 @@ std::vector<std::string> Misfits(const QWidget& window)
 // The windows the game shows, built offscreen. The highscore window reads
 // the default file.
 struct Windows {
+    explicit Windows(const QString& spoken) : language(spoken) {}
+
+    QString language;
     ModalScript script;
     TempSystem system;
-    TestMainWindow main{system};
-    info::TForm3 about{nullptr, false};
+    TestMainWindow main{system, language};
+    info::TForm3 about{nullptr, false, language};
     pictures::TForm5 fullSize{nullptr, main.RewardPicture(), false};
     highscore::TForm6 scores{nullptr, main.highscores, system.dir / "Highscore.cmz", {}};
     highscore::NameInputBox nameEntry;
@@ -171,9 +183,9 @@ TEST(LanguageChoice, FirstLanguageTheGameSpeaks)
 
 TEST(LanguageChoice, MissingTranslationKeepsGerman)
 {
-    EXPECT_EQ(platform::InstallTranslationsFor("fr", kFolders), "de");
-    EXPECT_EQ(platform::InstallTranslationsFor("en", {"/nonexistent"}), "de");
-    EXPECT_EQ(platform::CurrentLanguage(), "de");
+    EXPECT_EQ(platform::Translations("fr", kFolders).Language(), "de");
+    const platform::Translations missing("en", {"/nonexistent"});
+    EXPECT_EQ(missing.Language(), "de");
     EXPECT_EQ(platform::TranslateText(std::string("Programm beenden?")), "Programm beenden?");
 }
 
@@ -181,7 +193,7 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
 {
     ModalScript script;
     TempSystem system;
-    TestMainWindow form(system);
+    TestMainWindow form(system, Language());
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
                                                             {"Neu1", "&New"},
                                                             {"Rueckgaengig1", "&Undo"},
@@ -225,7 +237,7 @@ TEST_P(English, AccessKeysAreUniqueInEveryMenu)
 {
     ModalScript script;
     TempSystem system;
-    TestMainWindow form(system);
+    TestMainWindow form(system, Language());
     std::vector<QMenu*> menus{nullptr};
     for (QMenu* menu : form.findChildren<QMenu*>())
         menus.push_back(menu);
@@ -247,16 +259,16 @@ TEST_P(English, EveryWindowSpeaksEnglish)
 {
     std::map<QString, QString> german;
     {
-        platform::InstallTranslationsFor("de", kFolders);
-        Windows windows;
+        Speak("de");
+        Windows windows("de");
         for (QWidget* w : windows.All())
             for (const auto& [name, text] : Texts(*w))
                 german[w->objectName() + "/" + name] = text;
-        platform::InstallTranslationsFor("en", kFolders);
+        Speak("en");
     }
     // The same in both languages: numbers, names, addresses and a few words.
     const std::set<QString> same{"OK", "presented by", "Chromalia V1.0", "Information"};
-    Windows windows;
+    Windows windows(Language());
     int compared = 0;
     for (QWidget* w : windows.All()) {
         for (const auto& [name, text] : Texts(*w)) {
@@ -277,7 +289,7 @@ TEST_P(English, EveryWindowSpeaksEnglish)
 
 TEST_P(InLanguage, EveryTextFitsItsControl)
 {
-    Windows windows;
+    Windows windows(Language());
     for (QWidget* w : windows.All()) {
         w->ensurePolished();
         if (w->layout())
@@ -291,7 +303,7 @@ TEST_P(InLanguage, EveryTextFitsItsControl)
 TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
 {
     const bool german = GetParam() == "de";
-    info::TForm3 about{nullptr, false};
+    info::TForm3 about{nullptr, false, Language()};
     const std::pair<platform::LinkPicture*, std::string> links[] = {{about.ProUrlImage1, "INFOLINK1"},
                                                                     {about.ProUrlImage2, "INFOLINK2"}};
     for (const auto& [picture, name] : links) {
