@@ -64,7 +64,7 @@ struct Program {
     explicit Program(const platform::SystemQueries& system)
         : start(app_ui::RunStartUp(system, platform::SystemReplaceOps(), highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps()}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), QStringLiteral("de")}; }
 
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
     highscore::HighscoreTable highscores{};

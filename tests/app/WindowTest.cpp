@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -144,7 +146,7 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TestProgram program(system);
     app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
-    TForm1 form({ahead, program.start, program.highscores, program.fileOps});
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.
@@ -548,6 +550,29 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     EXPECT_TRUE(form.close());
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Text, "Programm beenden?");
+}
+
+TEST(MainWindow, StartUpWritesThroughTheFileOperationsItIsGiven)
+{
+    ModalScript script;
+    TempSystem system;
+    platform::ReplaceOps full = platform::SystemReplaceOps();
+    full.Write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    // The default highscore file cannot be written: its error is shown, the
+    // settings are never read, and the window still opens and plays.
+    TestProgram program(system, full);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
+    EXPECT_EQ(script.seen[0].Text, "Zu wenig Speicherplatz.");
+    EXPECT_EQ(program.start.Files.DataDir, system.dir.string() + "/");
+    EXPECT_FALSE(program.start.Settings.has_value());
+    EXPECT_EQ(std::distance(fs::directory_iterator(system.dir), fs::directory_iterator()), 0);
+    TForm1 form(program.Parts());
+    Item(form, "Neu1")->trigger();
+    EXPECT_EQ(Counter(form, "pzuege"), "40");
 }
 
 TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)

@@ -11,16 +11,27 @@ struct TestProgram {
     explicit TestProgram(const platform::SystemQueries& system, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
         : fileOps(ops), start(app_ui::RunStartUp(system, fileOps, highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, fileOps}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, language}; }
 
     const platform::ReplaceOps& fileOps;
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
+    // The language of the translations a test installed.
+    QString language = QStringLiteral("de");
 };
 
 // Start-up first, then the window, which it outlives.
 class TestMainWindow : public TestProgram, public TForm1 {
 public:
-    explicit TestMainWindow(const platform::SystemQueries& system) : TestProgram(system), TForm1(Parts()) {}
+    explicit TestMainWindow(const platform::SystemQueries& system, const QString& language = QStringLiteral("de"))
+        : TestProgram(system), TForm1(PartsIn(language))
+    {}
+
+private:
+    MainWindowParts PartsIn(const QString& spoken)
+    {
+        language = spoken;
+        return Parts();
+    }
 };
