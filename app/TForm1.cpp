@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/Artwork.h"
 #include "app/DesktopMotion.h"
 #include "app/FieldMarks.h"
+#include "app/StartUp.h"
 #include "app/core/DataDirectory.h"
-#include "app/core/Options.h"
+#include "app/core/Settings.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
 #include "highscore/ui/Highscore.h"
@@ -27,20 +29,14 @@
 #include "media/Sieg.h"
 #include "media/SoundEffects.h"
 #include "pictures/Vollbild.h"
-#include "pictures/core/RewardLibrary.h"
 #include "pictures/ui/RewardPicture.h"
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Errors.h"
-#include "platform/base/FileReplace.h"
-#include "platform/base/IniFile.h"
-#include "platform/base/Paths.h"
-#include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HelpViewer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 
 using chromalia::TileKind;
@@ -84,35 +80,17 @@ constexpr int kHintMarkMs = 1500;
 
 constexpr int kLegendTop = 153;
 constexpr int kTileSize = 32;
-const char* const kSettingsSection = "PICS";
-const char* const kSettingsKey = "LastPicture";
-
-// PictureNumber as the settings file keeps it; 1 when it keeps none.
-int ReadLastPicture(const std::string& settingsPath)
-{
-    return platform::IniFile(settingsPath).ReadInteger(kSettingsSection, kSettingsKey, 1);
-}
-
 } // namespace
 
-void TForm1::PrepareArtwork(const platform::SystemQueries& system)
+std::vector<std::string> TForm1::FirstArtwork()
 {
     std::vector<std::string> names{"IMAGE1"};
     for (int code = 1; code <= chromalia::kColours; ++code)
         names.emplace_back(kLegend[code].resource);
-    platform::PrefetchProgramBitmaps(std::move(names));
-    // Only where the settings file can be found without a word to the player;
-    // FormCreate decides for real, reports what fails and loads anew should
-    // the number differ.
-    try {
-        if (const std::optional<chromalia::DataFiles> files = chromalia::PeekDataFiles(system))
-            pictures::PrefetchRewardPicture(ReadLastPicture(files->SettingsPath));
-    } catch (...) {
-    }
+    return names;
 }
 
-TForm1::TForm1(const platform::SystemQueries& system, const app_ui::DesktopMotion* desktop, QWidget* parent)
-    : QMainWindow(parent), system_(system), desktop_(desktop), game_(*this, random_)
+TForm1::TForm1(const MainWindowParts& parts, QWidget* parent) : QMainWindow(parent), parts_(parts), game_(*this, random_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Chromalia V1.0"));
@@ -138,7 +116,7 @@ void TForm1::BuildControls()
 
     Image1 = new PictureControl(client, QStringLiteral("Image1"), {0, 0, 700, 525});
     Image1->SetAutoSize(true);
-    platform::LoadPictureResource(*Image1, platform::ProgramModule(), "IMAGE1");
+    platform::LoadPictureResource(*Image1, parts_.Artwork.Bitmap("IMAGE1"), parts_.Artwork.Program(), "IMAGE1");
 
     const QFont small = platform::DesignFont(QStringLiteral("MS Sans Serif"), 11);
     const QFont heading = platform::DesignFont(QStringLiteral("Arial"), 16, true);
@@ -148,7 +126,8 @@ void TForm1::BuildControls()
     for (int code = 1; code <= chromalia::kColours; ++code) {
         auto* pic = new PictureControl(client, kLegend[code].control, {kLegend[code].left, kLegendTop, kTileSize, kTileSize});
         pic->SetTransparent(true);
-        platform::LoadPictureResource(*pic, platform::ProgramModule(), kLegend[code].resource);
+        platform::LoadPictureResource(*pic, parts_.Artwork.Bitmap(kLegend[code].resource), parts_.Artwork.Program(),
+                                      kLegend[code].resource);
         legend_[code] = pic;
     }
 
@@ -223,7 +202,7 @@ void TForm1::BuildControls()
     keepTimer_->setInterval(0);
     connect(keepTimer_, &QTimer::timeout, this, platform::Guarded([this] { keeper_.Keep(game_.Saved()); }));
 
-    const platform::Bitmap icon = platform::LoadBitmapResource(platform::ProgramModule(), "MAINICON");
+    const platform::Bitmap icon = platform::LoadBitmapResource(parts_.Artwork.Program(), "MAINICON");
     if (!icon.Empty())
         setWindowIcon(QPixmap::fromImage(platform::ToQImage(icon)));
 }
@@ -307,50 +286,34 @@ void TForm1::BuildMenu()
     connect(info, &QAction::triggered, this, platform::Guarded([this] { Programminfo1Click(); }));
 }
 
+// What is left of the start-up sequence once the composition has found the
+// files: the game's first values, the reward picture and the generator.
 void TForm1::FormCreate()
 {
-    const QSize screen = platform::ScreenSize();
-    if (screen.width() < 800 || screen.height() < 600) {
-        platform::MessageDlg(tr("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
-                                "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
-                                "Einstellungen in der Systemsteuerung."),
-                             platform::MsgDlgType::Error, platform::MsgButtons::Ok);
-        terminated_ = true;
+    const std::optional<chromalia::Settings>& settings = parts_.Start.Settings;
+    if (!settings) {
+        // The failed step's error box was shown; the game itself must still be
+        // playable with its budget and a seeded generator.
+        game_.InitialValues();
+        random_.Seed(chromalia::MillisecondsOfDay());
         return;
     }
-    // A translation names its own help file; without one the German help.
-    helpFile_ = tr("Chromalia.hlp");
-    if (platform::FindBesideProgram(helpFile_.toStdString()).empty())
-        helpFile_ = QStringLiteral("Chromalia.hlp");
-
-    bool initialised = false;
-    try {
-        files_ = chromalia::ChooseDataFiles(system_, [](const platform::Text& text) {
-            platform::MessageDlg(platform::Tr(text), platform::MsgDlgType::Information, platform::MsgButtons::Ok);
-        });
-        platform::RemoveReplaceLeftovers({files_.SettingsPath, files_.HighscorePath, files_.SavedGamePath});
-        keeper_ = chromalia::GameKeeper(files_.SavedGamePath);
-
-        if (std::error_code ec; !std::filesystem::exists(files_.HighscorePath, ec))
-            highscore::CreateDefaultHighscoreFile(files_.HighscorePath);
-
-        const int pictureNumber = ReadLastPicture(files_.SettingsPath);
-        game_.StartWith(pictureNumber);
-        game_.SetOnlySolvable(chromalia::ReadOnlySolvable(files_.SettingsPath));
-        motionChoice_ = chromalia::ReadReducedMotion(files_.SettingsPath);
-        game_.SetReducedMotion(motionChoice_.value_or(false));
-        initialised = true;
-        ShowTitts(pictureNumber);
-    } catch (...) {
-        // The failed step's error box follows; the game itself must still be
-        // playable with its budget and a seeded generator.
-        if (!initialised)
-            game_.InitialValues();
-        random_.Seed(chromalia::MillisecondsOfDay());
-        throw;
-    }
+    if (!parts_.Start.Files.SavedGamePath.empty())
+        keeper_ = chromalia::GameKeeper(parts_.Start.Files.SavedGamePath, parts_.FileOps);
+    game_.StartWith(settings->LastPicture());
+    game_.SetOnlySolvable(settings->OnlySolvable());
+    motionChoice_ = settings->ReducedMotion();
+    game_.SetReducedMotion(motionChoice_.value_or(false));
+    // Before the picture, whose box may end the handler: nothing draws a
+    // number until the first deal.
     random_.Seed(chromalia::MillisecondsOfDay());
+    pictures::ShowRewardPicture(parts_.Artwork.RewardPicture(settings->LastPicture()), reward_, *ThumbView1);
+    BKG->SetPicture(reward_);
 }
+
+const chromalia::DataFiles& TForm1::Files() const { return parts_.Start.Files; }
+
+QString TForm1::HelpFile() const { return parts_.Start.HelpFile; }
 
 bool TForm1::event(QEvent* event)
 {
@@ -365,7 +328,7 @@ void TForm1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // Shown is not yet on the screen: the desktop is asked once the window
     // is exposed, so that no bus connection stands before the first picture.
-    if (!desktopAsked_ && desktop_ && windowHandle())
+    if (!desktopAsked_ && parts_.Desktop && windowHandle())
         windowHandle()->installEventFilter(this);
 }
 
@@ -383,9 +346,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::AskDesktopMotion()
 {
-    if (!desktop_ || motionChoice_)
+    if (!parts_.Desktop || motionChoice_)
         return;
-    desktop_->Ask(*this, [this](bool reduced) {
+    parts_.Desktop->Ask(*this, [this](bool reduced) {
         platform::Guard([&] {
             // The player may have chosen while the desktop was being asked.
             if (reduced && !motionChoice_)
@@ -439,7 +402,7 @@ void TForm1::FormActivate()
 {
     if (!game_.TakeFirstActivation())
         return;
-    info::ShowInfoWindow(this, SoundOn());
+    info::ShowInfoWindow(this, SoundOn(), parts_.Language);
     ResumeKeptGame();
 }
 
@@ -453,7 +416,7 @@ void TForm1::ResumeKeptGame()
     const QString text =
         refused->setAsideAs.empty()
             ? tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei %2 bleibt unverändert liegen.")
-                  .arg(reason, QString::fromStdString(files_.SavedGamePath))
+                  .arg(reason, QString::fromStdString(Files().SavedGamePath))
             : tr("Das gespeicherte Spiel kann nicht fortgesetzt werden: %1\n\nDie Datei wurde zum Nachsehen in %2 "
                  "umbenannt. Mit „Neu“ beginnen Sie ein neues Spiel.")
                   .arg(reason, QString::fromStdString(refused->setAsideAs));
@@ -479,10 +442,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormClose(QCloseEvent* event)
 {
     try {
-        // Without a data folder (its error was shown at start-up) there is
-        // nowhere to save to.
-        if (!files_.SettingsPath.empty())
-            platform::IniFile(files_.SettingsPath).WriteInteger(kSettingsSection, kSettingsKey, game_.State().PictureNumber);
+        // Without the settings (their folder's error was shown at start-up)
+        // there is nowhere to save to.
+        if (parts_.Start.Settings)
+            parts_.Start.Settings->WriteLastPicture(game_.State().PictureNumber);
     } catch (const platform::Exception&) {
         // The player must still be able to leave when the settings cannot be
         // saved: report it, then ask as usual.
@@ -497,7 +460,7 @@ void TForm1::FormClose(QCloseEvent* event)
     if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
         platform::ModalResult::Yes)
         return;
-    platform::WinHelp(this, helpFile_, platform::HelpCommand::Quit);
+    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit);
     event->accept();
 }
 
@@ -524,20 +487,20 @@ void TForm1::Loesbar1Click()
     game_.ToggleOnlySolvable();
     // Kept at once, in a section of its own: a settings file the player never
     // changed this in stays as it was.
-    if (!files_.SettingsPath.empty())
-        chromalia::WriteOnlySolvable(files_.SettingsPath, game_.State().OnlySolvable);
+    if (parts_.Start.Settings)
+        parts_.Start.Settings->WriteOnlySolvable(game_.State().OnlySolvable);
 }
 
 void TForm1::Highscoreanzeigen1Click()
 {
-    highscore::ShowHighscoreWindow(this, files_.HighscorePath, highscore::LibrarySounds(SoundOn()));
+    highscore::ShowHighscoreWindow(this, parts_.Highscores, Files().HighscorePath, highscore::LibrarySounds(SoundOn()));
 }
 
-void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn()); }
+void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn(), parts_.Language); }
 
 void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, SoundOn()); }
 
-void TForm1::Hilfe2Click() { platform::WinHelp(this, helpFile_, platform::HelpCommand::Contents); }
+void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents); }
 
 void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
@@ -547,8 +510,8 @@ void TForm1::WenigerBewegung1Click()
     // Once chosen, the choice is the player's in every later run, whatever
     // the desktop says.
     motionChoice_ = game_.Ui().ReducedMotion;
-    if (!files_.SettingsPath.empty())
-        chromalia::WriteReducedMotion(files_.SettingsPath, *motionChoice_);
+    if (parts_.Start.Settings)
+        parts_.Start.Settings->WriteReducedMotion(*motionChoice_);
 }
 
 void TForm1::s1MouseUp(PictureControl& sender, Qt::MouseButton button)
@@ -693,11 +656,14 @@ void TForm1::ResetCursor()
 bool TForm1::SoundOn() const { return game_.State().SoundEffects; }
 
 // The game asks for a sound only while sound effects are on.
-void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platform::ProgramModule()); }
+void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, parts_.Artwork.Program()); }
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this, game_.Ui().ReducedMotion); }
+void TForm1::ShowVictoryScreen()
+{
+    media::ShowVictoryScreen(this, parts_.Artwork.Program(), parts_.Language, game_.Ui().ReducedMotion);
+}
 
 void TForm1::ShowTitts(int pictureNumber)
 {
@@ -716,5 +682,5 @@ void TForm1::InsertHighscore(int points)
         platform::ReportHandlerError(std::current_exception());
     }
     highscore::QtHighscoreDialogs dialogs(this);
-    highscore::InsertHighscore(points, files_.HighscorePath, dialogs);
+    highscore::InsertHighscore(points, Files().HighscorePath, parts_.Highscores, dialogs, parts_.FileOps);
 }

@@ -5,13 +5,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "app/core/DataDirectory.h"
 #include "app/core/Game.h"
 #include "app/core/GameKeeper.h"
+#include "highscore/core/HighscoreFile.h"
 #include "platform/base/Bitmap.h"
+#include "platform/base/FileReplace.h"
 
 class QAction;
 class QKeyEvent;
@@ -20,8 +24,10 @@ class QLabel;
 class QTimer;
 
 namespace app_ui {
+class ArtworkPreloader;
 class DesktopMotion;
 class FieldMarks;
+struct StartUp;
 } // namespace app_ui
 
 namespace pictures {
@@ -31,30 +37,39 @@ class TThumbView;
 namespace platform {
 class BevelPanel;
 class PictureControl;
-class SystemQueries;
 } // namespace platform
+
+// What the main window works with, made once by the program and living
+// longer than the window.
+struct MainWindowParts {
+    app_ui::ArtworkPreloader& Artwork;
+    // What start-up found: the help file, the data folder, the settings.
+    app_ui::StartUp& Start;
+    highscore::HighscoreTable& Highscores;
+    const platform::ReplaceOps& FileOps;
+    // The language the game speaks ("de": German), for the artwork with words.
+    QString Language;
+    // Asked for calm mode's default once the window is on the screen; without
+    // one, calm mode is off unless the player chose it.
+    const app_ui::DesktopMotion* Desktop = nullptr;
+};
 
 class TForm1 : public QMainWindow, public chromalia::GameView {
     Q_OBJECT
 public:
-    // Without a desktop to ask, calm mode is off unless the player chose it.
-    explicit TForm1(const platform::SystemQueries& system, const app_ui::DesktopMotion* desktop = nullptr,
-                    QWidget* parent = nullptr);
-    // Starts decoding the artwork the window shows first (background, gems and
-    // the reward picture of the thumbnail) on a worker thread. Called before
-    // the application object exists, it overlaps the application's start-up;
-    // the window takes the results as it builds itself. Shows nothing.
-    static void PrepareArtwork(const platform::SystemQueries& system);
+    // Builds the window from what start-up found and deals the game its first
+    // values; shows nothing yet.
+    explicit TForm1(const MainWindowParts& parts, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The screen was too small: the program ends without showing a window.
-    bool Terminated() const { return terminated_; }
+    // The program's bitmaps the window shows first, for reading them ahead.
+    static std::vector<std::string> FirstArtwork();
 
     chromalia::Game& Game() { return game_; }
     // Where this run keeps its settings and highscore files; empty when
     // start-up could not find a place.
-    const chromalia::DataFiles& Files() const { return files_; }
-    QString HelpFile() const { return helpFile_; }
+    const chromalia::DataFiles& Files() const;
+    QString HelpFile() const;
 
     // Menu handlers.
     void Neu1Click();
@@ -117,18 +132,14 @@ private:
     void ResumeKeptGame();
     void KeepAfter(const std::function<void()>& input);
 
-    const platform::SystemQueries& system_;
-    const app_ui::DesktopMotion* desktop_ = nullptr;
+    MainWindowParts parts_;
     // "Weniger Bewegung" as the player chose it, now or in an earlier run;
     // while there is none, the desktop's wish decides.
     std::optional<bool> motionChoice_;
     bool desktopAsked_ = false;
     chromalia::Random random_;
     chromalia::Game game_;
-    bool terminated_ = false;
-    chromalia::DataFiles files_;
     chromalia::GameKeeper keeper_;
-    QString helpFile_;
     platform::Bitmap reward_;
 
     platform::PictureControl* Image1 = nullptr;

@@ -1,17 +1,28 @@
 // Chromalia: a colour-matching puzzle.
+//
+// The one place that builds what the program runs on and hands it to the
+// main window, which outlives none of it.
 #include <QApplication>
 
+#include "app/Artwork.h"
 #include "app/DesktopMotion.h"
+#include "app/StartUp.h"
 #include "app/TForm1.h"
+#include "highscore/core/HighscoreFile.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/SystemQueries.h"
+#include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 
 int main(int argc, char** argv)
 {
+    const platform::SystemQueries& system = platform::DefaultSystemQueries();
+    const platform::ReplaceOps& fileOps = platform::SystemReplaceOps();
     // The second core decodes the artwork while the first starts Qt.
-    TForm1::PrepareArtwork(platform::DefaultSystemQueries());
+    app_ui::ArtworkPreloader artwork(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
+
     QApplication app(argc, argv);
     // Captions stay exactly as the windows set them; the desktop entry names
     // the program in the task bar.
@@ -19,13 +30,17 @@ int main(int argc, char** argv)
     platform::InstallFontSubstitutions();
     // The player's language, and Qt's own dialogs and buttons in it too:
     // German unless the desktop asks for a language the game speaks.
-    platform::InstallTranslations();
+    const platform::Translations translations;
 
-    // Asked only once the window is on the screen.
-    const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(platform::DefaultSystemQueries().HomeDirectory()));
-    TForm1 form(platform::DefaultSystemQueries(), &desktop);
-    if (form.Terminated())
+    // The highscore file's one table for the whole run.
+    highscore::HighscoreTable highscores{};
+    app_ui::StartUp start = app_ui::RunStartUp(system, fileOps, highscores);
+    if (start.Terminated)
         return 0;
+
+    // Asked for calm mode's default only once the window is on the screen.
+    const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(system.HomeDirectory()));
+    TForm1 form({artwork, start, highscores, fileOps, translations.Language(), &desktop});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

@@ -44,15 +44,16 @@ platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint 
 }
 
 // The link pictures with words drawn into them come in German and English.
-std::string WordedPicture(const char* bitmap)
+std::string WordedPicture(const char* bitmap, const QString& language)
 {
-    return platform::CurrentLanguage() == QLatin1String("de") ? std::string(bitmap) : std::string(bitmap) + "_EN";
+    return language == QLatin1String("de") ? std::string(bitmap) : std::string(bitmap) + "_EN";
 }
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent, bool soundOn)
-    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound), soundOn_(soundOn)
+TForm3::TForm3(QWidget* parent, bool soundOn, const QString& language)
+    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
+      soundOn_(soundOn), language_(language)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -75,11 +76,11 @@ void TForm3::BuildControls()
 
     ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true);
     ProUrlLabel1 = MakeLinkLabel(this, "ProUrlLabel1", QPoint(504, 128), kThirdLinkUrl);
-    ProUrlImage1 =
-        MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), WordedPicture("INFOLINK1"), kFirstLinkUrl, false);
+    ProUrlImage1 = MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), WordedPicture("INFOLINK1", language_),
+                                   kFirstLinkUrl, false);
     ProUrlLabel2 = MakeLinkLabel(this, "ProUrlLabel2", QPoint(208, 192), kFirstLinkUrl);
-    ProUrlImage2 =
-        MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), WordedPicture("INFOLINK2"), kSecondLinkUrl, false);
+    ProUrlImage2 = MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), WordedPicture("INFOLINK2", language_),
+                                   kSecondLinkUrl, false);
     ProUrlLabel3 = MakeLinkLabel(this, "ProUrlLabel3", QPoint(368, 248), kSecondLinkUrl);
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
@@ -100,9 +101,9 @@ void TForm3::BuildControls()
 
 void TForm3::SpeedButton1Click() { StopSoundAndClose(); }
 
-void ShowInfoWindow(QWidget* parent, bool soundOn)
+void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language)
 {
-    TForm3 form(parent, soundOn);
+    TForm3 form(parent, soundOn, language);
     platform::ExecModal(form);
 }
 

@@ -17,8 +17,9 @@ namespace info {
 class TForm3 : public platform::ClosableWindow {
     Q_OBJECT
 public:
-    // soundOn is the main window's sound-effects switch (Soundeffekte1).
-    TForm3(QWidget* parent, bool soundOn);
+    // soundOn is the main window's sound-effects switch (Soundeffekte1);
+    // language the one the game speaks, which picks the link pictures.
+    TForm3(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
 
     platform::PictureControl* Image1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -41,10 +42,11 @@ private:
     void SpeedButton1Click();
 
     bool soundOn_;
+    QString language_;
 };
 
 // Programminfo1Click and the first activation: makes the window, shows it
 // modally, destroys it.
-void ShowInfoWindow(QWidget* parent, bool soundOn);
+void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
 
 } // namespace info

@@ -25,12 +25,6 @@ constexpr std::size_t kTempPathBuffer = 256;
 // language: there is nothing to translate it from.
 constexpr TextSource kCantOpen{"Texts", "Cant't open media resource"};
 
-const ResourceModule*& ModuleOverride()
-{
-    static const ResourceModule* module = nullptr;
-    return module;
-}
-
 // A new file in dir without a name there, readable by the user alone. The
 // device opens it through the path of its descriptor.
 UniqueFd NamelessFile(const std::string& dir, const std::string& prefix)
@@ -52,7 +46,7 @@ std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_strin
 
 namespace media {
 
-TXMediaPlayer::TXMediaPlayer(QWidget* owner) : TMediaPlayer(owner) {}
+TXMediaPlayer::TXMediaPlayer(QWidget* owner, const ResourceModule& module) : TMediaPlayer(owner), module_(module) {}
 
 TXMediaPlayer::~TXMediaPlayer()
 {
@@ -82,12 +76,9 @@ const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
     }
 }
 
-void TXMediaPlayer::SetResourceModuleForTesting(const ResourceModule* module) { ModuleOverride() = module; }
-
-bool TXMediaPlayer::HasResource(TMPDeviceTypes type, const QString& name)
+bool TXMediaPlayer::HasResource(const ResourceModule& module, TMPDeviceTypes type, const QString& name)
 {
     const std::string resType = ResourceTypeFor(type);
-    const ResourceModule& module = ModuleOverride() ? *ModuleOverride() : ProgramModule();
     return !resType.empty() && module.Find(ResId::Str(resType), name.toStdString()).has_value();
 }
 
@@ -96,8 +87,7 @@ QString TXMediaPlayer::ExtractResource(TMPDeviceTypes type, const QString& name)
     const std::string resType = ResourceTypeFor(type);
     if (resType.empty())
         return {};
-    const ResourceModule& module = ModuleOverride() ? *ModuleOverride() : ProgramModule();
-    const auto data = module.Find(ResId::Str(resType), name.toStdString());
+    const auto data = module_.Find(ResId::Str(resType), name.toStdString());
     if (!data)
         return {};
 

@@ -8,17 +8,15 @@
 
 #include "platform/base/Fd.h"
 #include "platform/media/MediaPlayer.h"
-
-namespace platform {
-class ResourceModule;
-}
+#include "platform/resources/ResourceModule.h"
 
 namespace media {
 
 class TXMediaPlayer : public platform::TMediaPlayer {
     Q_OBJECT
 public:
-    explicit TXMediaPlayer(QWidget* owner);
+    // Plays resources of `module`, the program's own unless a test has another.
+    explicit TXMediaPlayer(QWidget* owner, const platform::ResourceModule& module = platform::ProgramModule());
     // The inherited destruction (closing the device) first, then the
     // temporary file goes.
     ~TXMediaPlayer() override;
@@ -35,16 +33,14 @@ public:
 
     void Loaded() override;
 
+    const platform::ResourceModule& Module() const { return module_; }
+
     // The resource type a device type plays from; empty for none.
     static const char* ResourceTypeFor(platform::TMPDeviceTypes type);
 
-    // Whether the program (or the tests' module) holds a resource of that name
-    // that the device type could play.
-    static bool HasResource(platform::TMPDeviceTypes type, const QString& name);
-
-    // Tests look resources up elsewhere than in the program's own module;
-    // nullptr restores it.
-    static void SetResourceModuleForTesting(const platform::ResourceModule* module);
+    // Whether the module holds a resource of that name that the device type
+    // could play.
+    static bool HasResource(const platform::ResourceModule& module, platform::TMPDeviceTypes type, const QString& name);
 
 protected:
     // Copies the resource into a new temporary file readable by the user
@@ -55,6 +51,7 @@ private:
     // Deleting one of the player's files is letting go of it.
     void DeleteFile(const QString& path);
 
+    const platform::ResourceModule& module_;
     bool TempFileOwned = false;
     // The descriptors that keep the player's temporary files alive.
     std::vector<platform::UniqueFd> files_;

@@ -12,7 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Translation.h"
 
 using platform::BevelPanel;
 
@@ -22,11 +21,11 @@ constexpr std::chrono::milliseconds kUnplayableShownFor{2000};
 
 // The video has its title drawn into every frame: a game that does not speak
 // German shows the English cut, or the German one if that is all there is.
-QString VictoryClip()
+QString VictoryClip(const platform::ResourceModule& module, const QString& language)
 {
     const QString german = QStringLiteral("Victory");
     const QString english = QStringLiteral("Victory_EN");
-    if (platform::CurrentLanguage() == QLatin1String("de") || !media::TXMediaPlayer::HasResource(platform::dtAVIVideo, english))
+    if (language == QLatin1String("de") || !media::TXMediaPlayer::HasResource(module, platform::dtAVIVideo, english))
         return german;
     return english;
 }
@@ -34,7 +33,8 @@ QString VictoryClip()
 
 namespace media {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm2::TForm2(QWidget* parent, const platform::ResourceModule& module, const QString& language)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), language_(language)
 {
     setObjectName(QStringLiteral("Form2"));
     setFixedSize(316, 241);
@@ -48,7 +48,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     Panel2->SetColors(Qt::black, Qt::black);
     Panel2->SetBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
 
-    xmp = new TXMediaPlayer(this);
+    xmp = new TXMediaPlayer(this, module);
     xmp->setObjectName(QStringLiteral("xmp"));
     xmp->DeviceType = platform::dtAVIVideo;
     xmp->Display = Panel2;
@@ -90,7 +90,7 @@ void TForm2::hideEvent(QHideEvent* event)
 
 void TForm2::FormActivate()
 {
-    xmp->ResName = VictoryClip();
+    xmp->ResName = VictoryClip(xmp->Module(), language_);
     xmp->OpenRes();
     xmp->Play();
 }
@@ -113,9 +113,9 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ShowVictoryScreen(QWidget* parent, bool still)
+void ShowVictoryScreen(QWidget* parent, const platform::ResourceModule& module, const QString& language, bool still)
 {
-    TForm2 form(parent);
+    TForm2 form(parent, module, language);
     form.Player()->Still = still;
     platform::ExecModal(form);
 }

@@ -2,6 +2,9 @@
 // TForm2, the victory screen: a small borderless window in the middle of the
 // screen that plays the victory video and closes itself when it is over.
 #include <QDialog>
+#include <QString>
+
+#include "platform/resources/ResourceModule.h"
 
 namespace platform {
 class BevelPanel;
@@ -15,7 +18,10 @@ class TXMediaPlayer;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // The video is a resource of `module`, the program's own unless a test
+    // has another, in the cut of the language the game speaks.
+    explicit TForm2(QWidget* parent = nullptr, const platform::ResourceModule& module = platform::ProgramModule(),
+                    const QString& language = QStringLiteral("de"));
     ~TForm2() override;
 
     void FormActivate();
@@ -39,11 +45,13 @@ private:
     platform::BevelPanel* Panel2 = nullptr;
     TXMediaPlayer* xmp = nullptr;
     bool activated_ = false;
+    QString language_;
 };
 
 // Creates the victory screen, shows it modally until the video is over and
 // destroys it again. A `still` screen (calm mode) holds one picture of the
 // clip while its fanfare plays, for as long as the clip lasts.
-void ShowVictoryScreen(QWidget* parent, bool still = false);
+void ShowVictoryScreen(QWidget* parent, const platform::ResourceModule& module = platform::ProgramModule(),
+                       const QString& language = QStringLiteral("de"), bool still = false);
 
 } // namespace media

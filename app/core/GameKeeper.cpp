@@ -113,7 +113,7 @@ void GameKeeper::Keep(const std::optional<SavedGame>& game) const
         return;
     }
     const std::string text = WriteSavedGame(*game);
-    if (platform::ReplaceFileContent(path_, std::as_bytes(std::span(text))) != 0)
+    if (platform::ReplaceFileContent(path_, std::as_bytes(std::span(text)), *ops_) != 0)
         CannotWrite(path_);
 }
 

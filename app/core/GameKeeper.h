@@ -12,6 +12,7 @@
 
 #include "app/core/GameState.h"
 #include "app/core/SavedGame.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/Texts.h"
 
 namespace chromalia {
@@ -48,7 +49,9 @@ class GameKeeper {
 public:
     // Keeps nothing: there is no data folder.
     GameKeeper() = default;
-    explicit GameKeeper(std::string path) : path_(std::move(path)) {}
+    explicit GameKeeper(std::string path, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
+        : path_(std::move(path)), ops_(&ops)
+    {}
 
     // At start-up: the kept game, read and checked, handed to `resume`, which
     // gives the rules' reason when they refuse it. Nothing when there is no
@@ -66,6 +69,7 @@ private:
     std::optional<RefusedGame> SetAside(platform::Text reason);
 
     std::string path_;
+    const platform::ReplaceOps* ops_ = &platform::SystemReplaceOps();
     bool resumed_ = false;
 };
 

@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "app/Artwork.h"
+#include "app/StartUp.h"
 #include "app/TForm1.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
@@ -57,14 +59,28 @@ struct TempSystem : platform::SystemQueries {
     fs::path ProgramDirectory() const override { return dir; }
 };
 
-// Everything the constructor does: controls, menu, artwork, start-up sequence.
+// What main builds before the window, with nothing read ahead.
+struct Program {
+    explicit Program(const platform::SystemQueries& system)
+        : start(app_ui::RunStartUp(system, platform::SystemReplaceOps(), highscores))
+    {}
+    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), QStringLiteral("de")}; }
+
+    app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    highscore::HighscoreTable highscores{};
+    app_ui::StartUp start;
+};
+
+// Everything the window's start costs: the start-up sequence, then the
+// controls, menu and artwork.
 void BM_CreateMainWindow(benchmark::State& state)
 {
     App();
     TempSystem system;
     for (auto _ : state) {
-        TForm1 form(system);
-        benchmark::DoNotOptimize(form.Terminated());
+        Program program(system);
+        TForm1 form(program.Parts());
+        benchmark::DoNotOptimize(form.Files());
     }
 }
 BENCHMARK(BM_CreateMainWindow)->Unit(benchmark::kMillisecond);
@@ -92,7 +108,8 @@ void BM_FirstPaint(benchmark::State& state)
     TempSystem system;
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(system);
+        Program program(system);
+        auto form = std::make_unique<TForm1>(program.Parts());
         form->adjustSize();
         state.ResumeTiming();
         const QPixmap shot = form->grab();
@@ -109,7 +126,8 @@ void BM_WindowSetPuzzle(benchmark::State& state)
 {
     App();
     TempSystem system;
-    TForm1 form(system);
+    Program program(system);
+    TForm1 form(program.Parts());
     for (auto _ : state)
         form.Game().SetPuzzle();
 }

@@ -17,6 +17,8 @@
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
+#   --compare LABEL=PATH  also measure another build of the program exactly as
+#                      the program (e.g. before a change), repeatable
 #   --sound WHICH      both (default), on (sound server only), off (none only)
 #   --clicks N         clicks timed with the sound server (default 11, 0: none)
 #   --smoke            one short round; fails only if a window never maps
@@ -26,7 +28,7 @@
 set -euo pipefail
 
 runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11
-extra_labels=() extra_cmds=()
+extra_labels=() extra_cmds=() compare_labels=() compare_paths=()
 build=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -35,10 +37,11 @@ while [ $# -gt 0 ]; do
     --idle) idle=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
+    --compare) compare_labels+=("${2%%=*}"); compare_paths+=("${2#*=}"); shift 2 ;;
     --sound) sound=$2; shift 2 ;;
     --clicks) clicks=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; clicks=0; shift ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -156,6 +159,11 @@ if [ "$sound" != off ]; then
   heard_index+=(${#cmds[@]})
   labels+=("$name +sound +rec") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
   listen+=("$recorder")
+  for c in "${!compare_paths[@]}"; do
+    program_index+=(${#cmds[@]}) program_case+=("sound server, ${compare_labels[$c]}") program_ref+=("$ref")
+    labels+=("${compare_labels[$c]} +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound ${compare_paths[$c]}")
+    listen+=("")
+  done
 fi
 if [ "$sound" != on ]; then
   program_index+=(${#cmds[@]}) program_case+=("no sound server") program_ref+=(1)
@@ -259,7 +267,7 @@ for k in "${!program_index[@]}"; do
   [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[$ref]:-}" ] || continue
   f=$work/results-$i
   goal=0
-  [ "${program_case[$k]}" = "sound server" ] && goal=1
+  [[ "${program_case[$k]}" == "sound server"* ]] && goal=1
   awk -v p="${map_median[$i]}" -v q="${map_median[$ref]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[$ref]:--}" \
     -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="$name" -v kind="${program_case[$k]}" \
     -v anon="$(field "$f" anon_kb | median)" -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \

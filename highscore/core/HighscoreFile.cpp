@@ -15,12 +15,6 @@ void ShortName::Assign(std::string_view cp1252)
     std::memcpy(Bytes.data() + 1, cp1252.data(), n);
 }
 
-HighscoreTable& ProgramHighscoreTable()
-{
-    static HighscoreTable table{};
-    return table;
-}
-
 Record EncodeRecord(const HighscoreEntry& entry)
 {
     Record r{};
@@ -54,17 +48,17 @@ void ReadHighscoreFile(const std::filesystem::path& path, HighscoreTable& table)
     file.Close();
 }
 
-void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable& table)
+void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable& table, const platform::ReplaceOps& ops)
 {
     std::array<std::byte, kFileSize> image;
     for (std::size_t i = 0; i < kPlaces; ++i) {
         const Record r = EncodeRecord(table[i]);
         std::copy(r.begin(), r.end(), image.begin() + static_cast<std::ptrdiff_t>(i * kRecordSize));
     }
-    platform::ReplaceFile(path, image);
+    platform::ReplaceFile(path, image, ops);
 }
 
-void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table)
+void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table, const platform::ReplaceOps& ops)
 {
     std::error_code ec;
     // A dangling link counts as a file, too: nothing of the player's is replaced.
@@ -74,11 +68,7 @@ void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTabl
         entry.Name.Assign("leer");
         entry.Score = 0;
     }
-    WriteHighscoreFile(path, table);
+    WriteHighscoreFile(path, table, ops);
 }
-
-void ReadHighscoreFile(const std::filesystem::path& path) { ReadHighscoreFile(path, ProgramHighscoreTable()); }
-
-void CreateDefaultHighscoreFile(const std::filesystem::path& path) { CreateDefaultHighscoreFile(path, ProgramHighscoreTable()); }
 
 } // namespace highscore

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/base/FileReplace.h"
+
 namespace highscore {
 
 inline constexpr std::size_t kPlaces = 5;
@@ -40,10 +42,6 @@ struct HighscoreEntry {
 // Places 1 to 5, best first.
 using HighscoreTable = std::array<HighscoreEntry, kPlaces>;
 
-// The program's one table: filled anew from the file whenever it is needed,
-// and entries the file doesn't supply keep what they held.
-HighscoreTable& ProgramHighscoreTable();
-
 using Record = std::array<std::byte, kRecordSize>;
 Record EncodeRecord(const HighscoreEntry& entry);
 HighscoreEntry DecodeRecord(std::span<const std::byte, kRecordSize> record);
@@ -57,14 +55,12 @@ void ReadHighscoreFile(const std::filesystem::path& path, HighscoreTable& table)
 
 // Replaces the file with the five entries, leaving the old file whole when
 // anything fails. Raises platform::EInOutError.
-void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable& table);
+void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable& table,
+                        const platform::ReplaceOps& ops = platform::SystemReplaceOps());
 
 // Makes the default file (five times "leer" with 0 points) when nothing
 // exists at the path; an existing file is left alone whatever it holds.
-void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table);
-
-// The same on the program's table.
-void ReadHighscoreFile(const std::filesystem::path& path);
-void CreateDefaultHighscoreFile(const std::filesystem::path& path);
+void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table,
+                                const platform::ReplaceOps& ops = platform::SystemReplaceOps());
 
 } // namespace highscore

@@ -27,7 +27,8 @@ void PlaceEntry(HighscoreTable& table, std::size_t place, std::string_view nameC
     table[place].Score = points;
 }
 
-void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table, HighscoreDialogs& dialogs)
+void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table, HighscoreDialogs& dialogs,
+                     const platform::ReplaceOps& ops)
 {
     if (points <= 0)
         return;
@@ -47,12 +48,7 @@ void InsertHighscore(std::int32_t points, const std::filesystem::path& path, Hig
             break;
     }
     PlaceEntry(table, *place, name, points);
-    WriteHighscoreFile(path, table);
-}
-
-void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreDialogs& dialogs)
-{
-    InsertHighscore(points, path, ProgramHighscoreTable(), dialogs);
+    WriteHighscoreFile(path, table, ops);
 }
 
 } // namespace highscore

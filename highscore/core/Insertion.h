@@ -46,7 +46,7 @@ void PlaceEntry(HighscoreTable& table, std::size_t place, std::string_view nameC
 // Points above 0 that reach a place: reads the file, asks for a name until it
 // is confirmed, places it and rewrites the file. File errors are raised as
 // platform::EInOutError and end the entry where they happen.
-void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table, HighscoreDialogs& dialogs);
-void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreDialogs& dialogs);
+void InsertHighscore(std::int32_t points, const std::filesystem::path& path, HighscoreTable& table, HighscoreDialogs& dialogs,
+                     const platform::ReplaceOps& ops = platform::SystemReplaceOps());
 
 } // namespace highscore

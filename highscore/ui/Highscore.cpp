@@ -17,8 +17,8 @@ constexpr int kFirstRowTop = 80, kRowPitch = 24;
 
 } // namespace
 
-TForm6::TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
-    : ClosableWindow(parent, "Form6", tr("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop),
+TForm6::TForm6(QWidget* parent, HighscoreTable& table, std::filesystem::path highscorePath, HighscoreWindowSounds sounds)
+    : ClosableWindow(parent, "Form6", tr("Highscore"), QSize(kClientWidth, kClientHeight), sounds.Stop), table_(table),
       highscorePath_(std::move(highscorePath)), sounds_(std::move(sounds))
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
@@ -55,7 +55,7 @@ void TForm6::FormCreate()
 {
     if (sounds_.PlayHighscore)
         sounds_.PlayHighscore();
-    auto& table = ProgramHighscoreTable();
+    HighscoreTable& table = table_;
     ReadHighscoreFile(highscorePath_, table);
     for (std::size_t i = 0; i < kPlaces; ++i) {
         const std::string name = platform::Cp1252ToUtf8(table[i].Name.Text());
@@ -70,9 +70,10 @@ void TForm6::FormCreate()
 
 void TForm6::SpeedButton1Click() { StopSoundAndClose(); }
 
-void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath, HighscoreWindowSounds sounds)
+void ShowHighscoreWindow(QWidget* parent, HighscoreTable& table, const std::filesystem::path& highscorePath,
+                         HighscoreWindowSounds sounds)
 {
-    TForm6 form(parent, highscorePath, std::move(sounds));
+    TForm6 form(parent, table, highscorePath, std::move(sounds));
     platform::ExecModal(form);
 }
 

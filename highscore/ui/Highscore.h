@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "highscore/core/HighscoreFile.h"
 #include "platform/ui/ClosableWindow.h"
 #include "platform/ui/SpeedButton.h"
 
@@ -27,7 +28,9 @@ struct HighscoreWindowSounds {
 class TForm6 : public platform::ClosableWindow {
     Q_OBJECT
 public:
-    TForm6(QWidget* parent, std::filesystem::path highscorePath, HighscoreWindowSounds sounds);
+    // The table is the run's one table, filled from the file as the window
+    // opens; places the file doesn't supply keep what they held.
+    TForm6(QWidget* parent, HighscoreTable& table, std::filesystem::path highscorePath, HighscoreWindowSounds sounds);
 
     platform::PictureControl* Image1 = nullptr;
     std::array<QLabel*, 5> PlaceLabels{}; // Label1, Label6, Label9, Label12, Label15
@@ -39,11 +42,13 @@ private:
     void FormCreate();
     void SpeedButton1Click();
 
+    HighscoreTable& table_;
     std::filesystem::path highscorePath_;
     HighscoreWindowSounds sounds_;
 };
 
 // Highscoreanzeigen1Click: makes the window, shows it modally, destroys it.
-void ShowHighscoreWindow(QWidget* parent, const std::filesystem::path& highscorePath, HighscoreWindowSounds sounds = {});
+void ShowHighscoreWindow(QWidget* parent, HighscoreTable& table, const std::filesystem::path& highscorePath,
+                         HighscoreWindowSounds sounds = {});
 
 } // namespace highscore

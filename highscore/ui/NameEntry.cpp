@@ -49,7 +49,7 @@ void Cp1252Validator::fixup(QString& input) const
     validate(input, pos);
 }
 
-NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
+NameInputBox::NameInputBox(QWidget* parent, std::function<void()> beep) : QDialog(parent), beep_(std::move(beep))
 {
     setObjectName("InputBox");
     setWindowTitle(tr("Highscoreeintrag"));
@@ -68,7 +68,8 @@ NameInputBox::NameInputBox(QWidget* parent) : QDialog(parent)
     hint_->setObjectName("Hint");
     hint_->setMinimumHeight(hint_->fontMetrics().height());
     connect(validator, &Cp1252Validator::refused, this, [this] {
-        platform::MessageBeep();
+        if (beep_)
+            beep_();
         hint_->setText(tr("Dieses Zeichen ist nicht möglich."));
     });
     ok_ = new QPushButton(tr("OK"), this);

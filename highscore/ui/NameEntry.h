@@ -1,12 +1,15 @@
 #pragma once
 // The name entry at the end of a game on Qt: the input box "Highscoreeintrag"
 // and the question "…" übernehmen?.
+#include <functional>
+
 #include <QDialog>
 #include <QValidator>
 #include <optional>
 #include <string>
 
 #include "highscore/core/Insertion.h"
+#include "platform/ui/Dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +39,8 @@ signals:
 class NameInputBox : public QDialog {
     Q_OBJECT
 public:
-    explicit NameInputBox(QWidget* parent = nullptr);
+    // beep is the warning sound, the system's unless a test listens.
+    explicit NameInputBox(QWidget* parent = nullptr, std::function<void()> beep = platform::MessageBeep);
     QLineEdit* Edit() const { return edit_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
@@ -50,6 +54,7 @@ private:
     QLabel* hint_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    std::function<void()> beep_;
 };
 
 // The two boxes through platform/ui, so tests answer them like any other box.

@@ -18,16 +18,10 @@ std::string RewardResourceName(int n);
 std::optional<std::string> RewardLibraryName(int n);
 
 // Loads picture n from its library by bare name (the library search path
-// applies), then releases the library again; nothing stays cached beyond a
-// prefetched picture, which is handed over once (see below). Nothing when n
+// applies), then releases the library again; nothing stays cached. Nothing when n
 // has no library or the library cannot be loaded; an empty bitmap when the
 // library lacks the resource or holds a damaged one. The bitmap comes back
 // exactly as stored, without any transparency mark.
 std::optional<platform::Bitmap> LoadRewardPicture(int n);
-
-// Starts loading picture n on a worker thread; the next LoadRewardPicture(n)
-// takes the result instead of loading it again. For the picture the
-// thumbnail shows at start-up.
-void PrefetchRewardPicture(int n);
 
 } // namespace pictures

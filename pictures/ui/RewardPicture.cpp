@@ -7,9 +7,8 @@
 
 namespace pictures {
 
-void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
+void ShowRewardPicture(std::optional<platform::Bitmap> picture, platform::Bitmap& current, TThumbView& thumb)
 {
-    std::optional<platform::Bitmap> picture = LoadRewardPicture(n);
     if (!picture) {
         platform::ShowMessage(QCoreApplication::translate("Texts", "Fehler beim Laden der DLL"));
         return;
@@ -18,6 +17,11 @@ void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
         picture->MarkTransparentAuto();
     current = std::move(*picture);
     thumb.SetBitmap(current, QString());
+}
+
+void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
+{
+    ShowRewardPicture(LoadRewardPicture(n), current, thumb);
 }
 
 } // namespace pictures

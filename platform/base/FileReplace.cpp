@@ -23,7 +23,6 @@ namespace {
 int CreateNew(const char* path, mode_t mode) { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); }
 
 const ReplaceOps kSystemOps{CreateNew, ::write, ::fsync, ::rename};
-const ReplaceOps* gOps = &kSystemOps;
 
 constexpr std::size_t kRandomLength = 8;
 constexpr std::string_view kCopySuffix = ".tmp";
@@ -94,7 +93,7 @@ void RemoveLeftoversIn(const fs::path& folder, const std::vector<std::string>& n
 
 } // namespace
 
-int ReplaceFileContent(const fs::path& path, std::span<const std::byte> content)
+int ReplaceFileContent(const fs::path& path, std::span<const std::byte> content, const ReplaceOps& ops)
 {
     std::error_code ec;
     fs::path target = path;
@@ -120,7 +119,7 @@ int ReplaceFileContent(const fs::path& path, std::span<const std::byte> content)
     UniqueFd fd;
     for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
         copy = CopyNameBeside(target);
-        fd.Reset(gOps->Create(copy.c_str(), mode));
+        fd.Reset(ops.Create(copy.c_str(), mode));
         if (!fd.Valid() && errno != EEXIST)
             break;
     }
@@ -136,14 +135,14 @@ int ReplaceFileContent(const fs::path& path, std::span<const std::byte> content)
         return err;
     };
     const std::size_t written =
-        detail::PutAll(content, [&](const std::byte* p, std::size_t n) { return gOps->Write(fd.Get(), p, n); });
+        detail::PutAll(content, [&](const std::byte* p, std::size_t n) { return ops.Write(fd.Get(), p, n); });
     if (written < content.size())
         return fail(errno != 0 ? errno : ENOSPC);
-    if (gOps->Sync(fd.Get()) != 0)
+    if (ops.Sync(fd.Get()) != 0)
         return fail(errno);
     // Renamed while still open, so the lock lasts until the copy is the file.
     // Its close can tell nothing more: the data has been synced.
-    if (gOps->Rename(copy.c_str(), target.c_str()) != 0)
+    if (ops.Rename(copy.c_str(), target.c_str()) != 0)
         return fail(errno);
     fd.Reset();
 
@@ -170,9 +169,5 @@ void RemoveReplaceLeftovers(std::initializer_list<fs::path> files)
 }
 
 const ReplaceOps& SystemReplaceOps() { return kSystemOps; }
-
-ReplaceOpsForTesting::ReplaceOpsForTesting(const ReplaceOps& ops) : ops_(ops), saved_(gOps) { gOps = &ops_; }
-
-ReplaceOpsForTesting::~ReplaceOpsForTesting() { gOps = saved_; }
 
 } // namespace platform

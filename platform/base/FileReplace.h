@@ -11,25 +11,8 @@
 
 namespace platform {
 
-// Writes content to a copy beside the file (".<name>.<8 letters or digits>.tmp",
-// held locked by flock until it has become the file), flushes it to disk,
-// renames it over the file and syncs the folder. A link is followed, so the
-// file it points at is replaced. The file keeps its permissions; a file
-// without any write permission is refused, also for the superuser, whom the
-// rename would let through. Returns 0, or the errno of the step that failed;
-// then the old file is as it was and the copy is gone.
-[[nodiscard]] int ReplaceFileContent(const std::filesystem::path& path, std::span<const std::byte> content);
-
-// Removes the copies interrupted replacements of these files left beside
-// them: regular files of this user under the copies' names (also the
-// "<name>.<6 letters or digits>" of earlier versions' settings writes), not
-// locked by a replacement in progress and older than kLeftoverAge, so a copy
-// another running instance is making is never taken from under it.
-void RemoveReplaceLeftovers(std::initializer_list<std::filesystem::path> files);
-inline constexpr std::chrono::seconds kLeftoverAge{60};
-
-// Test seam: the system calls of a replacement, each failing like the real
-// one (-1 with errno set).
+// The system calls of a replacement, each failing like the real one (-1 with
+// errno set): the system's, or a test's that fail on purpose.
 struct ReplaceOps {
     int (*Create)(const char* path, mode_t mode); // a new file, opened for writing
     ssize_t (*Write)(int fd, const void* data, std::size_t size);
@@ -38,17 +21,22 @@ struct ReplaceOps {
 };
 const ReplaceOps& SystemReplaceOps();
 
-// Replacements use these calls while it lives.
-class ReplaceOpsForTesting {
-public:
-    explicit ReplaceOpsForTesting(const ReplaceOps& ops);
-    ~ReplaceOpsForTesting();
-    ReplaceOpsForTesting(const ReplaceOpsForTesting&) = delete;
-    ReplaceOpsForTesting& operator=(const ReplaceOpsForTesting&) = delete;
+// Writes content to a copy beside the file (".<name>.<8 letters or digits>.tmp",
+// held locked by flock until it has become the file), flushes it to disk,
+// renames it over the file and syncs the folder. A link is followed, so the
+// file it points at is replaced. The file keeps its permissions; a file
+// without any write permission is refused, also for the superuser, whom the
+// rename would let through. Returns 0, or the errno of the step that failed;
+// then the old file is as it was and the copy is gone.
+[[nodiscard]] int ReplaceFileContent(const std::filesystem::path& path, std::span<const std::byte> content,
+                                     const ReplaceOps& ops = SystemReplaceOps());
 
-private:
-    ReplaceOps ops_;
-    const ReplaceOps* saved_;
-};
+// Removes the copies interrupted replacements of these files left beside
+// them: regular files of this user under the copies' names (also the
+// "<name>.<6 letters or digits>" of earlier versions' settings writes), not
+// locked by a replacement in progress and older than kLeftoverAge, so a copy
+// another running instance is making is never taken from under it.
+void RemoveReplaceLeftovers(std::initializer_list<std::filesystem::path> files);
+inline constexpr std::chrono::seconds kLeftoverAge{60};
 
 } // namespace platform

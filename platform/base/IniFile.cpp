@@ -195,7 +195,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         if (line.hasBreak)
             out += '\n';
     }
-    if (ReplaceFileContent(path_, std::as_bytes(std::span(out))) != 0)
+    if (ReplaceFileContent(path_, std::as_bytes(std::span(out)), *ops_) != 0)
         CannotWrite(path_);
 }
 

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/FileReplace.h"
+
 namespace platform {
 
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit IniFile(std::filesystem::path path, const ReplaceOps& ops = SystemReplaceOps()) : path_(std::move(path)), ops_(&ops)
+    {}
 
     // Missing file, section or key, or an unreadable file, give the default.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
@@ -32,6 +35,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    const ReplaceOps* ops_;
 };
 
 // Delphi-style StrToIntDef: optional sign, decimal or $/0x hexadecimal, the

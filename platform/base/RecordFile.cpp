@@ -111,9 +111,9 @@ void RecordFile::Close()
         RaiseInOutError(InOutCodeFromErrno(errno, path_));
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content)
+void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content, const ReplaceOps& ops)
 {
-    if (const int err = ReplaceFileContent(path, content))
+    if (const int err = ReplaceFileContent(path, content, ops))
         RaiseInOutError(InOutCodeFromErrno(err, path));
 }
 

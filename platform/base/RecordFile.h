@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Fd.h"
+#include "platform/base/FileReplace.h"
 #include "platform/base/Texts.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ private:
 // Replaces the file with `content` (ReplaceFileContent); on failure the old
 // file is left as it was and EInOutError is raised with the failed step's
 // code, 5 for a write-protected file.
-void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content);
+void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> content,
+                 const ReplaceOps& ops = SystemReplaceOps());
 
 } // namespace platform

@@ -50,27 +50,16 @@ public:
     {
         return Find(type, ResId::Str(name));
     }
-
-    // The caller has decoded what it needs from these bytes of Find's; the
-    // module may drop them from memory until they are wanted again.
-    virtual void Decoded(std::span<const std::byte> /*bytes*/) const {}
-
-    // A bitmap resource decoded ahead of time, handed over once; nothing when
-    // there is none.
-    virtual std::optional<Bitmap> TakeDecoded(std::string_view /*name*/) const { return std::nullopt; }
 };
 
 // The executable's own resources (files under resources/ and generated art).
 const ResourceModule& ProgramModule();
 
 // A bitmap resource decoded from its DIB; an empty bitmap when the module has
-// no such resource or its data cannot be decoded.
+// no such resource or its data cannot be decoded. Encoded pictures in the
+// executable are read once at most per window but would stay resident for
+// good: the pages lying wholly inside them are handed back once decoded, and
+// the executable's file brings them back should they be read again.
 Bitmap LoadBitmapResource(const ResourceModule& module, std::string_view name);
-
-// Starts decoding these bitmap resources of the program's own module on a
-// worker thread, so that a window's artwork decodes on another core while the
-// application starts up. The next LoadBitmapResource of each of them takes the
-// result, waiting for it if need be; later loads decode again as usual.
-void PrefetchProgramBitmaps(std::vector<std::string> names);
 
 } // namespace platform

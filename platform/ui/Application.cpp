@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -55,22 +57,20 @@ void ShowErrorBox(const QString& text)
 void ReportHandlerError(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
         try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
             ShowErrorBox(Tr(e.Message()));
-        } catch (...) {
-        }
-    } catch (const std::exception& e) {
-        try {
+        } catch (const std::exception& e) {
             ShowErrorBox(QString::fromUtf8(e.what()));
         } catch (...) {
-        }
-    } catch (...) {
-        try {
             ShowErrorBox(QCoreApplication::translate("Application", "Unbekannter Fehler"));
-        } catch (...) {
         }
+    } catch (const std::exception& e) {
+        // This is the boundary: a box that cannot be built (no memory left
+        // for it) has nowhere further to go but the terminal, and the program
+        // goes on with the next event.
+        std::fprintf(stderr, "%s: error box not shown: %s\n", qPrintable(ApplicationTitle()), e.what());
     }
 }
 

@@ -204,7 +204,12 @@ void PictureControl::DeliverMouseUp(Qt::MouseButton button)
 
 void LoadPictureResource(PictureControl& control, const ResourceModule& module, const std::string& name)
 {
-    control.SetPicture(LoadBitmapResource(module, name));
+    LoadPictureResource(control, LoadBitmapResource(module, name), module, name);
+}
+
+void LoadPictureResource(PictureControl& control, Bitmap picture, const ResourceModule& module, const std::string& name)
+{
+    control.SetPicture(std::move(picture));
     // The sharper rendering costs time and memory; only dense screens get it.
     if (qApp->devicePixelRatio() <= 1.0)
         return;

@@ -80,6 +80,8 @@ private:
 // Loads the bitmap resource `name` into the control, with its double-density
 // twin "<name>@2X" where the module has one and the screen is dense.
 void LoadPictureResource(PictureControl& control, const ResourceModule& module, const std::string& name);
+// The same with the picture already decoded (ahead of time, by the caller).
+void LoadPictureResource(PictureControl& control, Bitmap picture, const ResourceModule& module, const std::string& name);
 
 // A panel with an outer raised and an inner lowered bevel and a caption.
 class BevelPanel : public QWidget {

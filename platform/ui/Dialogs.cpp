@@ -17,12 +17,6 @@ ModalResponder& Responder()
     return responder;
 }
 
-std::function<void()>& BeepHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 QMessageBox::Icon ToQt(BoxIcon icon)
 {
     switch (icon) {
@@ -40,15 +34,7 @@ QMessageBox::Icon ToQt(BoxIcon icon)
 void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
 bool HasModalResponder() { return static_cast<bool>(Responder()); }
 
-void MessageBeep()
-{
-    if (BeepHook())
-        BeepHook()();
-    else
-        QApplication::beep();
-}
-
-void SetMessageBeepHookForTesting(std::function<void()> hook) { BeepHook() = std::move(hook); }
+void MessageBeep() { QApplication::beep(); }
 
 ModalResult RunMessageBox(const ModalRequest& request)
 {

@@ -48,9 +48,7 @@ using ModalResponder = std::function<ModalResult(const ModalRequest&)>;
 void SetModalResponder(ModalResponder responder);
 bool HasModalResponder();
 
-// The system's standard warning sound, for input that is refused. Tests
-// listen through a hook of their own instead; null restores the sound.
+// The system's standard warning sound, for input that is refused.
 void MessageBeep();
-void SetMessageBeepHookForTesting(std::function<void()> hook);
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/ui/HelpViewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -13,10 +13,19 @@
 namespace platform {
 namespace {
 
-QPointer<QDialog>& Viewer()
+const QString kViewerName = QStringLiteral("HelpViewer");
+
+// The owner's viewer, open or hidden; it lives as the owner's child until it
+// is closed.
+QDialog* ViewerOf(QWidget* owner)
 {
-    static QPointer<QDialog> viewer;
-    return viewer;
+    if (owner)
+        return owner->findChild<QDialog*>(kViewerName, Qt::FindDirectChildrenOnly);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == kViewerName && !window->parentWidget())
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                return dialog;
+    return nullptr;
 }
 
 // Help files are small; anything larger is not ours.
@@ -26,9 +35,10 @@ constexpr qint64 kMaxHelpSize = 4 << 20;
 
 void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
 {
+    QDialog* viewer = ViewerOf(owner);
     if (command == HelpCommand::Quit) {
-        if (Viewer())
-            Viewer()->close();
+        if (viewer)
+            viewer->close();
         return;
     }
 
@@ -44,9 +54,9 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
     }
     const QString text = QString::fromUtf8(file.readAll());
 
-    if (!Viewer()) {
+    if (!viewer) {
         auto* dialog = new QDialog(owner, Qt::Window);
-        dialog->setObjectName(QStringLiteral("HelpViewer"));
+        dialog->setObjectName(kViewerName);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->resize(560, 620);
         auto* browser = new QTextBrowser(dialog);
@@ -56,15 +66,15 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
         auto* layout = new QVBoxLayout(dialog);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser);
-        Viewer() = dialog;
+        viewer = dialog;
     }
-    auto* browser = Viewer()->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
+    auto* browser = viewer->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
     browser->setMarkdown(text);
-    Viewer()->setWindowTitle(browser->documentTitle().isEmpty() ? QCoreApplication::translate("HelpViewer", "Hilfe")
-                                                                : browser->documentTitle());
-    Viewer()->show();
-    Viewer()->raise();
-    Viewer()->activateWindow();
+    viewer->setWindowTitle(browser->documentTitle().isEmpty() ? QCoreApplication::translate("HelpViewer", "Hilfe")
+                                                              : browser->documentTitle());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
 }
 
 } // namespace platform

@@ -13,18 +13,6 @@
 namespace platform {
 namespace {
 
-struct Installed {
-    QString language = QStringLiteral("de");
-    std::unique_ptr<QTranslator> game;
-    std::unique_ptr<QTranslator> qt;
-};
-
-Installed& Current()
-{
-    static Installed installed;
-    return installed;
-}
-
 QString QmName(const QString& language) { return QStringLiteral("chromalia_") + language; }
 
 // The folder holding chromalia_<language>.qm, or nothing.
@@ -38,28 +26,17 @@ QString FolderOf(const QString& language, const std::vector<std::filesystem::pat
     return {};
 }
 
-void RemoveAll()
-{
-    Installed& now = Current();
-    for (auto* translator : {now.game.get(), now.qt.get()})
-        if (translator)
-            QCoreApplication::removeTranslator(translator);
-    now.game.reset();
-    now.qt.reset();
-    now.language = QStringLiteral("de");
-}
-
 // Qt's own texts (the line editor's menu, standard dialogs) in the language;
 // Qt speaks English without a file.
-void InstallQtTexts(const QString& language)
+std::unique_ptr<QTranslator> InstallQtTexts(const QString& language)
 {
     const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto qt = std::make_unique<QTranslator>();
-    if (qt->load(QStringLiteral("qtbase_") + language, qtDir) ||
-        qt->load(QStringLiteral("qtbase_") + language.section('_', 0, 0), qtDir)) {
-        QCoreApplication::installTranslator(qt.get());
-        Current().qt = std::move(qt);
-    }
+    if (!qt->load(QStringLiteral("qtbase_") + language, qtDir) &&
+        !qt->load(QStringLiteral("qtbase_") + language.section('_', 0, 0), qtDir))
+        return nullptr;
+    QCoreApplication::installTranslator(qt.get());
+    return qt;
 }
 
 } // namespace
@@ -88,31 +65,33 @@ QString ChooseLanguage(const QStringList& uiLanguages, const std::function<bool(
     return QStringLiteral("de");
 }
 
-QString InstallTranslations(const std::vector<std::filesystem::path>& folders)
-{
-    const QString language =
-        ChooseLanguage(QLocale::system().uiLanguages(), [&](const QString& l) { return !FolderOf(l, folders).isEmpty(); });
-    return InstallTranslationsFor(language, folders);
-}
+Translations::Translations(const std::vector<std::filesystem::path>& folders)
+    : Translations(
+          ChooseLanguage(QLocale::system().uiLanguages(), [&](const QString& l) { return !FolderOf(l, folders).isEmpty(); }),
+          folders)
+{}
 
-QString InstallTranslationsFor(const QString& language, const std::vector<std::filesystem::path>& folders)
+Translations::Translations(const QString& language, const std::vector<std::filesystem::path>& folders)
 {
-    RemoveAll();
     if (language != QLatin1String("de")) {
         auto game = std::make_unique<QTranslator>();
         const QString folder = FolderOf(language, folders);
-        if (folder.isEmpty() || !game->load(QmName(language), folder))
-            return InstallTranslationsFor(QStringLiteral("de"), folders);
-        QCoreApplication::installTranslator(game.get());
-        Current().game = std::move(game);
-        Current().language = language;
+        if (!folder.isEmpty() && game->load(QmName(language), folder)) {
+            QCoreApplication::installTranslator(game.get());
+            game_ = std::move(game);
+            language_ = language;
+        }
     }
     // German as before: Qt's own texts in German too.
-    InstallQtTexts(Current().language);
-    return Current().language;
+    qt_ = InstallQtTexts(language_);
 }
 
-QString CurrentLanguage() { return Current().language; }
+Translations::~Translations()
+{
+    for (QTranslator* translator : {game_.get(), qt_.get()})
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
+}
 
 QString Tr(const Text& text)
 {

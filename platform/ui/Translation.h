@@ -4,6 +4,7 @@
 // "translations" beside the program or in its data folder.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include "platform/base/Texts.h"
+
+class QTranslator;
 
 namespace platform {
 
@@ -23,14 +26,26 @@ std::vector<std::filesystem::path> TranslationFolders();
 // "de" when none of them has one.
 QString ChooseLanguage(const QStringList& uiLanguages, const std::function<bool(const QString&)>& available);
 
-// Installs the game's translation and Qt's own for the language chosen from
-// the system's settings, once, before the first window. Returns the language
-// ("de" when the game stays German).
-QString InstallTranslations(const std::vector<std::filesystem::path>& folders = TranslationFolders());
-// The same for one language, for tests; "de" removes every translation.
-QString InstallTranslationsFor(const QString& language, const std::vector<std::filesystem::path>& folders);
-// The language the game speaks now.
-QString CurrentLanguage();
+// The game's translation and Qt's own, installed into the application while
+// the object lives; made once, before the first window.
+class Translations {
+public:
+    // For the language chosen from the system's settings.
+    explicit Translations(const std::vector<std::filesystem::path>& folders = TranslationFolders());
+    // For one language; German when it has no translation in the folders.
+    Translations(const QString& language, const std::vector<std::filesystem::path>& folders);
+    ~Translations();
+    Translations(const Translations&) = delete;
+    Translations& operator=(const Translations&) = delete;
+
+    // The language the game speaks: "de" when it stays German.
+    const QString& Language() const { return language_; }
+
+private:
+    QString language_ = QStringLiteral("de");
+    std::unique_ptr<QTranslator> game_;
+    std::unique_ptr<QTranslator> qt_;
+};
 
 // The one place where texts from code without Qt (the rules' questions, the
 // errors of file and device access) become the player's language: the

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 
 #include "ModalScript.h"
 #include "TempSystem.h"
+#include "TestMainWindow.h"
 #include "app/DesktopMotion.h"
 #include "app/TForm1.h"
 #include "app/core/Hint.h"
@@ -55,7 +58,7 @@ TEST(MainWindow, ControlsSitAtTheirPlaces)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     struct Expect {
         const char* name;
         QRect rect;
@@ -84,7 +87,7 @@ TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Spiel"},
                                                             {"Neu1", "&Neu"},
                                                             {"Tipp1", "&Tipp"},
@@ -127,7 +130,7 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
     const fs::path leftover = system.dir / "Chromalia.ini.x7Kq2M";
     std::ofstream(leftover) << "[PICS]\nLast";
     fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_FALSE(fs::exists(leftover));
     const auto& st = form.Game().State();
     EXPECT_EQ(st.PictureNumber, 12);
@@ -145,33 +148,49 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
-    TForm1::PrepareArtwork(system);
-    TForm1 form(system);
+    TestProgram program(system);
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.language});
+    const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
+    const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.
-    EXPECT_FALSE(platform::ProgramModule().TakeDecoded("IMAGE1").has_value());
-    const platform::Bitmap background = platform::LoadBitmapResource(platform::ProgramModule(), "IMAGE1");
-    const platform::Bitmap aqua = platform::LoadBitmapResource(platform::ProgramModule(), "AQUA");
-    const std::optional<platform::Bitmap> seven = pictures::LoadRewardPicture(7);
+    const platform::Bitmap background = ahead.Bitmap("IMAGE1");
+    const platform::Bitmap aquaAgain = ahead.Bitmap("aqua");
+    const std::optional<platform::Bitmap> seven = ahead.RewardPicture(7);
     ASSERT_FALSE(background.Empty());
     ASSERT_TRUE(seven.has_value());
-    EXPECT_EQ(form.findChild<PictureControl*>("Image1")->Picture().Pixels, background.Pixels);
-    EXPECT_EQ(form.findChild<PictureControl*>("iaqua")->Picture().Pixels, aqua.Pixels);
+    EXPECT_EQ(image1.Picture().Pixels, background.Pixels);
+    EXPECT_FALSE(image1.Picture().Pixels.SharesWith(background.Pixels));
+    EXPECT_EQ(aqua.Picture().Pixels, aquaAgain.Pixels);
+    EXPECT_FALSE(aqua.Picture().Pixels.SharesWith(aquaAgain.Pixels));
     EXPECT_EQ(form.RewardPicture().Pixels, seven->Pixels);
+    EXPECT_FALSE(form.RewardPicture().Pixels.SharesWith(seven->Pixels));
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, seven->Pixels);
     EXPECT_TRUE(script.seen.empty());
+}
+
+TEST(MainWindow, APictureReadAheadGoesOnlyToItsOwnNumber)
+{
+    TempSystem system;
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), {}, 7);
+    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8)->Pixels);
+    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7)->Pixels);
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
 {
     ModalScript script;
     TempSystem system;
+    highscore::HighscoreTable table{};
     platform::SetScreenSizeForTesting({799, 600});
-    TForm1 small(system);
+    const app_ui::StartUp small = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
+    EXPECT_FALSE(fs::exists(system.dir / "Highscore.cmz")) << "nothing is written";
     platform::SetScreenSizeForTesting({800, 600});
-    TForm1 exact(system);
+    const app_ui::StartUp exact = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
     platform::SetScreenSizeForTesting({});
-    EXPECT_TRUE(small.Terminated());
-    EXPECT_FALSE(exact.Terminated());
+    EXPECT_TRUE(small.Terminated);
+    EXPECT_FALSE(small.Settings.has_value());
+    EXPECT_FALSE(exact.Terminated);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_TRUE(script.seen[0].Text.startsWith("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung"));
     EXPECT_EQ(script.seen[0].Caption, "Fehler");
@@ -181,7 +200,7 @@ TEST(MainWindow, NeuDealsGemsOntoAllEighteenTiles)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "Neu1")->trigger();
     static const char* const legend[] = {"", "iaqua", "iblau", "igelb", "igrau", "igruen", "irot", "iviolett"};
     const auto& st = form.Game().State();
@@ -207,7 +226,7 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "Neu1")->trigger();
     // The mark stays where it was while the player is asked, too.
     bool markedWhileAsked = false;
@@ -233,7 +252,7 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     StateOf(form.Game()).PictureNumber = 7;
     ShowQuietly(form);
     script.answers = {platform::ModalResult::No};
@@ -252,7 +271,7 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     fs::create_directory(system.dir / "Chromalia.ini"); // cannot be replaced by a file
     ShowQuietly(form);
     EXPECT_TRUE(form.close());
@@ -268,7 +287,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     TempSystem system;
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
     platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
     QWidget* viewer = nullptr;
@@ -285,7 +304,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 
     fs::remove(system.dir / "chromalia.HLP");
     platform::SetLibrarySearchPathForTesting({system.dir});
-    TForm1 again(system);
+    TestMainWindow again(system);
     script.seen.clear();
     Item(again, "Hilfe2")->trigger();
     ASSERT_EQ(script.seen.size(), 1u);
@@ -322,7 +341,7 @@ TEST(MainWindow, FieldClicksReachTheRules)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -380,7 +399,7 @@ TEST(MainWindow, KeysPlayTheFieldAndTheTilesSayWhatTheyShow)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Name(form, "s3"), "Spielfeld 3: leer");
@@ -440,7 +459,7 @@ TEST(MainWindow, HintIsOnlyForARunningPracticeGame)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "ben1")->trigger();
     EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
@@ -473,7 +492,7 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -520,11 +539,11 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     } system;
     std::ofstream(system.dir / "blocked") << "a file where a folder should be";
     ModalScript script;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
     EXPECT_TRUE(script.seen[0].Text.contains("blocked"));
-    EXPECT_FALSE(form.Terminated());
+    EXPECT_FALSE(form.start.Terminated);
     Item(form, "Neu1")->trigger();
     EXPECT_EQ(Counter(form, "pzuege"), "40");
 
@@ -537,11 +556,34 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
     EXPECT_EQ(script.seen[0].Text, "Programm beenden?");
 }
 
+TEST(MainWindow, StartUpWritesThroughTheFileOperationsItIsGiven)
+{
+    ModalScript script;
+    TempSystem system;
+    platform::ReplaceOps full = platform::SystemReplaceOps();
+    full.Write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    // The default highscore file cannot be written: its error is shown, the
+    // settings are never read, and the window still opens and plays.
+    TestProgram program(system, full);
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
+    EXPECT_EQ(script.seen[0].Text, "Zu wenig Speicherplatz.");
+    EXPECT_EQ(program.start.Files.DataDir, system.dir.string() + "/");
+    EXPECT_FALSE(program.start.Settings.has_value());
+    EXPECT_EQ(std::distance(fs::directory_iterator(system.dir), fs::directory_iterator()), 0);
+    TForm1 form(program.Parts());
+    Item(form, "Neu1")->trigger();
+    EXPECT_EQ(Counter(form, "pzuege"), "40");
+}
+
 TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     const auto& tile = *form.findChild<PictureControl*>("v3");
     form.ShowColour(chromalia::TileKind::Target, 3, 0);
     form.ShowColour(chromalia::TileKind::Target, 3, 8);
@@ -556,7 +598,7 @@ TEST(MainWindow, PracticeIsTheGamesAndTheMenuMarkShowsIt)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Item(form, "ben1")->trigger();
     EXPECT_TRUE(form.Game().State().PracticeMode());
     Item(form, "Neu1")->trigger();
@@ -572,7 +614,7 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=4\n";
-    TForm1 form(system);
+    TestMainWindow form(system);
     ASSERT_FALSE(form.RewardPicture().Empty());
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, form.RewardPicture().Pixels);
     bool shown = false;
@@ -642,7 +684,7 @@ TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     auto* spiel = Item(form, "Spiel1")->menu();
     auto* optionen = Item(form, "Optionen1")->menu();
     ASSERT_TRUE(spiel && optionen);
@@ -683,7 +725,7 @@ TEST(MainWindow, UndoAndRedoByKeysAndMenuInPracticeOnly)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QAction* undo = Item(form, "Rueckgaengig1");
@@ -746,7 +788,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
     {
-        TForm1 form(system);
+        TestMainWindow form(system);
         EXPECT_FALSE(form.Game().State().OnlySolvable);
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n");
         Item(form, "Loesbar1")->trigger();
@@ -754,7 +796,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
         EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=1\n");
     }
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_TRUE(form.Game().State().OnlySolvable);
     EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
     Item(form, "Schwer1")->trigger();
@@ -804,7 +846,7 @@ TEST(MainWindow, TheRunningGameIsKeptFromRunToRun)
     const fs::path kept = system.dir / "Spielstand.txt";
     chromalia::GameState left;
     {
-        TForm1 form(system);
+        TestMainWindow form(system);
         Activate(form);
         form.show();
         Item(form, "Schwer1")->trigger();
@@ -821,12 +863,12 @@ TEST(MainWindow, TheRunningGameIsKeptFromRunToRun)
 
     {
         // A run whose window never came to resume it leaves it for the next.
-        TForm1 idle(system);
+        TestMainWindow idle(system);
         ShowQuietly(idle);
         EXPECT_TRUE(idle.close());
     }
     script.seen.clear();
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_FALSE(form.Game().State().GameRunning); // until the info window has been
     Activate(form);
     ASSERT_EQ(script.seen.size(), 1u);
@@ -888,7 +930,7 @@ TEST(MainWindow, AKeptGameThatFailsItsCheckIsSetAside)
         TempSystem system;
         std::ofstream(system.dir / "Spielstand.txt") << c.text;
         std::ofstream(system.dir / "Spielstand.txt.defekt") << "an earlier one";
-        TForm1 form(system);
+        TestMainWindow form(system);
         Activate(form);
         ASSERT_EQ(script.seen.size(), 2u);
         const QString setAside = QString::fromStdString((system.dir / "Spielstand.txt.2.defekt").string());
@@ -912,7 +954,7 @@ TEST(MainWindow, AKeptGameThatCannotBeWrittenIsReported)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system);
     Activate(form);
     form.show();
     script.seen.clear();
@@ -971,7 +1013,7 @@ TEST(MainWindow, CalmModeMarksTheSelectionSteadilyAndIsKept)
     TempSystem system;
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
     {
-        TForm1 form(system);
+        TestMainWindow form(system);
         ShowQuietly(form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         Item(form, "Neu1")->trigger();
@@ -1028,7 +1070,7 @@ TEST(MainWindow, CalmModeMarksTheSelectionSteadilyAndIsKept)
         EXPECT_TRUE(timer->isActive());
         Item(form, "WenigerBewegung1")->trigger();
     }
-    TForm1 form(system);
+    TestMainWindow form(system);
     EXPECT_TRUE(form.Game().Ui().ReducedMotion);
     EXPECT_TRUE(Item(form, "WenigerBewegung1")->isChecked());
 }
@@ -1039,7 +1081,7 @@ TEST(MainWindow, CalmVictoryScreenShowsAStillPicture)
     ModalScript script;
     TempSystem system;
     platform::media::SetDecoderModuleDirForTesting(CHROMALIA_RUNTIME_DIR);
-    TForm1 form(system);
+    TestMainWindow form(system);
     bool still = false;
     QImage first, later;
     script.onWindow = [&](const platform::ModalRequest& request) {
@@ -1087,7 +1129,7 @@ TEST_P(MotionDefault, DesktopDecidesOnlyWithoutAChoice)
     std::ofstream(system.dir / "Chromalia.ini") << ini;
     FakeDesktop desktop;
     desktop.reduced = c.desktopReduced;
-    TForm1 form(system, &desktop);
+    TestMainWindow form(system, QStringLiteral("de"), &desktop);
     desktop.window = &form;
     ShowQuietly(form);
     EXPECT_EQ(desktop.asked, 0);

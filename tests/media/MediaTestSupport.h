@@ -116,7 +116,6 @@ protected:
     }
     void TearDown() override
     {
-        media::TXMediaPlayer::SetResourceModuleForTesting(nullptr);
         if (hadTmp_)
             ::setenv("TMPDIR", oldTmp_.c_str(), 1);
         else
@@ -148,8 +147,11 @@ protected:
         }
         return held;
     }
-    void UseModule(const MemoryModule& module) { media::TXMediaPlayer::SetResourceModuleForTesting(&module); }
+    // The module the players and screens of a test are given.
+    void UseModule(const MemoryModule& module) { module_ = &module; }
+    const platform::ResourceModule& Module() const { return *module_; }
 
+    const platform::ResourceModule* module_ = &platform::ProgramModule();
     fs::path tmp_;
     std::string oldTmp_;
     bool hadTmp_ = false;

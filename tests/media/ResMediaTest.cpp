@@ -33,7 +33,7 @@ using ResMedia = MediaTest;
 
 TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
 {
-    TXMediaPlayer player(nullptr);
+    TXMediaPlayer player(nullptr, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory"; // stored as VICTORY
     player.OpenRes();
@@ -89,7 +89,7 @@ TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 // Nothing to open: the error, and nothing changed, an open clip included.
 TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
 {
-    TXMediaPlayer player(nullptr);
+    TXMediaPlayer player(nullptr, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     player.OpenRes();
@@ -129,7 +129,7 @@ TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
     };
     for (const Case& c : cases) {
         ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
-        TXMediaPlayer player(nullptr);
+        TXMediaPlayer player(nullptr, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = c.name;
         player.FileName = "before";
@@ -147,7 +147,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
     std::vector<std::byte> junk(4096, std::byte{0x5a});
     module.Add("AVIVIDEO", "VICTORY", junk);
     UseModule(module);
-    TXMediaPlayer player(nullptr);
+    TXMediaPlayer player(nullptr, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Die Datei ist keine gültige AVI-Datei");
@@ -158,7 +158,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
 
 TEST_F(ResMedia, CloseResWithNothingOpenDoesNothing)
 {
-    TXMediaPlayer player(nullptr);
+    TXMediaPlayer player(nullptr, Module());
     EXPECT_NO_THROW(player.CloseRes());
     player.DeviceType = platform::dtAVIVideo;
     EXPECT_NO_THROW(player.CloseRes());
@@ -171,7 +171,7 @@ TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
     module.Add("AVIVIDEO", "VICTORY", ShortClip());
     UseModule(module);
     {
-        TXMediaPlayer player(nullptr);
+        TXMediaPlayer player(nullptr, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.OpenRes();
@@ -195,7 +195,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TXMediaPlayer player(nullptr);
+            TXMediaPlayer player(nullptr, Module());
             player.DeviceType = platform::dtAVIVideo;
             player.ResName = "Victory";
             player.OpenRes();
@@ -206,7 +206,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     EXPECT_TRUE(TempFiles().empty());
 
     // And it plays from the nameless file to the end, twice over.
-    TXMediaPlayer player(nullptr);
+    TXMediaPlayer player(nullptr, Module());
     std::vector<platform::TMPNotifyValues> notes;
     player.OnNotify = [&](platform::TMediaPlayer& sender) { notes.push_back(sender.NotifyValue()); };
     player.DeviceType = platform::dtAVIVideo;
@@ -222,7 +222,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
 TEST_F(ResMedia, LoadedOpensTheClipOnlyWithAutoOpenRes)
 {
     for (bool autoOpenRes : {true, false}) {
-        TXMediaPlayer player(nullptr);
+        TXMediaPlayer player(nullptr, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.AutoOpenRes = autoOpenRes;

@@ -7,7 +7,6 @@
 #include "media/Sieg.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Translation.h"
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
@@ -55,7 +54,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, Module());
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(surface, QRect(0, 0, 300, 224));
@@ -88,7 +87,7 @@ TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
         EXPECT_EQ(form->Player()->FramesShown(), 1);
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, true);
+    media::ShowVictoryScreen(nullptr, Module(), QStringLiteral("de"), true);
     EXPECT_TRUE(closedByItself);
     EXPECT_TRUE(steady);
     EXPECT_TRUE(TempFiles().empty());
@@ -115,7 +114,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
         closedByEscape = !form->isVisible();
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, Module());
     EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
@@ -154,7 +153,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, Module());
     ASSERT_EQ(texts.size(), 1);
     if (!GetParam().error.isEmpty()) {
         EXPECT_EQ(texts[0], GetParam().error);
@@ -207,26 +206,17 @@ public:
     mutable std::vector<std::string> asked;
 };
 
-class SiegLanguage : public Sieg, public ::testing::WithParamInterface<ClipChoice> {
-protected:
-    const std::vector<fs::path> folders_{fs::path(MEDIA_TEST_RUNTIME_DIR) / "translations"};
-    void TearDown() override
-    {
-        platform::InstallTranslationsFor("de", folders_);
-        Sieg::TearDown();
-    }
-};
+class SiegLanguage : public Sieg, public ::testing::WithParamInterface<ClipChoice> {};
 
 TEST_P(SiegLanguage, PlaysTheClipOfTheGamesLanguage)
 {
     const ClipChoice& c = GetParam();
-    ASSERT_EQ(platform::InstallTranslationsFor(c.language, folders_), c.language);
     RecordingModule module;
     module.Add("AVIVIDEO", "VICTORY", ShortClip());
     if (c.withEnglishClip)
         module.Add("AVIVIDEO", "VICTORY_EN", ShortClip());
     UseModule(module);
-    media::TForm2 form;
+    media::TForm2 form(nullptr, Module(), QString::fromUtf8(c.language));
     form.FormActivate();
     EXPECT_TRUE(form.Player()->Playing());
     // A name looked up twice in a row counts once; the other cut is never read.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <cerrno>
@@ -27,6 +28,7 @@
 
 #include "ModalScript.h"
 #include "TempSystem.h"
+#include "TestMainWindow.h"
 #include "app/TForm1.h"
 #include "highscore/core/HighscoreFile.h"
 #include "highscore/core/Insertion.h"
@@ -65,10 +67,18 @@ class InLanguage : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        const QString language = QString::fromStdString(GetParam());
-        ASSERT_EQ(platform::InstallTranslationsFor(language, kFolders), language);
+        Speak(Language());
+        ASSERT_EQ(installed_->Language(), Language());
     }
-    void TearDown() override { platform::InstallTranslationsFor("de", kFolders); }
+    QString Language() const { return QString::fromStdString(GetParam()); }
+    void Speak(const QString& language)
+    {
+        installed_.reset();
+        installed_.emplace(language, kFolders);
+    }
+
+private:
+    std::optional<platform::Translations> installed_;
 };
 
 class English : public InLanguage {};
@@ -138,12 +148,15 @@ std::vector<std::string> Misfits(const QWidget& window)
 // The windows the game shows, built offscreen. The highscore window reads
 // the default file.
 struct Windows {
+    explicit Windows(const QString& spoken) : language(spoken) {}
+
+    QString language;
     ModalScript script;
     TempSystem system;
-    TForm1 main{system};
-    info::TForm3 about{nullptr, false};
+    TestMainWindow main{system, language};
+    info::TForm3 about{nullptr, false, language};
     pictures::TForm5 fullSize{nullptr, main.RewardPicture(), false};
-    highscore::TForm6 scores{nullptr, system.dir / "Highscore.cmz", {}};
+    highscore::TForm6 scores{nullptr, main.highscores, system.dir / "Highscore.cmz", {}};
     highscore::NameInputBox nameEntry;
 
     std::vector<QWidget*> All() { return {&main, &about, &fullSize, &scores, &nameEntry}; }
@@ -177,9 +190,9 @@ TEST(LanguageChoice, FirstLanguageTheGameSpeaks)
 
 TEST(LanguageChoice, MissingTranslationKeepsGerman)
 {
-    EXPECT_EQ(platform::InstallTranslationsFor("fr", kFolders), "de");
-    EXPECT_EQ(platform::InstallTranslationsFor("en", {"/nonexistent"}), "de");
-    EXPECT_EQ(platform::CurrentLanguage(), "de");
+    EXPECT_EQ(platform::Translations("fr", kFolders).Language(), "de");
+    const platform::Translations missing("en", {"/nonexistent"});
+    EXPECT_EQ(missing.Language(), "de");
     EXPECT_EQ(platform::Tr(platform::InOutErrorText(1117)), "E/A-Fehler 1117");
 }
 
@@ -187,7 +200,7 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
                                                             {"Neu1", "&New"},
                                                             {"Rueckgaengig1", "&Undo"},
@@ -232,7 +245,7 @@ TEST_P(English, AccessKeysAreUniqueInEveryMenu)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     std::vector<QMenu*> menus{nullptr};
     for (QMenu* menu : form.findChildren<QMenu*>())
         menus.push_back(menu);
@@ -254,16 +267,16 @@ TEST_P(English, EveryWindowSpeaksEnglish)
 {
     std::map<QString, QString> german;
     {
-        platform::InstallTranslationsFor("de", kFolders);
-        Windows windows;
+        Speak("de");
+        Windows windows("de");
         for (QWidget* w : windows.All())
             for (const auto& [name, text] : Texts(*w))
                 german[w->objectName() + "/" + name] = text;
-        platform::InstallTranslationsFor("en", kFolders);
+        Speak("en");
     }
     // The same in both languages: numbers, names, addresses and a few words.
     const std::set<QString> same{"OK", "presented by", "Chromalia V1.0", "Information"};
-    Windows windows;
+    Windows windows(Language());
     int compared = 0;
     for (QWidget* w : windows.All()) {
         for (const auto& [name, text] : Texts(*w)) {
@@ -284,7 +297,7 @@ TEST_P(English, EveryWindowSpeaksEnglish)
 
 TEST_P(InLanguage, EveryTextFitsItsControl)
 {
-    Windows windows;
+    Windows windows(Language());
     for (QWidget* w : windows.All()) {
         w->ensurePolished();
         if (w->layout())
@@ -298,7 +311,7 @@ TEST_P(InLanguage, EveryTextFitsItsControl)
 TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
 {
     const bool german = GetParam() == "de";
-    info::TForm3 about{nullptr, false};
+    info::TForm3 about{nullptr, false, Language()};
     const std::pair<platform::LinkPicture*, std::string> links[] = {{about.ProUrlImage1, "INFOLINK1"},
                                                                     {about.ProUrlImage2, "INFOLINK2"}};
     for (const auto& [picture, name] : links) {
@@ -333,7 +346,7 @@ TEST_P(English, ANewDataFolderIsAnnounced)
 {
     ModalScript script;
     FullDisk system;
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Caption, "Information");
     EXPECT_EQ(script.seen[0].Text, "A folder named “CL_Temp” will now be created in " + QString::fromStdString(system.Home()) +
@@ -347,7 +360,7 @@ TEST_P(English, ADataFolderThatCannotBeCreated)
     ModalScript script;
     FullDisk system;
     system.canCreate = false;
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[1].Text, "The folder " + QString::fromStdString(system.Home() / "CL_Temp") + " cannot be created.");
 }
@@ -356,7 +369,7 @@ TEST_P(English, SettingsThatCannotBeWritten)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     ASSERT_TRUE(script.seen.empty());
     const fs::path settings = system.dir / "Chromalia.ini";
     fs::remove(settings);
@@ -378,7 +391,8 @@ TEST_P(English, AnInputOutputErrorWithoutTextOfItsOwn)
     ASSERT_LT(file.string().size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, file.c_str());
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    highscore::TForm6 scores{nullptr, file, {}};
+    highscore::HighscoreTable table{};
+    highscore::TForm6 scores{nullptr, table, file, {}};
     ::close(listener);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Text, "I/O error " + QString::number(ENXIO) + ".");
@@ -388,7 +402,8 @@ TEST_P(English, AHighscoreNameIsConfirmed)
 {
     TempSystem system;
     const fs::path file = system.dir / "Highscore.cmz";
-    highscore::CreateDefaultHighscoreFile(file);
+    highscore::HighscoreTable table{};
+    highscore::CreateDefaultHighscoreFile(file, table);
     ModalScript script;
     script.onWindow = [](const platform::ModalRequest& r) {
         auto* box = qobject_cast<highscore::NameInputBox*>(r.Dialog);
@@ -396,7 +411,6 @@ TEST_P(English, AHighscoreNameIsConfirmed)
         box->accept();
     };
     highscore::QtHighscoreDialogs dialogs;
-    highscore::HighscoreTable table{};
     highscore::InsertHighscore(10, file, table, dialogs);
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[1].Text, "Accept \"Anna\"?");
@@ -412,7 +426,7 @@ TEST_P(English, ASavedGameThatCannotBeContinued)
     ModalScript script;
     TempSystem system;
     std::ofstream(system.dir / "Spielstand.txt") << "Chromalia-Spielstand 7\n";
-    TForm1 form(system);
+    TestMainWindow form(system, Language());
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&form, &activate);
     ASSERT_EQ(script.seen.size(), 2u); // the info window, then the message

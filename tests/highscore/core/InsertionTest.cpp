@@ -177,11 +177,10 @@ TEST(InsertHighscore, AFailedWriteKeepsTheOldFileReadable)
         errno = ENOSPC;
         return -1;
     };
-    const platform::ReplaceOpsForTesting failing(full);
     HighscoreTable table{};
     ScriptedDialogs d = Typing("Anna");
     try {
-        InsertHighscore(1000, dir / "Highscore.cmz", table, d);
+        InsertHighscore(1000, dir / "Highscore.cmz", table, d, full);
         ADD_FAILURE() << "no error";
     } catch (const platform::EInOutError& e) {
         EXPECT_STREQ(e.what(), "Zu wenig Speicherplatz");

@@ -20,8 +20,6 @@ namespace {
 
 class HighscoreWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ProgramHighscoreTable() = HighscoreTable{}; }
-
     // What the five rows show, "name|score" each.
     static std::vector<QString> Rows(const TForm6& form)
     {
@@ -35,6 +33,7 @@ protected:
 
     TempDir dir;
     std::filesystem::path file = dir / "Highscore.cmz";
+    HighscoreTable table{};
 };
 
 } // namespace
@@ -42,7 +41,7 @@ protected:
 TEST_F(HighscoreWindow, IsLaidOutAsDesigned)
 {
     WriteBytes(file, Leer() + Leer() + Leer() + Leer() + Leer());
-    TForm6 form(nullptr, file, {});
+    TForm6 form(nullptr, table, file, {});
     EXPECT_EQ(form.windowTitle(), "Highscore");
     EXPECT_EQ(form.size(), QSize(501, 399));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -78,7 +77,7 @@ TEST_F(HighscoreWindow, ShowsWhatTheFileHolds)
                          "rgen \x80",
                          90000) +
                          Rec("", 700) + Rec("Bo", -3) + Rec(std::string(60, 'W'), 5) + Rec("Ede", 1) + Rec("sixth", 999));
-    TForm6 form(nullptr, file, {});
+    TForm6 form(nullptr, table, file, {});
     EXPECT_EQ(Rows(form), (std::vector<QString>{"Jürgen €|90000", "|700", "Bo|-3", QString(60, 'W') + "|5", "Ede|1"}));
     EXPECT_EQ(form.Names[3]->width(), 120);
 }
@@ -87,15 +86,15 @@ TEST_F(HighscoreWindow, RowsTheFileDoesNotSupplyShowWhatTheTableHeld)
 {
     WriteBytes(file, Rec("x", 3) + Rec("y", 2) + Rec("z", 1));
     {
-        TForm6 form(nullptr, file, {});
+        TForm6 form(nullptr, table, file, {});
         EXPECT_EQ(Rows(form), (std::vector<QString>{"x|3", "y|2", "z|1", "|0", "|0"}));
     }
     WriteBytes(file, Rec("a", 9) + Rec("b", 8) + Rec("c", 7) + Rec("d", 6) + Rec("e", 5));
     {
-        TForm6 form(nullptr, file, {});
+        TForm6 form(nullptr, table, file, {});
     }
     WriteBytes(file, Rec("x", 3) + Rec("y", 2) + Rec("z", 1));
-    TForm6 form(nullptr, file, {});
+    TForm6 form(nullptr, table, file, {});
     EXPECT_EQ(Rows(form), (std::vector<QString>{"x|3", "y|2", "z|1", "d|6", "e|5"}));
 }
 
@@ -120,7 +119,7 @@ TEST_F(HighscoreWindow, AReadErrorShowsTheErrorBoxAndTheDesignedRows)
         ModalScript script;
         std::vector<std::string> events;
         HighscoreWindowSounds sounds{[&] { events.push_back("play"); }, [&] { events.push_back("stop"); }};
-        TForm6 form(nullptr, file, sounds);
+        TForm6 form(nullptr, table, file, sounds);
         ASSERT_EQ(script.seen.size(), 1u);
         EXPECT_EQ(script.seen[0].Text, c.text);
         EXPECT_EQ(script.seen[0].Caption, platform::ApplicationTitle());
@@ -153,7 +152,7 @@ TEST_F(HighscoreWindow, OkEscapeAndReturnEachStopTheSoundAndClose)
             closers[i](*shown);
             closed = !shown->isVisible();
         };
-        ShowHighscoreWindow(nullptr, file, sounds);
+        ShowHighscoreWindow(nullptr, table, file, sounds);
         EXPECT_TRUE(closed) << "closer " << i;
         EXPECT_EQ(events, (std::vector<std::string>{"play", "stop"})) << "closer " << i;
     }
@@ -169,11 +168,11 @@ TEST_F(HighscoreWindow, TheLibrarySoundIsOnlyLoadedWithSoundOnAndItsFailureDoesN
     });
     ModalScript script;
     {
-        TForm6 off(nullptr, file, LibrarySounds(false));
+        TForm6 off(nullptr, table, file, LibrarySounds(false));
         EXPECT_EQ(loads, 0);
         EXPECT_TRUE(script.seen.empty());
     }
-    TForm6 on(nullptr, file, LibrarySounds(true));
+    TForm6 on(nullptr, table, file, LibrarySounds(true));
     media::SetLibraryLoaderForTesting(nullptr);
     EXPECT_EQ(loads, 1);
     ASSERT_EQ(script.seen.size(), 1u);

@@ -69,8 +69,7 @@ TEST(NameInputBox, TakesOnlyWindows1252AndAtMost255Characters)
 TEST(NameInputBox, RefusedCharacterBeepsAndSaysWhy)
 {
     int beeps = 0;
-    platform::SetMessageBeepHookForTesting([&] { ++beeps; });
-    NameInputBox box;
+    NameInputBox box(nullptr, [&] { ++beeps; });
     box.show();
     const QSize size = box.size();
     auto press = [&](const QString& text) {
@@ -97,7 +96,6 @@ TEST(NameInputBox, RefusedCharacterBeepsAndSaysWhy)
     EXPECT_EQ(box.Edit()->text(), "Zoëyab");
     EXPECT_EQ(beeps, 2);
     EXPECT_FALSE(box.Hint()->text().isEmpty());
-    platform::SetMessageBeepHookForTesting(nullptr);
 }
 
 TEST(QtHighscoreDialogs, AskNameGivesTheTextOrNothingWhenCancelled)

@@ -68,18 +68,6 @@ TEST_F(RewardLoad, ReadsTheNamedBitmapFromItsLibrary)
     EXPECT_FALSE(loaded->Transparent); // the mark is the full-size picture's business
 }
 
-TEST_F(RewardLoad, APrefetchedPictureGoesOnlyToItsOwnNumberAndOnlyOnce)
-{
-    const platform::Bitmap one = testpics::Solid(2, 2, 0x0000FF), two = testpics::Solid(3, 1, 0x00FF00);
-    testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA001", testpics::Dib24(one)}, {"TA002", testpics::Dib24(two)}});
-    pictures::PrefetchRewardPicture(1);
-    EXPECT_EQ(LoadRewardPicture(2)->Pixels, two.Pixels);
-    EXPECT_EQ(LoadRewardPicture(1)->Pixels, one.Pixels); // the prefetched one
-    // Taken once: the next load reads the library again and sees it gone.
-    std::filesystem::remove(folder.Path() / "Img001.dll");
-    EXPECT_FALSE(LoadRewardPicture(1).has_value());
-}
-
 TEST_F(RewardLoad, WithoutTheLibraryGivesNothing)
 {
     EXPECT_FALSE(LoadRewardPicture(1).has_value());

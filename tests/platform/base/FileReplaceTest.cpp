@@ -76,17 +76,19 @@ TEST(ReplaceFileContent, AFailingStepLeavesTheOldFileAndNoCopy)
     struct File {
         const char* name;
         std::string old;
-        std::function<void(const fs::path&)> write;
+        std::function<void(const fs::path&, const platform::ReplaceOps&)> write;
         std::function<std::string(const fs::path&, int code)> error;
     };
     const File files[] = {
         {"Chromalia.ini", "[PICS]\nLastPicture=3\n",
-         [](const fs::path& p) { platform::IniFile(p).WriteInteger("PICS", "LastPicture", 7); },
+         [](const fs::path& p, const platform::ReplaceOps& ops) {
+             platform::IniFile(p, ops).WriteInteger("PICS", "LastPicture", 7);
+         },
          [](const fs::path& p, int) { return "nach " + p.string() + " kann nicht geschrieben werden"; }},
         {"Highscore.cmz", Rec("Anna", 500) + Rec("Bert", 400),
-         [](const fs::path& p) {
+         [](const fs::path& p, const platform::ReplaceOps& ops) {
              const std::string image(1300, 'x');
-             platform::ReplaceFile(p, std::as_bytes(std::span(image)));
+             platform::ReplaceFile(p, std::as_bytes(std::span(image)), ops);
          },
          [](const fs::path&, int code) { return platform::German(platform::InOutErrorText(code)); }},
     };
@@ -96,10 +98,9 @@ TEST(ReplaceFileContent, AFailingStepLeavesTheOldFileAndNoCopy)
             TempDir dir;
             WriteBytes(dir / file.name, file.old);
             gErr = step.err;
-            const platform::ReplaceOpsForTesting failing(step.ops);
             std::string shown = "(no error)";
             try {
-                file.write(dir / file.name);
+                file.write(dir / file.name, step.ops);
             } catch (const platform::Exception& e) {
                 shown = e.what();
             }
@@ -119,11 +120,8 @@ TEST(RemoveReplaceLeftovers, TakesTheCopyOfAKilledHighscoreWrite)
     TempDir dir;
     const fs::path file = dir / "Highscore.cmz";
     WriteBytes(file, Leer());
-    {
-        const platform::ReplaceOpsForTesting killed(With(&platform::ReplaceOps::Rename, DieBeforeRename));
-        const std::string image(1300, 'x');
-        platform::ReplaceFile(file, std::as_bytes(std::span(image)));
-    }
+    const std::string image(1300, 'x');
+    platform::ReplaceFile(file, std::as_bytes(std::span(image)), With(&platform::ReplaceOps::Rename, DieBeforeRename));
     ASSERT_EQ(FileCount(dir.Path()), 2);
     fs::path copy;
     for (const auto& entry : fs::directory_iterator(dir.Path()))

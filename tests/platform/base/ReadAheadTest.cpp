@@ -8,20 +8,20 @@
 
 #include "platform/base/ReadAhead.h"
 
-using platform::ReadAhead;
 using namespace std::chrono_literals;
 
 TEST(ReadAhead, JobsRunOneAfterTheOtherOnOneThreadInOrder)
 {
+    platform::ReadAhead worker;
     std::promise<void> gate;
     const std::shared_future<void> open = gate.get_future().share();
     std::vector<int> order; // written by the worker only, read once both are done
-    auto first = ReadAhead([&order, open] {
+    auto first = worker.Run([&order, open] {
         open.wait();
         order.push_back(1);
         return std::this_thread::get_id();
     });
-    auto second = ReadAhead([&order] {
+    auto second = worker.Run([&order] {
         order.push_back(2);
         return std::this_thread::get_id();
     });
@@ -36,15 +36,44 @@ TEST(ReadAhead, JobsRunOneAfterTheOtherOnOneThreadInOrder)
 
 TEST(ReadAhead, AFailedJobHandsItsErrorOnAndTheNextStillRuns)
 {
-    auto failed = ReadAhead([]() -> int { throw std::runtime_error("damaged"); });
-    auto next = ReadAhead([] { return 7; });
+    platform::ReadAhead worker;
+    auto failed = worker.Run([]() -> int { throw std::runtime_error("damaged"); });
+    auto next = worker.Run([] { return 7; });
     EXPECT_THROW(failed.get(), std::runtime_error);
     EXPECT_EQ(next.get(), 7);
 }
 
 TEST(ReadAhead, AJobAfterTheQueueRanDryStillRuns)
 {
-    EXPECT_EQ(ReadAhead([] { return 1; }).get(), 1);
+    platform::ReadAhead worker;
+    EXPECT_EQ(worker.Run([] { return 1; }).get(), 1);
     std::this_thread::sleep_for(20ms); // long enough for the worker to have ended
-    EXPECT_EQ(ReadAhead([] { return 2; }).get(), 2);
+    EXPECT_EQ(worker.Run([] { return 2; }).get(), 2);
+}
+
+TEST(ReadAhead, EndingWaitsForTheRunningJobAndDropsTheQueued)
+{
+    std::promise<void> started, gate;
+    std::future<int> running, queued;
+    bool finished = false;
+    std::thread opener;
+    {
+        platform::ReadAhead worker;
+        running = worker.Run([&] {
+            started.set_value();
+            gate.get_future().wait();
+            finished = true;
+            return 1;
+        });
+        queued = worker.Run([] { return 2; });
+        started.get_future().wait();
+        opener = std::thread([&gate] {
+            std::this_thread::sleep_for(20ms);
+            gate.set_value();
+        });
+    }
+    opener.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(running.get(), 1);
+    EXPECT_THROW(queued.get(), std::future_error);
 }

@@ -1,0 +1,67 @@
+#include "app/Artwork.h"
+
+#include <exception>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "pictures/core/RewardLibrary.h"
+
+namespace app_ui {
+
+ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program) : program_(program) {}
+
+ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::string> bitmaps,
+                                   std::optional<int> rewardPicture)
+    : program_(program), names_(std::move(bitmaps))
+{
+    try {
+        bitmaps_ = worker_.Run([this] {
+            std::vector<platform::Bitmap> decoded;
+            for (const std::string& name : names_)
+                decoded.push_back(platform::LoadBitmapResource(program_, name));
+            return decoded;
+        });
+        if (rewardPicture) {
+            rewardNumber_ = *rewardPicture;
+            reward_ = worker_.Run([n = *rewardPicture] { return pictures::LoadRewardPicture(n); });
+        }
+    } catch (const std::system_error&) {
+        // No thread to be had: the window decodes everything itself, only a
+        // little later.
+    }
+}
+
+platform::Bitmap ArtworkPreloader::Bitmap(std::string_view name)
+{
+    if (bitmaps_.valid()) {
+        try {
+            std::vector<platform::Bitmap> results = bitmaps_.get();
+            taken_.assign(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+        } catch (const std::exception&) {
+            // Decoded again below, where an error that lasts reaches the
+            // caller.
+        }
+    }
+    const platform::ResId wanted = platform::ResId::Str(name);
+    for (std::size_t i = 0; i < names_.size() && i < taken_.size(); ++i)
+        if (platform::SameResId(platform::ResId::Str(names_[i]), wanted))
+            if (std::optional<platform::Bitmap> ready = std::exchange(taken_[i], std::nullopt))
+                return std::move(*ready);
+    return platform::LoadBitmapResource(program_, name);
+}
+
+std::optional<platform::Bitmap> ArtworkPreloader::RewardPicture(int n)
+{
+    if (reward_.valid() && rewardNumber_ == n) {
+        try {
+            return reward_.get();
+        } catch (const std::exception&) {
+            // Loaded again below, where an error that lasts reaches the
+            // caller.
+        }
+    }
+    return pictures::LoadRewardPicture(n);
+}
+
+} // namespace app_ui
