@@ -38,7 +38,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HelpViewer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 
 using chromalia::TileKind;
@@ -109,8 +108,8 @@ void TForm1::PrepareArtwork(const platform::SystemQueries& system)
     }
 }
 
-TForm1::TForm1(const platform::SystemQueries& system, QWidget* parent)
-    : QMainWindow(parent), system_(system), game_(*this, random_)
+TForm1::TForm1(const platform::SystemQueries& system, QSize screenSize, platform::video::DecoderModule& video, QWidget* parent)
+    : QMainWindow(parent), system_(system), screenSize_(screenSize), video_(video), game_(*this, random_)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Chromalia V1.0"));
@@ -299,8 +298,7 @@ void TForm1::BuildMenu()
 
 void TForm1::FormCreate()
 {
-    const QSize screen = platform::ScreenSize();
-    if (screen.width() < 800 || screen.height() < 600) {
+    if (screenSize_.width() < 800 || screenSize_.height() < 600) {
         platform::MessageDlg(tr("Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
                                 "mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden "
                                 "Einstellungen in der Systemsteuerung."),
@@ -596,7 +594,7 @@ void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, platf
 
 void TForm1::StopSound() { media::StopSound(); }
 
-void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this); }
+void TForm1::ShowVictoryScreen() { media::ShowVictoryScreen(this, video_); }
 
 void TForm1::ShowTitts(int pictureNumber)
 {

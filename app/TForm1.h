@@ -28,12 +28,18 @@ namespace platform {
 class BevelPanel;
 class PictureControl;
 class SystemQueries;
+namespace video {
+class DecoderModule;
+}
 } // namespace platform
 
 class TForm1 : public QMainWindow, public chromalia::GameView {
     Q_OBJECT
 public:
-    explicit TForm1(const platform::SystemQueries& system, QWidget* parent = nullptr);
+    // A screen smaller than 800 x 600 ends the program; the victory video
+    // plays through `video`. Both outlive the window.
+    TForm1(const platform::SystemQueries& system, QSize screenSize, platform::video::DecoderModule& video,
+           QWidget* parent = nullptr);
     // Starts decoding the artwork the window shows first (background, gems and
     // the reward picture of the thumbnail) on a worker thread. Called before
     // the application object exists, it overlaps the application's start-up;
@@ -105,6 +111,8 @@ private:
     void UpdateAccessibleBoard(const chromalia::GameState& state, const chromalia::UiState& ui);
 
     const platform::SystemQueries& system_;
+    const QSize screenSize_;
+    platform::video::DecoderModule& video_;
     chromalia::Random random_;
     chromalia::Game game_;
     bool terminated_ = false;

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
+#include "platform/video/DecoderModule.h"
 
 int main(int argc, char** argv)
 {
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
     // German unless the desktop asks for a language the game speaks.
     platform::InstallTranslations();
 
-    TForm1 form(platform::DefaultSystemQueries());
+    // The video's decoder module lies beside the program or in its library folder.
+    platform::video::DecoderModule video(
+        platform::video::DecoderModuleFolders(platform::DefaultSystemQueries().ProgramDirectory()));
+    TForm1 form(platform::DefaultSystemQueries(), platform::ScreenSize(), video);
     if (form.Terminated())
         return 0;
     form.adjustSize();

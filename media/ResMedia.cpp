@@ -50,7 +50,7 @@ std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_strin
 
 namespace media {
 
-TXMediaPlayer::TXMediaPlayer(QWidget* owner) : TMediaPlayer(owner) {}
+TXMediaPlayer::TXMediaPlayer(QWidget* owner, video::DecoderModule& decoder) : TMediaPlayer(owner, decoder) {}
 
 TXMediaPlayer::~TXMediaPlayer()
 {
@@ -70,15 +70,7 @@ void TXMediaPlayer::DeleteFile(const QString& path)
         }
 }
 
-const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
-{
-    switch (type) {
-    case dtAVIVideo: return "AVIVIDEO";
-    case dtSequencer: return "MIDI";
-    case dtWaveAudio: return "WAVE";
-    default: return "";
-    }
-}
+const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type) { return type == dtAVIVideo ? "AVIVIDEO" : ""; }
 
 void TXMediaPlayer::SetResourceModuleForTesting(const ResourceModule* module) { ModuleOverride() = module; }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Fd.h"
-#include "platform/media/MediaPlayer.h"
+#include "platform/video/MediaPlayer.h"
 
 namespace platform {
 class ResourceModule;
@@ -18,7 +18,7 @@ namespace media {
 class TXMediaPlayer : public platform::TMediaPlayer {
     Q_OBJECT
 public:
-    explicit TXMediaPlayer(QWidget* owner);
+    TXMediaPlayer(QWidget* owner, platform::video::DecoderModule& decoder);
     // The inherited destruction (closing the device) first, then the
     // temporary file goes.
     ~TXMediaPlayer() override;

@@ -34,7 +34,7 @@ QString VictoryClip()
 
 namespace media {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm2::TForm2(platform::video::DecoderModule& decoder, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setFixedSize(316, 241);
@@ -48,7 +48,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     Panel2->SetColors(Qt::black, Qt::black);
     Panel2->SetBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
 
-    xmp = new TXMediaPlayer(this);
+    xmp = new TXMediaPlayer(this, decoder);
     xmp->setObjectName(QStringLiteral("xmp"));
     xmp->DeviceType = platform::dtAVIVideo;
     xmp->Display = Panel2;
@@ -113,9 +113,9 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ShowVictoryScreen(QWidget* parent)
+void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder)
 {
-    TForm2 form(parent);
+    TForm2 form(decoder, parent);
     platform::ExecModal(form);
 }
 

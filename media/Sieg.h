@@ -6,6 +6,9 @@
 namespace platform {
 class BevelPanel;
 class TMediaPlayer;
+namespace video {
+class DecoderModule;
+}
 } // namespace platform
 
 namespace media {
@@ -15,7 +18,7 @@ class TXMediaPlayer;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(platform::video::DecoderModule& decoder, QWidget* parent = nullptr);
     ~TForm2() override;
 
     void FormActivate();
@@ -43,6 +46,6 @@ private:
 
 // Creates the victory screen, shows it modally until the video is over and
 // destroys it again.
-void ShowVictoryScreen(QWidget* parent);
+void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder);
 
 } // namespace media

@@ -23,10 +23,13 @@
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
+#include "platform/video/DecoderModule.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const QSize kScreen(1024, 768);
 
 QApplication& App()
 {
@@ -62,8 +65,9 @@ void BM_CreateMainWindow(benchmark::State& state)
 {
     App();
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     for (auto _ : state) {
-        TForm1 form(system);
+        TForm1 form(system, kScreen, video);
         benchmark::DoNotOptimize(form.Terminated());
     }
 }
@@ -90,9 +94,10 @@ void BM_FirstPaint(benchmark::State& state)
 {
     App();
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>(system);
+        auto form = std::make_unique<TForm1>(system, kScreen, video);
         form->adjustSize();
         state.ResumeTiming();
         const QPixmap shot = form->grab();
@@ -109,7 +114,8 @@ void BM_WindowSetPuzzle(benchmark::State& state)
 {
     App();
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     for (auto _ : state)
         form.Game().SetPuzzle();
 }

@@ -28,12 +28,14 @@
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Screen.h"
+#include "platform/video/DecoderModule.h"
 
 namespace fs = std::filesystem;
 using platform::PictureControl;
 
 namespace {
+
+const QSize kScreen(1024, 768);
 
 // Shows the main window with its one-time info window already behind it.
 void ShowQuietly(TForm1& form)
@@ -51,7 +53,8 @@ TEST(MainWindow, ControlsSitAtTheirPlaces)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     struct Expect {
         const char* name;
         QRect rect;
@@ -80,7 +83,8 @@ TEST(MainWindow, MenuCaptionsMarksAndShortcuts)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Spiel"},
                                                             {"Neu1", "&Neu"},
                                                             {"Tipp1", "&Tipp"},
@@ -118,12 +122,13 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=12\n";
     // What a settings write killed half-way left behind.
     const fs::path leftover = system.dir / "Chromalia.ini.x7Kq2M";
     std::ofstream(leftover) << "[PICS]\nLast";
     fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     EXPECT_FALSE(fs::exists(leftover));
     const auto& st = form.Game().State();
     EXPECT_EQ(st.PictureNumber, 12);
@@ -140,9 +145,10 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TForm1::PrepareArtwork(system);
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     // The window took them, once; these decode anew.
     EXPECT_FALSE(platform::ProgramModule().TakeDecoded("IMAGE1").has_value());
     const platform::Bitmap background = platform::LoadBitmapResource(platform::ProgramModule(), "IMAGE1");
@@ -161,11 +167,9 @@ TEST(MainWindow, SmallScreenEndsTheProgram)
 {
     ModalScript script;
     TempSystem system;
-    platform::SetScreenSizeForTesting({799, 600});
-    TForm1 small(system);
-    platform::SetScreenSizeForTesting({800, 600});
-    TForm1 exact(system);
-    platform::SetScreenSizeForTesting({});
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 small(system, {799, 600}, video);
+    TForm1 exact(system, {800, 600}, video);
     EXPECT_TRUE(small.Terminated());
     EXPECT_FALSE(exact.Terminated());
     ASSERT_EQ(script.seen.size(), 1u);
@@ -177,7 +181,8 @@ TEST(MainWindow, NeuDealsGemsOntoAllEighteenTiles)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     Item(form, "Neu1")->trigger();
     static const char* const legend[] = {"", "iaqua", "iblau", "igelb", "igrau", "igruen", "irot", "iviolett"};
     const auto& st = form.Game().State();
@@ -203,7 +208,8 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     Item(form, "Neu1")->trigger();
     // The mark stays where it was while the player is asked, too.
     bool markedWhileAsked = false;
@@ -229,7 +235,8 @@ TEST(MainWindow, ExitWritesLastPictureEvenWhenDeclined)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     StateOf(form.Game()).PictureNumber = 7;
     ShowQuietly(form);
     script.answers = {platform::ModalResult::No};
@@ -248,7 +255,8 @@ TEST(MainWindow, UnwritableSettingsStillLetThePlayerLeave)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     fs::create_directory(system.dir / "Chromalia.ini"); // cannot be replaced by a file
     ShowQuietly(form);
     EXPECT_TRUE(form.close());
@@ -262,9 +270,10 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
     platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
     QWidget* viewer = nullptr;
@@ -281,7 +290,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 
     fs::remove(system.dir / "chromalia.HLP");
     platform::SetLibrarySearchPathForTesting({system.dir});
-    TForm1 again(system);
+    TForm1 again(system, kScreen, video);
     script.seen.clear();
     Item(again, "Hilfe2")->trigger();
     ASSERT_EQ(script.seen.size(), 1u);
@@ -318,7 +327,8 @@ TEST(MainWindow, FieldClicksReachTheRules)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -376,7 +386,8 @@ TEST(MainWindow, KeysPlayTheFieldAndTheTilesSayWhatTheyShow)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(Name(form, "s3"), "Spielfeld 3: leer");
@@ -436,7 +447,8 @@ TEST(MainWindow, HintIsOnlyForARunningPracticeGame)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     Item(form, "ben1")->trigger();
     EXPECT_FALSE(Item(form, "Tipp1")->isEnabled());
@@ -469,7 +481,8 @@ TEST(MainWindow, RightReleaseOverAFieldTileCountsWhereverThePressBegan)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Item(form, "Neu1")->trigger();
@@ -514,9 +527,10 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
         bool IsWritableDirectory(const fs::path&) const override { return false; }
         fs::path UserDataDirectory() const override { return dir / "blocked" / "Chromalia"; }
     } system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "blocked") << "a file where a folder should be";
     ModalScript script;
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Icon, platform::BoxIcon::Error);
     EXPECT_TRUE(script.seen[0].Text.contains("blocked"));
@@ -537,7 +551,8 @@ TEST(MainWindow, ShowColourIgnoresCodesOutsideTheLegend)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     const auto& tile = *form.findChild<PictureControl*>("v3");
     form.ShowColour(chromalia::TileKind::Target, 3, 0);
     form.ShowColour(chromalia::TileKind::Target, 3, 8);
@@ -552,7 +567,8 @@ TEST(MainWindow, PracticeIsTheGamesAndTheMenuMarkShowsIt)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     Item(form, "ben1")->trigger();
     EXPECT_TRUE(form.Game().State().PracticeMode());
     Item(form, "Neu1")->trigger();
@@ -567,8 +583,9 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=4\n";
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     ASSERT_FALSE(form.RewardPicture().Empty());
     EXPECT_EQ(form.findChild<pictures::TThumbView*>("ThumbView1")->ThumbBitmap().Pixels, form.RewardPicture().Pixels);
     bool shown = false;
@@ -638,7 +655,8 @@ TEST(MainWindow, FairPlayItemsHaveTheirPlacesKeysAndNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     auto* spiel = Item(form, "Spiel1")->menu();
     auto* optionen = Item(form, "Optionen1")->menu();
     ASSERT_TRUE(spiel && optionen);
@@ -679,7 +697,8 @@ TEST(MainWindow, UndoAndRedoByKeysAndMenuInPracticeOnly)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     ShowQuietly(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QAction* undo = Item(form, "Rueckgaengig1");
@@ -740,9 +759,10 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
     {
-        TForm1 form(system);
+        TForm1 form(system, kScreen, video);
         EXPECT_FALSE(form.Game().State().OnlySolvable);
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n");
         Item(form, "Loesbar1")->trigger();
@@ -750,7 +770,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
         EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
         EXPECT_EQ(system.Ini(), "[PICS]\nLastPicture=3\n[OPTIONS]\nOnlySolvable=1\n");
     }
-    TForm1 form(system);
+    TForm1 form(system, kScreen, video);
     EXPECT_TRUE(form.Game().State().OnlySolvable);
     EXPECT_TRUE(Item(form, "Loesbar1")->isChecked());
     Item(form, "Schwer1")->trigger();

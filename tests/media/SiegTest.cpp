@@ -55,7 +55,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, video);
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(surface, QRect(0, 0, 300, 224));
@@ -83,7 +83,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
         closedByEscape = !form->isVisible();
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, video);
     EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
@@ -122,7 +122,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr);
+    media::ShowVictoryScreen(nullptr, video);
     ASSERT_EQ(texts.size(), 1);
     if (!GetParam().error.isEmpty()) {
         EXPECT_EQ(texts[0], GetParam().error);
@@ -194,7 +194,7 @@ TEST_P(SiegLanguage, PlaysTheClipOfTheGamesLanguage)
     if (c.withEnglishClip)
         module.Add("AVIVIDEO", "VICTORY_EN", ShortClip());
     UseModule(module);
-    media::TForm2 form;
+    media::TForm2 form(video);
     form.FormActivate();
     EXPECT_TRUE(form.Player()->Playing());
     // A name looked up twice in a row counts once; the other cut is never read.

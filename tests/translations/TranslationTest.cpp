@@ -38,11 +38,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinkControls.h"
 #include "platform/ui/Translation.h"
+#include "platform/video/DecoderModule.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const QSize kScreen(1024, 768);
 const std::vector<fs::path> kFolders{fs::path(CHROMALIA_RUNTIME_DIR) / "translations"};
 
 // A working directory with no free space, a home folder where nothing can be
@@ -133,7 +135,8 @@ std::vector<std::string> Misfits(const QWidget& window)
 struct Windows {
     ModalScript script;
     TempSystem system;
-    TForm1 main{system};
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 main{system, kScreen, video};
     info::TForm3 about{nullptr, false};
     pictures::TForm5 fullSize{nullptr, main.RewardPicture(), false};
     highscore::TForm6 scores{nullptr, system.dir / "Highscore.cmz", {}};
@@ -180,7 +183,8 @@ TEST_P(English, MainWindowMenuAndScreenReaderNames)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     const std::pair<const char*, const char*> captions[] = {{"Spiel1", "&Game"},
                                                             {"Neu1", "&New"},
                                                             {"Rueckgaengig1", "&Undo"},
@@ -224,7 +228,8 @@ TEST_P(English, AccessKeysAreUniqueInEveryMenu)
 {
     ModalScript script;
     TempSystem system;
-    TForm1 form(system);
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    TForm1 form(system, kScreen, video);
     std::vector<QMenu*> menus{nullptr};
     for (QMenu* menu : form.findChildren<QMenu*>())
         menus.push_back(menu);
