@@ -20,11 +20,10 @@ QString Tr(const char* source) { return QCoreApplication::translate("TForm1", so
 
 } // namespace
 
-StartUp RunStartUp(const platform::SystemQueries& system, const platform::ReplaceOps& fileOps,
+StartUp RunStartUp(const platform::SystemQueries& system, QSize screen, const platform::ReplaceOps& fileOps,
                    highscore::HighscoreTable& highscores)
 {
     StartUp start;
-    const QSize screen = platform::ScreenSize();
     if (screen.width() < 800 || screen.height() < 600) {
         platform::MessageDlg(
             Tr(QT_TRANSLATE_NOOP("TForm1", "Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "

@@ -3,6 +3,7 @@
 // out before its main window exists.
 #include <optional>
 
+#include <QSize>
 #include <QString>
 
 #include "app/core/DataDirectory.h"
@@ -30,7 +31,7 @@ struct StartUp {
 // leftovers of interrupted writes swept up, the default highscore file where
 // there is none, the settings. The error of a step is shown in the error box
 // and ends the sequence there; what it found so far is kept.
-StartUp RunStartUp(const platform::SystemQueries& system, const platform::ReplaceOps& fileOps,
+StartUp RunStartUp(const platform::SystemQueries& system, QSize screen, const platform::ReplaceOps& fileOps,
                    highscore::HighscoreTable& highscores);
 
 // The settings' picture number, where the settings file can be found without

@@ -662,7 +662,7 @@ void TForm1::StopSound() { media::StopSound(); }
 
 void TForm1::ShowVictoryScreen()
 {
-    media::ShowVictoryScreen(this, parts_.Artwork.Program(), parts_.Language, game_.Ui().ReducedMotion);
+    media::ShowVictoryScreen(this, parts_.Video, parts_.Artwork.Program(), parts_.Language, game_.Ui().ReducedMotion);
 }
 
 void TForm1::ShowTitts(int pictureNumber)

@@ -37,6 +37,9 @@ class TThumbView;
 namespace platform {
 class BevelPanel;
 class PictureControl;
+namespace video {
+class DecoderModule;
+}
 } // namespace platform
 
 // What the main window works with, made once by the program and living
@@ -47,6 +50,8 @@ struct MainWindowParts {
     app_ui::StartUp& Start;
     highscore::HighscoreTable& Highscores;
     const platform::ReplaceOps& FileOps;
+    // The victory video's decoder.
+    platform::video::DecoderModule& Video;
     // The language the game speaks ("de": German), for the artwork with words.
     QString Language;
     // Asked for calm mode's default once the window is on the screen; without

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
+#include "platform/video/DecoderModule.h"
 
 int main(int argc, char** argv)
 {
@@ -32,15 +33,17 @@ int main(int argc, char** argv)
     // German unless the desktop asks for a language the game speaks.
     const platform::Translations translations;
 
+    // The video's decoder module lies beside the program or in its library folder.
+    platform::video::DecoderModule video(platform::video::DecoderModuleFolders(system.ProgramDirectory()));
     // The highscore file's one table for the whole run.
     highscore::HighscoreTable highscores{};
-    app_ui::StartUp start = app_ui::RunStartUp(system, fileOps, highscores);
+    app_ui::StartUp start = app_ui::RunStartUp(system, platform::ScreenSize(), fileOps, highscores);
     if (start.Terminated)
         return 0;
 
     // Asked for calm mode's default only once the window is on the screen.
     const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(system.HomeDirectory()));
-    TForm1 form({artwork, start, highscores, fileOps, translations.Language(), &desktop});
+    TForm1 form({artwork, start, highscores, fileOps, video, translations.Language(), &desktop});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

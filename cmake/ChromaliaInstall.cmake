@@ -3,7 +3,7 @@
 # folder has registered its runtime files and icons.
 #
 #   <bindir>/chromalia          bin/ by default; games/ in the Debian package
-#   lib/chromalia/              the video decoder module (platform/media)
+#   lib/chromalia/              the video decoder module (platform/video)
 #   share/chromalia/            picture and sound libraries, help file
 #   share/applications/, share/metainfo/, share/icons/hicolor/<n>x<n>/apps/
 #   share/man/man6/, share/man/de/man6/, share/doc/chromalia/

@@ -46,7 +46,9 @@ std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_strin
 
 namespace media {
 
-TXMediaPlayer::TXMediaPlayer(QWidget* owner, const ResourceModule& module) : TMediaPlayer(owner), module_(module) {}
+TXMediaPlayer::TXMediaPlayer(QWidget* owner, video::DecoderModule& decoder, const ResourceModule& module)
+    : TMediaPlayer(owner, decoder), module_(module)
+{}
 
 TXMediaPlayer::~TXMediaPlayer()
 {
@@ -66,15 +68,7 @@ void TXMediaPlayer::DeleteFile(const QString& path)
         }
 }
 
-const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type)
-{
-    switch (type) {
-    case dtAVIVideo: return "AVIVIDEO";
-    case dtSequencer: return "MIDI";
-    case dtWaveAudio: return "WAVE";
-    default: return "";
-    }
-}
+const char* TXMediaPlayer::ResourceTypeFor(TMPDeviceTypes type) { return type == dtAVIVideo ? "AVIVIDEO" : ""; }
 
 bool TXMediaPlayer::HasResource(const ResourceModule& module, TMPDeviceTypes type, const QString& name)
 {

@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "platform/base/Fd.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/video/MediaPlayer.h"
 
 namespace media {
 
 class TXMediaPlayer : public platform::TMediaPlayer {
     Q_OBJECT
 public:
-    // Plays resources of `module`, the program's own unless a test has another.
-    explicit TXMediaPlayer(QWidget* owner, const platform::ResourceModule& module = platform::ProgramModule());
+    // Plays resources of `module`, the program's own unless a test has
+    // another, decoded through `decoder`.
+    TXMediaPlayer(QWidget* owner, platform::video::DecoderModule& decoder,
+                  const platform::ResourceModule& module = platform::ProgramModule());
     // The inherited destruction (closing the device) first, then the
     // temporary file goes.
     ~TXMediaPlayer() override;

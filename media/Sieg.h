@@ -9,6 +9,9 @@
 namespace platform {
 class BevelPanel;
 class TMediaPlayer;
+namespace video {
+class DecoderModule;
+}
 } // namespace platform
 
 namespace media {
@@ -19,8 +22,10 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     // The video is a resource of `module`, the program's own unless a test
-    // has another, in the cut of the language the game speaks.
-    explicit TForm2(QWidget* parent = nullptr, const platform::ResourceModule& module = platform::ProgramModule(),
+    // has another, in the cut of the language the game speaks, decoded
+    // through `decoder`.
+    explicit TForm2(platform::video::DecoderModule& decoder, QWidget* parent = nullptr,
+                    const platform::ResourceModule& module = platform::ProgramModule(),
                     const QString& language = QStringLiteral("de"));
     ~TForm2() override;
 
@@ -51,7 +56,8 @@ private:
 // Creates the victory screen, shows it modally until the video is over and
 // destroys it again. A `still` screen (calm mode) holds one picture of the
 // clip while its fanfare plays, for as long as the clip lasts.
-void ShowVictoryScreen(QWidget* parent, const platform::ResourceModule& module = platform::ProgramModule(),
+void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder,
+                       const platform::ResourceModule& module = platform::ProgramModule(),
                        const QString& language = QStringLiteral("de"), bool still = false);
 
 } // namespace media

@@ -25,10 +25,13 @@
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
+#include "platform/video/DecoderModule.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const QSize kScreen(1024, 768);
 
 QApplication& App()
 {
@@ -62,11 +65,12 @@ struct TempSystem : platform::SystemQueries {
 // What main builds before the window, with nothing read ahead.
 struct Program {
     explicit Program(const platform::SystemQueries& system)
-        : start(app_ui::RunStartUp(system, platform::SystemReplaceOps(), highscores))
+        : start(app_ui::RunStartUp(system, kScreen, platform::SystemReplaceOps(), highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), QStringLiteral("de")}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), video, QStringLiteral("de")}; }
 
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
 };

@@ -16,9 +16,9 @@
 #   --settle MS        wait after the map before reading memory (default 8000)
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
+#   --compare LABEL=PATH  also measure another build of it, run as the program is in
+#                      each case (e.g. before and after a change, side by side)
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
-#   --compare LABEL=PATH  also measure another build of the program exactly as
-#                      the program (e.g. before a change), repeatable
 #   --sound WHICH      both (default), on (sound server only), off (none only)
 #   --clicks N         clicks timed with the sound server (default 11, 0: none)
 #   --smoke            one short round; fails only if a window never maps
@@ -27,8 +27,8 @@
 # for the clicks openbox and xdotool.
 set -euo pipefail
 
-runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11
-extra_labels=() extra_cmds=() compare_labels=() compare_paths=()
+runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11 compare="" compare_label=
+extra_labels=() extra_cmds=()
 build=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -36,12 +36,12 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
+    --compare) compare_label=${2%%=*} compare=${2#*=}; shift 2 ;;
     --extra) extra_labels+=("${2%%=*}"); extra_cmds+=("${2#*=}"); shift 2 ;;
-    --compare) compare_labels+=("${2%%=*}"); compare_paths+=("${2#*=}"); shift 2 ;;
     --sound) sound=$2; shift 2 ;;
     --clicks) clicks=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; clicks=0; shift ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -147,28 +147,33 @@ fi
 labels=("bare Xlib" "bare Qt 6")
 cmds=("$build/startup/barexlib" "$build/startup/bareqt")
 listen=("" "")
-program_index=() program_case=() program_ref=() heard_index=()
+program_index=() program_case=() program_ref=() program_name=() heard_index=()
 if [ "$sound" != off ]; then
   recorder="parec --raw --format=s16le --channels=1 --rate=44100 --latency-msec=10 -d startup_bench.monitor"
   ref=${#cmds[@]}
   labels+=("bare Qt 6 +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $build/startup/bareqt")
   listen+=("")
-  program_index+=(${#cmds[@]}) program_case+=("sound server") program_ref+=("$ref")
+  program_index+=(${#cmds[@]}) program_case+=("sound server") program_ref+=("$ref") program_name+=("$name")
   labels+=("$name +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
   listen+=("")
+  if [ -n "$compare" ]; then
+    program_index+=(${#cmds[@]}) program_case+=("sound server") program_ref+=("$ref") program_name+=("$compare_label")
+    labels+=("$compare_label +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $compare")
+    listen+=("")
+  fi
   heard_index+=(${#cmds[@]})
   labels+=("$name +sound +rec") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound $program")
   listen+=("$recorder")
-  for c in "${!compare_paths[@]}"; do
-    program_index+=(${#cmds[@]}) program_case+=("sound server, ${compare_labels[$c]}") program_ref+=("$ref")
-    labels+=("${compare_labels[$c]} +sound") cmds+=("env XDG_RUNTIME_DIR=$work/run-sound ${compare_paths[$c]}")
-    listen+=("")
-  done
 fi
 if [ "$sound" != on ]; then
-  program_index+=(${#cmds[@]}) program_case+=("no sound server") program_ref+=(1)
+  program_index+=(${#cmds[@]}) program_case+=("no sound server") program_ref+=(1) program_name+=("$name")
   labels+=("$name") cmds+=("$program")
   listen+=("")
+  if [ -n "$compare" ]; then
+    program_index+=(${#cmds[@]}) program_case+=("no sound server") program_ref+=(1) program_name+=("$compare_label")
+    labels+=("$compare_label") cmds+=("$compare")
+    listen+=("")
+  fi
 fi
 for i in "${!extra_cmds[@]}"; do
   labels+=("${extra_labels[$i]}") cmds+=("${extra_cmds[$i]}") listen+=("")
@@ -241,17 +246,19 @@ minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, 
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
-[ "$runs" -gt 0 ] && printf '%-22s %8s %17s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "CPU ms@map" "own MB" "RSS MB" \
-  "idle ticks" wakeups threads
-declare -A map_median paint_median
+[ "$runs" -gt 0 ] && printf '%-22s %8s %17s %9s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "last ms" \
+  "CPU ms@map" "own MB" "RSS MB" "idle ticks" wakeups threads
+declare -A map_median paint_median last_median
 for i in "${!cmds[@]}"; do
   f=$work/results-$i
   [ -s "$f" ] || continue
   m=$(field "$f" map_ms | median)
   p=$(field "$f" paint_ms | grep -v none | median)
+  l=$(field "$f" last_paint_ms | grep -v none | median)
   map_median[$i]=$m
   paint_median[$i]=$p
-  printf '%-22s %8.1f %17s %9s %11s %8.1f %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" \
+  last_median[$i]=$l
+  printf '%-22s %8.1f %17s %9s %9s %11s %8.1f %8.1f %11s %8s %8s\n' "${labels[$i]}" "$m" "($(field "$f" map_ms | minmax))" "$p" "$l" \
     "$(field "$f" cpu_ms | median)" \
     "$(field "$f" anon_kb | median | awk '{print $1/1024}')" \
     "$(field "$f" rss_kb | median | awk '{print $1/1024}')" \
@@ -267,13 +274,15 @@ for k in "${!program_index[@]}"; do
   [ -n "${map_median[$i]:-}" ] && [ -n "${map_median[$ref]:-}" ] || continue
   f=$work/results-$i
   goal=0
-  [[ "${program_case[$k]}" == "sound server"* ]] && goal=1
+  [ "${program_case[$k]}" = "sound server" ] && goal=1
   awk -v p="${map_median[$i]}" -v q="${map_median[$ref]}" -v pp="${paint_median[$i]:--}" -v pq="${paint_median[$ref]:--}" \
-    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="$name" -v kind="${program_case[$k]}" \
+    -v lp="${last_median[$i]:--}" -v lq="${last_median[$ref]:--}" \
+    -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="${program_name[$k]}" -v kind="${program_case[$k]}" \
     -v anon="$(field "$f" anon_kb | median)" -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
     -v refname="${labels[$ref]}" -v settle="$settle" \
     'BEGIN {printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
+            if (lp != "-" && lq != "-") printf ", last paint %.2f x", lp / lq
             printf ", CPU until the map %.2f x; %.1f MB own memory (%.1f MB resident) %g s after the map",
                    cp / cq, anon / 1024, rss / 1024, settle / 1000
             if (goal) printf " (goals: at most 1.15 x and 9.5 MB: %s)",
@@ -305,7 +314,7 @@ if [ -s "$work/clicks" ]; then
 fi
 echo "(own MB: anonymous memory, Anonymous: in /proc/PID/smaps_rollup, the memory no other process shares;"
 echo " RSS MB: resident memory, which also counts the pages of shared libraries;"
-echo " paint: first drawing into the window; CPU ms@map: CPU time all threads had used when the window"
+echo " paint: first drawing into the window; last: the last drawing into it, the last repaint of its start; CPU ms@map: CPU time all threads had used when the window"
 echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
 echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency;"

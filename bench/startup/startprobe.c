@@ -8,12 +8,15 @@
  *              [--drive CMD] -- PROGRAM [ARGS...]
  *
  * Prints one line, e.g.
- *   map_ms=83.41 paint_ms=90.02 cpu_ms=61.20 anon_kb=3174 rss_kb=30512 idle_ticks=0 wakeups=0 threads=3
+ *   map_ms=83.41 paint_ms=90.02 last_paint_ms=96.40 paints=3 cpu_ms=61.20 anon_kb=3174 rss_kb=30512
+ *   idle_ticks=0 wakeups=0 threads=3
  *   next_map_ms=95.10 sound_ms=140.52
  * (on one line)
  * and exits 0; exits 2 when no window was mapped in time (or the program
  * died first), 1 on a usage or X error. paint_ms is "none" when nothing was
- * drawn into the window before the memory reading. cpu_ms is the CPU time the
+ * drawn into the window before the memory reading; last_paint_ms is the last
+ * drawing into it before the end of the idle window, paints the number of
+ * drawings reported until then. cpu_ms is the CPU time the
  * program had used when its window was mapped. next_map_ms and sound_ms are
  * "none" when nothing of the kind came before the end of the idle window.
  *
@@ -288,7 +291,8 @@ struct watch {
     int xfd;
     double start;
     pid_t pid;
-    double mapped, cpu_at_map, painted, next_mapped;
+    double mapped, cpu_at_map, painted, last_painted, next_mapped;
+    int paints;
     Window window;
     int damage_event;
     int have_damage;
@@ -314,6 +318,17 @@ static int watch_clicks(Display* dpy, Window root)
     XISelectEvents(dpy, root, &mask, 1);
     XSync(dpy, False);
     return opcode;
+}
+
+/* The damage errors that a window destroyed with its damage object causes
+ * (a subtraction on its way as it goes) are no errors of the probe. */
+static int damage_error_base = -1;
+static int (*default_error_handler)(Display*, XErrorEvent*);
+static int on_x_error(Display* dpy, XErrorEvent* error)
+{
+    if (damage_error_base >= 0 && error->error_code == damage_error_base + BadDamage)
+        return 0;
+    return default_error_handler(dpy, error);
 }
 
 /* The first loud chunk after the last click, once the recorder has one. */
@@ -360,12 +375,15 @@ static void handle_event(struct watch* w, XEvent* ev)
         }
         return;
     }
-    if (w->have_damage && ev->type == w->damage_event + XDamageNotify && w->painted < 0 &&
+    if (w->have_damage && ev->type == w->damage_event + XDamageNotify && w->damage != None &&
         ((XDamageNotifyEvent*)ev)->drawable == w->window) {
-        w->painted = now_ms() - w->start;
-        XDamageDestroy(w->dpy, w->damage);
-        XSync(w->dpy, False);
-        w->damage = None;
+        const double at = now_ms() - w->start;
+        if (w->painted < 0)
+            w->painted = at;
+        w->last_painted = at;
+        ++w->paints;
+        /* Emptied, so that the next drawing is reported too. */
+        XDamageSubtract(w->dpy, w->damage, None, None);
     }
 }
 
@@ -517,17 +535,23 @@ int main(int argc, char** argv)
                       .mapped = -1,
                       .cpu_at_map = -1,
                       .painted = -1,
+                      .last_painted = -1,
                       .next_mapped = -1,
                       .window = None,
                       .listener = listen ? &listener : NULL};
     int damageError = 0;
     w.have_damage = XDamageQueryExtension(dpy, &w.damage_event, &damageError);
+    if (w.have_damage) {
+        damage_error_base = damageError;
+        default_error_handler = XSetErrorHandler(on_x_error);
+    }
     w.damage = None;
 
     pump(&w, (double)timeout, 1);
     if (w.mapped < 0) {
         const int died = w.pid < 0;
-        printf("map_ms=none paint_ms=none cpu_ms=none anon_kb=0 rss_kb=0 idle_ticks=0 wakeups=0 threads=0 next_map_ms=none "
+        printf("map_ms=none paint_ms=none last_paint_ms=none paints=0 cpu_ms=none anon_kb=0 rss_kb=0 idle_ticks=0 wakeups=0 "
+               "threads=0 next_map_ms=none "
                "sound_ms=none\n");
         fprintf(stderr, "startprobe: %s: %s\n", command[0], died ? "ended before mapping a window" : "no window mapped in time");
         if (!died)
@@ -555,13 +579,15 @@ int main(int argc, char** argv)
     const long long sw1 = read_switches(pid, NULL);
     const int alive = waitpid(pid, NULL, WNOHANG) == 0;
 
-    char paint[32], next[32], sound[32];
+    char paint[32], last_paint[32], next[32], sound[32];
     stamp(paint, sizeof paint, w.painted);
+    stamp(last_paint, sizeof last_paint, w.last_painted);
     stamp(next, sizeof next, w.next_mapped);
     stamp(sound, sizeof sound, listen ? listener.heard : -1);
-    printf("map_ms=%.2f paint_ms=%s cpu_ms=%.2f anon_kb=%ld rss_kb=%ld idle_ticks=%lld wakeups=%lld threads=%d next_map_ms=%s "
+    printf("map_ms=%.2f paint_ms=%s last_paint_ms=%s paints=%d cpu_ms=%.2f anon_kb=%ld rss_kb=%ld idle_ticks=%lld wakeups=%lld "
+           "threads=%d next_map_ms=%s "
            "sound_ms=%s",
-           w.mapped, paint, w.cpu_at_map, anon, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
+           w.mapped, paint, last_paint, w.paints, w.cpu_at_map, anon, rss, ticks0 >= 0 && ticks1 >= 0 ? ticks1 - ticks0 : -1,
            sw0 >= 0 && sw1 >= 0 ? sw1 - sw0 : -1, threads, next, sound);
     if (driver) {
         printf(" click_sound_ms=");

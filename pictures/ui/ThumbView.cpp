@@ -1,7 +1,10 @@
 #include "pictures/ui/ThumbView.h"
 
+#include <future>
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "pictures/core/ThumbFit.h"
 #include "pictures/core/ThumbScale.h"
@@ -54,8 +57,11 @@ QImage DrawnPicture(const platform::Bitmap& bitmap, int width, int height)
 TThumbView::TThumbView(QWidget* owner) : QWidget(owner)
 {
     resize(50, 50);
-    // Every paint covers the whole control.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every paint covers the whole control, yet it is not marked opaque: an
+    // opaque child cuts a hole into the clip of the picture beneath it, and a
+    // large picture drawn through a clip that is no rectangle goes through
+    // the slow path of the raster engine (which starts its thread pool on the
+    // way). What lies beneath is drawn first and covered again.
 }
 
 TThumbView::~TThumbView() = default;
@@ -64,10 +70,11 @@ void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filena
 {
     if (!filename.isEmpty())
         filename_ = filename;
+    TakeShrunk(); // a shrinking still under way is of the old bitmap
     thumbBitmap_ = bitmap;
     drawn_ = {};
     // Hidden, as before the window first shows, the shrinking waits for the
-    // paint that needs it.
+    // window to be exposed (StartShrinking) or for the paint that needs it.
     if (!isVisible()) {
         surfaceCurrent_ = false;
         return;
@@ -119,12 +126,47 @@ void TThumbView::Render()
         const ThumbPlacement fit = FitThumb(thumbBitmap_.Width, thumbBitmap_.Height, W, H);
         if (!thumbBitmap_.Empty() && fit.Width > 0 && fit.Height > 0) {
             if (drawn_.size() != QSize(fit.Width, fit.Height))
+                drawn_ = TakeShrunk();
+            if (drawn_.size() != QSize(fit.Width, fit.Height)) // resized since
                 drawn_ = DrawnPicture(thumbBitmap_, fit.Width, fit.Height);
             p.drawImage(fit.Left, fit.Top, drawn_);
         }
     }
     if (bevel_)
         DrawFrame();
+}
+
+QImage TThumbView::TakeShrunk() { return shrunk_.valid() ? shrunk_.get() : QImage(); }
+
+void TThumbView::StartShrinking()
+{
+    const ThumbPlacement fit = FitThumb(thumbBitmap_.Width, thumbBitmap_.Height, width(), height());
+    if (shrunk_.valid() || thumbBitmap_.Empty() || fit.Width <= 0 || fit.Height <= 0 ||
+        drawn_.size() == QSize(fit.Width, fit.Height))
+        return;
+    shrunk_ = std::async(std::launch::async,
+                         [picture = thumbBitmap_, w = fit.Width, h = fit.Height] { return DrawnPicture(picture, w, h); });
+}
+
+void TThumbView::showEvent(QShowEvent*)
+{
+    // Before the window maps; it is drawn once it is exposed, and the first
+    // thing it then does is fill its new buffer. The picture is shrunk on a
+    // worker thread meanwhile, not before the map, whose work on the X
+    // server's side needs a core of its own.
+    if (surfaceCurrent_ || !drawn_.isNull())
+        return;
+    if (QWindow* handle = window()->windowHandle(); handle && !handle->isExposed())
+        handle->installEventFilter(this);
+}
+
+bool TThumbView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (const auto* handle = qobject_cast<QWindow*>(watched); handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        watched->removeEventFilter(this);
+        StartShrinking();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TThumbView::DrawFrame()

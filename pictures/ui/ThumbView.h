@@ -2,6 +2,8 @@
 // TThumbView: shows one bitmap scaled down to fit, centred on a filled
 // background, with an optional thin sunken frame that deepens while the pointer
 // is over it. Knows nothing of the game.
+#include <future>
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -46,6 +48,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -53,6 +57,10 @@ protected:
 
 private:
     void Render();
+    // Shrinks the picture for the drawing on a worker thread, unless done.
+    void StartShrinking();
+    // That shrinking's picture, once it is done; null when none was started.
+    QImage TakeShrunk();
     void DrawFrame();
     void ShowSurface();
     void PointerMoved(bool inside);
@@ -64,6 +72,7 @@ private:
     platform::Bitmap thumbBitmap_;
     // ThumbBitmap as last drawn, at the size it was drawn.
     QImage drawn_;
+    std::future<QImage> shrunk_;
     QImage surface_;
     // The surface already holds what the next paint event has to show.
     bool surfaceCurrent_ = false;

@@ -32,15 +32,16 @@
 #include "pictures/ui/ThumbView.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
-#include "platform/media/DecoderModule.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Screen.h"
+#include "platform/video/DecoderModule.h"
 
 namespace fs = std::filesystem;
 using platform::PictureControl;
 
 namespace {
+
+const QSize kScreen(1024, 768);
 
 // Shows the main window with its one-time info window already behind it.
 void ShowQuietly(TForm1& form)
@@ -125,6 +126,7 @@ TEST(MainWindow, StartUpReadsTheSettingsAndLeavesTheBoardEmpty)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=12\n";
     // What a settings write killed half-way left behind.
     const fs::path leftover = system.dir / "Chromalia.ini.x7Kq2M";
@@ -147,10 +149,11 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TestProgram program(system);
     app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
-    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.language});
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.
@@ -182,12 +185,9 @@ TEST(MainWindow, SmallScreenEndsTheProgram)
     ModalScript script;
     TempSystem system;
     highscore::HighscoreTable table{};
-    platform::SetScreenSizeForTesting({799, 600});
-    const app_ui::StartUp small = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
+    const app_ui::StartUp small = app_ui::RunStartUp(system, {799, 600}, platform::SystemReplaceOps(), table);
     EXPECT_FALSE(fs::exists(system.dir / "Highscore.cmz")) << "nothing is written";
-    platform::SetScreenSizeForTesting({800, 600});
-    const app_ui::StartUp exact = app_ui::RunStartUp(system, platform::SystemReplaceOps(), table);
-    platform::SetScreenSizeForTesting({});
+    const app_ui::StartUp exact = app_ui::RunStartUp(system, {800, 600}, platform::SystemReplaceOps(), table);
     EXPECT_TRUE(small.Terminated);
     EXPECT_FALSE(small.Settings.has_value());
     EXPECT_FALSE(exact.Terminated);
@@ -285,6 +285,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
     platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
     TestMainWindow form(system);
@@ -537,6 +538,7 @@ TEST(MainWindow, FailedStartUpStepShowsTheErrorAndTheGameStillPlays)
         bool IsWritableDirectory(const fs::path&) const override { return false; }
         fs::path UserDataDirectory() const override { return dir / "blocked" / "Chromalia"; }
     } system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "blocked") << "a file where a folder should be";
     ModalScript script;
     TestMainWindow form(system);
@@ -613,6 +615,7 @@ TEST(MainWindow, TheFullSizeWindowShowsTheCurrentRewardPicture)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=4\n";
     TestMainWindow form(system);
     ASSERT_FALSE(form.RewardPicture().Empty());
@@ -786,6 +789,7 @@ TEST(MainWindow, OnlySolvableIsKeptInItsOwnSection)
 {
     ModalScript script;
     TempSystem system;
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=3\n";
     {
         TestMainWindow form(system);
@@ -1080,7 +1084,6 @@ TEST(MainWindow, CalmVictoryScreenShowsAStillPicture)
 {
     ModalScript script;
     TempSystem system;
-    platform::media::SetDecoderModuleDirForTesting(CHROMALIA_RUNTIME_DIR);
     TestMainWindow form(system);
     bool still = false;
     QImage first, later;

@@ -2,7 +2,7 @@
 """The real program under a real window manager: openbox on the X server this
 runs in (xvfb-run starts one). Real pointer and key events only.
 
-Usage: desktop.py centred|fixed|release|keys|a11y <executable> [screenshot folder]
+Usage: desktop.py centred|fixed|release|keys|unanswered|a11y <executable> [screenshot folder]
 
   centred  the main, info, highscore and full-size picture windows sit with
            their outer frame, title bar included, in the middle of the screen,
@@ -14,6 +14,10 @@ Usage: desktop.py centred|fixed|release|keys|a11y <executable> [screenshot folde
   keys     a whole practice round played by keys alone: practice and a new
            game from the keyboard, the board read from the screen, digits to
            put the focus and Space for the due move; then Ctrl+Q quits
+  unanswered  with a window manager that offers to tell a window's frame in
+           advance and never does, the main and the info window still
+           appear, in the middle of the screen (their client areas: nothing
+           frames them)
   a11y     the board as a screen reader reads it through the AT-SPI bus:
            tile names before and after a deal and a move, the focus, the
            counters and the move that is due
@@ -121,7 +125,7 @@ class Desktop:
     logged from before openbox starts, and the game starts on a busy machine
     (two busy loops, until stop_load)."""
 
-    def __init__(self, exe, accessible=False, watch=False, language="de"):
+    def __init__(self, exe, accessible=False, watch=False, language="de", wm=True):
         self.work = tempfile.mkdtemp(prefix="chromalia-desktop-")
         self.procs = []
         self.load = []
@@ -137,10 +141,14 @@ class Desktop:
             with open(self.xev_log, "w") as log:
                 self.procs.append(subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=log,
                                                    stderr=subprocess.DEVNULL))
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for("openbox did not start",
-                 lambda: "window id" in sh("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+        if wm:
+            self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_for("openbox did not start",
+                     lambda: "window id" in sh("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+        else:
+            # The promise without anyone to keep it.
+            sh("xprop", "-root", "-f", "_NET_SUPPORTED", "32a", "-set", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS")
         if watch:
             # The windows openbox makes show that the log has begun.
             wait_for("xev logs nothing", lambda: os.path.getsize(self.xev_log) > 0)
@@ -271,6 +279,15 @@ def centred(desk, shots):
         elif len(set(seen)) > 1:
             off.append(f"{name} (moved after it appeared)")
     assert not off, "not centred: " + ", ".join(off)
+
+
+def unanswered(desk, shots):
+    screen = screen_size()
+    for name, win in (("main window", desk.main), ("info window", window("^Programminfo$"))):
+        x, y, w, h = client_rect(win)
+        want = ((screen[0] - w) // 2, (screen[1] - h) // 2)
+        print(f"{name}: at {x},{y} size {w}x{h}, centred would be {want[0]},{want[1]}")
+        assert abs(x - want[0]) <= 1 and abs(y - want[1]) <= 1, name + " not centred"
 
 
 def fixed(desk, shots):
@@ -561,10 +578,10 @@ def main():
     mode, exe = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
     desk = Desktop(exe, accessible=mode.startswith("a11y"), watch=mode == "centred",
-                   language="en" if mode.endswith("_en") else "de")
+                   language="en" if mode.endswith("_en") else "de", wm=mode != "unanswered")
     try:
-        {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "a11y": a11y,
-         "a11y_en": a11y_en}[mode](desk, shots)
+        {"centred": centred, "fixed": fixed, "release": release, "keys": keys, "unanswered": unanswered,
+         "a11y": a11y, "a11y_en": a11y_en}[mode](desk, shots)
         print(mode, "ok")
     finally:
         desk.close()

@@ -21,8 +21,8 @@
 #include <sys/stat.h>
 
 #include "media/ResMedia.h"
-#include "platform/media/DecoderModule.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/video/DecoderModule.h"
 
 namespace mediatest {
 
@@ -95,12 +95,14 @@ inline bool SpinUntil(const std::function<bool()>& done, std::chrono::millisecon
 // player leaves behind can be counted.
 class MediaTest : public ::testing::Test {
 protected:
+    // The module the build made, beside the program rather than the tests.
+    platform::video::DecoderModule video{{MEDIA_TEST_RUNTIME_DIR}};
+
     void SetUp() override
     {
         App();
         // Set here as well: ctest hands only part of the helper's environment on.
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::media::SetDecoderModuleDirForTesting(MEDIA_TEST_RUNTIME_DIR);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string leaf = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : leaf)

@@ -33,7 +33,7 @@ using ResMedia = MediaTest;
 
 TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
 {
-    TXMediaPlayer player(nullptr, Module());
+    TXMediaPlayer player(nullptr, video, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory"; // stored as VICTORY
     player.OpenRes();
@@ -57,7 +57,7 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
 {
     const auto resource = platform::ProgramModule().Find(platform::rt::AviVideo, "VICTORY");
     ASSERT_TRUE(resource);
-    ExposedPlayer player(nullptr);
+    ExposedPlayer player(nullptr, video);
     const QString path = player.ExtractResource(platform::dtAVIVideo, "victory");
     ASSERT_FALSE(path.isEmpty());
     const fs::path file = path.toStdString();
@@ -78,9 +78,8 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
 TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 {
     const std::pair<platform::TMPDeviceTypes, std::string> table[] = {
-        {platform::dtAutoSelect, ""},    {platform::dtAVIVideo, "AVIVIDEO"}, {platform::dtCDAudio, ""},
-        {platform::dtOther, ""},         {platform::dtSequencer, "MIDI"},    {platform::dtVideodisc, ""},
-        {platform::dtWaveAudio, "WAVE"},
+        {platform::dtAutoSelect, ""},
+        {platform::dtAVIVideo, "AVIVIDEO"},
     };
     for (const auto& [type, res] : table)
         EXPECT_EQ(TXMediaPlayer::ResourceTypeFor(type), res) << type;
@@ -89,7 +88,7 @@ TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 // Nothing to open: the error, and nothing changed, an open clip included.
 TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
 {
-    TXMediaPlayer player(nullptr, Module());
+    TXMediaPlayer player(nullptr, video, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     player.OpenRes();
@@ -129,7 +128,7 @@ TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
     };
     for (const Case& c : cases) {
         ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
-        TXMediaPlayer player(nullptr, Module());
+        TXMediaPlayer player(nullptr, video, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = c.name;
         player.FileName = "before";
@@ -147,7 +146,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
     std::vector<std::byte> junk(4096, std::byte{0x5a});
     module.Add("AVIVIDEO", "VICTORY", junk);
     UseModule(module);
-    TXMediaPlayer player(nullptr, Module());
+    TXMediaPlayer player(nullptr, video, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Die Datei ist keine gültige AVI-Datei");
@@ -158,7 +157,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
 
 TEST_F(ResMedia, CloseResWithNothingOpenDoesNothing)
 {
-    TXMediaPlayer player(nullptr, Module());
+    TXMediaPlayer player(nullptr, video, Module());
     EXPECT_NO_THROW(player.CloseRes());
     player.DeviceType = platform::dtAVIVideo;
     EXPECT_NO_THROW(player.CloseRes());
@@ -171,7 +170,7 @@ TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
     module.Add("AVIVIDEO", "VICTORY", ShortClip());
     UseModule(module);
     {
-        TXMediaPlayer player(nullptr, Module());
+        TXMediaPlayer player(nullptr, video, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.OpenRes();
@@ -195,7 +194,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TXMediaPlayer player(nullptr, Module());
+            TXMediaPlayer player(nullptr, video, Module());
             player.DeviceType = platform::dtAVIVideo;
             player.ResName = "Victory";
             player.OpenRes();
@@ -206,7 +205,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     EXPECT_TRUE(TempFiles().empty());
 
     // And it plays from the nameless file to the end, twice over.
-    TXMediaPlayer player(nullptr, Module());
+    TXMediaPlayer player(nullptr, video, Module());
     std::vector<platform::TMPNotifyValues> notes;
     player.OnNotify = [&](platform::TMediaPlayer& sender) { notes.push_back(sender.NotifyValue()); };
     player.DeviceType = platform::dtAVIVideo;
@@ -222,7 +221,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
 TEST_F(ResMedia, LoadedOpensTheClipOnlyWithAutoOpenRes)
 {
     for (bool autoOpenRes : {true, false}) {
-        TXMediaPlayer player(nullptr, Module());
+        TXMediaPlayer player(nullptr, video, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.AutoOpenRes = autoOpenRes;

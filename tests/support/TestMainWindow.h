@@ -6,15 +6,17 @@
 #include "app/TForm1.h"
 #include "platform/base/FileReplace.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/video/DecoderModule.h"
 
 struct TestProgram {
     explicit TestProgram(const platform::SystemQueries& system, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
-        : fileOps(ops), start(app_ui::RunStartUp(system, fileOps, highscores))
+        : fileOps(ops), start(app_ui::RunStartUp(system, QSize(1024, 768), fileOps, highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, language, desktop}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, language, desktop}; }
 
     const platform::ReplaceOps& fileOps;
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
     // The language of the translations a test installed.

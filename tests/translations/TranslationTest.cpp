@@ -45,11 +45,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/LinkControls.h"
 #include "platform/ui/Translation.h"
+#include "platform/video/DecoderModule.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const QSize kScreen(1024, 768);
 const std::vector<fs::path> kFolders{fs::path(CHROMALIA_RUNTIME_DIR) / "translations"};
 
 // A working directory with no free space: the files go to a new folder in

@@ -1,4 +1,4 @@
-#include "platform/media/AviDevice.h"
+#include "platform/video/AviDevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Texts.h"
-#include "platform/media/DecoderModule.h"
+#include "platform/video/DecoderModule.h"
 
-namespace platform::media {
+namespace platform::video {
 namespace {
 
 using std::chrono::duration_cast;
@@ -61,9 +61,9 @@ Text DeviceErrorText(int result)
     }
 }
 
-AviDevice::AviDevice(std::string path, audio::Mixer* mixer) : path_(std::move(path)), mixer_(mixer)
+AviDevice::AviDevice(std::string path, DecoderModule& decoder, audio::Mixer* mixer) : path_(std::move(path)), mixer_(mixer)
 {
-    api_ = DecoderModule();
+    api_ = decoder.Api();
     if (!api_)
         throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Der Treiber des Videogeräts fehlt oder ist beschädigt"));
     int r = CHROMALIA_MEDIA_OK;
@@ -284,4 +284,4 @@ AviDevice::Step AviDevice::Advance(Clock::time_point now)
     return step;
 }
 
-} // namespace platform::media
+} // namespace platform::video

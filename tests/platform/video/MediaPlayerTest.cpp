@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/base/Errors.h"
-#include "platform/media/AviDevice.h"
+#include "platform/video/AviDevice.h"
 #include "tests/media/MediaTestSupport.h"
 
 using namespace mediatest;
@@ -42,7 +42,7 @@ TEST_F(MediaPlayer, PlaysToTheEndIntoTheDisplayAndNotifiesSuccess)
     QWidget display;
     display.resize(300, 225);
     display.show();
-    TMediaPlayer player(nullptr);
+    TMediaPlayer player(nullptr, video);
     Record(player);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
@@ -80,7 +80,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
     const QString clip = WriteClip(ShortClip());
     QImage last;
     {
-        TMediaPlayer moving(nullptr);
+        TMediaPlayer moving(nullptr, video);
         Record(moving);
         moving.FileName = clip;
         moving.Display = &display;
@@ -91,7 +91,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
         last = moving.CurrentFrame().copy();
     }
     notes_.clear();
-    TMediaPlayer player(nullptr);
+    TMediaPlayer player(nullptr, video);
     Record(player);
     player.FileName = clip;
     player.Display = &display;
@@ -118,7 +118,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
 // it along and leaves the player nothing to delete.
 TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)
 {
-    TMediaPlayer player(nullptr);
+    TMediaPlayer player(nullptr, video);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
     {
@@ -134,7 +134,7 @@ TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)
 
 TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
 {
-    TMediaPlayer player(nullptr);
+    TMediaPlayer player(nullptr, video);
     Record(player);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
@@ -155,10 +155,10 @@ TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
 
 TEST_F(MediaPlayer, DeviceErrorsCarryTheDevicesText)
 {
-    TMediaPlayer player(nullptr);
+    TMediaPlayer player(nullptr, video);
     EXPECT_EQ(ErrorOf([&] { player.Play(); }), "Kein MCI-Gerät geöffnet");
-    player.DeviceType = platform::dtWaveAudio;
-    player.FileName = WriteClip(ShortClip());
+    // The automatic choice finds no device for a file not named as AVI.
+    player.FileName = WriteClip(ShortClip(), "clip.wav");
     EXPECT_EQ(ErrorOf([&] { player.Open(); }), "Der Gerätetyp wird nicht unterstützt");
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = QString::fromStdString((tmp_ / "missing.avi").string());
@@ -174,12 +174,12 @@ TEST_F(MediaPlayer, DeviceErrorsCarryTheDevicesText)
 // Without a mixer the sound is dropped and the wall clock leads the picture.
 TEST_F(MediaPlayer, DeviceWithoutSoundPlaysOnTheWallClock)
 {
-    platform::media::AviDevice device(WriteClip(ShortClip()).toStdString(), nullptr);
+    platform::video::AviDevice device(WriteClip(ShortClip()).toStdString(), video, nullptr);
     ASSERT_TRUE(device.Play());
-    const auto start = platform::media::AviDevice::Clock::now();
+    const auto start = platform::video::AviDevice::Clock::now();
     int frames = 0;
     for (;;) {
-        const auto now = platform::media::AviDevice::Clock::now();
+        const auto now = platform::video::AviDevice::Clock::now();
         ASSERT_LT(now - start, std::chrono::seconds(10));
         const auto step = device.Advance(now);
         frames += step.Frame ? 1 : 0;
@@ -189,7 +189,7 @@ TEST_F(MediaPlayer, DeviceWithoutSoundPlaysOnTheWallClock)
         }
         std::this_thread::sleep_for(step.Wait);
     }
-    EXPECT_GE(platform::media::AviDevice::Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_GE(platform::video::AviDevice::Clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_GE(frames, 4);
     EXPECT_FALSE(device.Playing());
 }
@@ -204,7 +204,7 @@ TEST_F(MediaPlayer, DamagedClipsStillEnd)
         scribbled[i] = std::byte{0xff};
     for (const auto& bytes : {cut, scribbled}) {
         notes_.clear();
-        TMediaPlayer player(nullptr);
+        TMediaPlayer player(nullptr, video);
         Record(player);
         player.DeviceType = platform::dtAVIVideo;
         player.FileName = WriteClip(bytes);

@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include "platform/base/Errors.h"
-#include "platform/media/AviDevice.h"
-#include "platform/media/DecoderModule.h"
+#include "platform/video/AviDevice.h"
+#include "platform/video/DecoderModule.h"
 
 namespace fs = std::filesystem;
-using platform::media::AviDevice;
+using platform::video::AviDevice;
 
 namespace {
 
@@ -38,6 +38,13 @@ struct ScratchFile {
     }
     fs::path path;
 };
+
+// The harness's one decoder module, loaded before the first input.
+platform::video::DecoderModule& Decoder()
+{
+    static platform::video::DecoderModule module({CHROMALIA_DECODER_MODULE_DIR});
+    return module;
+}
 
 const fs::path& Scratch()
 {
@@ -85,8 +92,7 @@ int PlayThrough(AviDevice& device, int maxPictures)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    platform::media::SetDecoderModuleDirForTesting(CHROMALIA_DECODER_MODULE_DIR);
-    if (!platform::media::DecoderModule())
+    if (!Decoder().Api())
         std::abort(); // without the module every input is refused: nothing to fuzz
     return 0;
 }
@@ -99,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
-        AviDevice device(path.string(), nullptr); // silent: the picture runs on the clock
+        AviDevice device(path.string(), Decoder(), nullptr); // silent: the picture runs on the clock
         if (device.Width() < 0 || device.Height() < 0 || device.Width() > CHROMALIA_MEDIA_MAX_SIDE ||
             device.Height() > CHROMALIA_MEDIA_MAX_SIDE)
             std::abort();

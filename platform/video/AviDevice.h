@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "platform/base/Texts.h"
-#include "platform/media/DecoderModule.h"
-#include "platform/media/MediaPlugin.h"
+#include "platform/video/DecoderModule.h"
+#include "platform/video/MediaPlugin.h"
 
 namespace platform::audio {
 class Mixer;
 }
 
-namespace platform::media {
+namespace platform::video {
 
 // The device's text for a decoder result; "Unbekannter Fehlercode" for a
 // result it has no text for.
@@ -37,10 +37,10 @@ class AviDevice {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Opens `path`; raises EMCIDeviceError with the device's text when the
-    // decoder module is missing or the file cannot be played. Without a mixer
-    // the clip plays silently on the wall clock.
-    AviDevice(std::string path, audio::Mixer* mixer);
+    // Opens `path` with the decoder module; raises EMCIDeviceError with the
+    // device's text when the module is missing or the file cannot be played.
+    // Without a mixer the clip plays silently on the wall clock.
+    AviDevice(std::string path, DecoderModule& decoder, audio::Mixer* mixer);
     ~AviDevice(); // stops playback and waits for the decoding thread
     AviDevice(const AviDevice&) = delete;
     AviDevice& operator=(const AviDevice&) = delete;
@@ -107,4 +107,4 @@ private:
     std::int64_t frameUs_ = 66667; // how long that picture stands
 };
 
-} // namespace platform::media
+} // namespace platform::video

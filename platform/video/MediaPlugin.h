@@ -1,5 +1,5 @@
-#ifndef CHROMALIA_PLATFORM_MEDIA_MEDIAPLUGIN_H
-#define CHROMALIA_PLATFORM_MEDIA_MEDIAPLUGIN_H
+#ifndef CHROMALIA_PLATFORM_VIDEO_MEDIAPLUGIN_H
+#define CHROMALIA_PLATFORM_VIDEO_MEDIAPLUGIN_H
 /* The interface of the video decoder module, loaded on demand so that its
  * codec libraries cost nothing until a clip is opened. Plain C, no library
  * types: the module decodes, the program presents. */

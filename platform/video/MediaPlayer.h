@@ -13,28 +13,15 @@
 
 namespace platform {
 
-namespace media {
+namespace video {
 class AviDevice;
+class DecoderModule;
 struct VideoFrame;
-} // namespace media
+} // namespace video
 
-// The media player's device types, in their historic order; only AVI video
-// has a device here.
-enum TMPDeviceTypes {
-    dtAutoSelect,
-    dtAVIVideo,
-    dtCDAudio,
-    dtDAT,
-    dtDigitalVideo,
-    dtMMMovie,
-    dtOther,
-    dtOverlay,
-    dtScanner,
-    dtSequencer,
-    dtVCR,
-    dtVideodisc,
-    dtWaveAudio,
-};
+// The media player's device types: none chosen yet, or the one device there
+// is, which plays AVI video.
+enum TMPDeviceTypes { dtAutoSelect, dtAVIVideo };
 
 enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 
@@ -43,7 +30,8 @@ class VideoSurface;
 class TMediaPlayer : public QWidget {
     Q_OBJECT
 public:
-    explicit TMediaPlayer(QWidget* owner);
+    // The device decodes with `decoder`, which outlives the player.
+    TMediaPlayer(QWidget* owner, video::DecoderModule& decoder);
     // Closes a device that is still open and waits for it; no notification.
     ~TMediaPlayer() override;
 
@@ -59,8 +47,9 @@ public:
     // completed, superseded by another Play, aborted by Close, or failed.
     std::function<void(TMediaPlayer& sender)> OnNotify;
 
-    // Opens FileName on the device of DeviceType, closing an open device
-    // first. Raises EMCIDeviceError with the device's text on failure.
+    // Opens FileName on the device of DeviceType (chosen by the file's
+    // extension when none is), closing an open device first. Raises
+    // EMCIDeviceError with the device's text on failure.
     void Open();
     // Closes the device if one is open; never raises.
     void Close();
@@ -87,7 +76,8 @@ private:
     void Tick();
     void PostNotify(TMPNotifyValues value);
 
-    std::unique_ptr<media::AviDevice> device_;
+    video::DecoderModule& decoder_;
+    std::unique_ptr<video::AviDevice> device_;
     // Lives in the display control: the player owns it, unless the display
     // goes first and takes it along.
     std::unique_ptr<VideoSurface> surface_;
@@ -102,14 +92,14 @@ class VideoSurface : public QWidget {
     Q_OBJECT
 public:
     explicit VideoSurface(QWidget* display);
-    void SetFrame(std::shared_ptr<const media::VideoFrame> frame);
+    void SetFrame(std::shared_ptr<const video::VideoFrame> frame);
     const QImage& Image() const { return image_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::shared_ptr<const media::VideoFrame> frame_; // keeps image_'s pixels alive
+    std::shared_ptr<const video::VideoFrame> frame_; // keeps image_'s pixels alive
     QImage image_;
 };
 

@@ -7,8 +7,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "platform/media/MediaPlugin.h"
-#include "platform/media/plugin/AviDecoderSeam.h"
+#include "platform/video/MediaPlugin.h"
+#include "platform/video/plugin/AviDecoderSeam.h"
 
 extern "C" const ChromaliaMediaApi* chromalia_media_api(void);
 
@@ -21,13 +21,13 @@ struct Decoded {
     std::uint64_t PixelSum = 0;
 };
 
-Decoded DecodeClip()
+Decoded DecodeClip(platform::video::SendPacketCall send = avcodec_send_packet)
 {
     const ChromaliaMediaApi* api = chromalia_media_api();
     ChromaliaMediaClip* clip = nullptr;
     ChromaliaMediaInfo info{};
     Decoded d;
-    d.Result = api->open(MEDIA_TEST_CLIP, &clip, &info);
+    d.Result = platform::video::OpenClipWith(MEDIA_TEST_CLIP, &clip, &info, send);
     if (d.Result != CHROMALIA_MEDIA_OK)
         return d;
     ChromaliaMediaUnit unit{};
@@ -59,19 +59,13 @@ int RefuseFirstOffer(AVCodecContext* decoder, const AVPacket* packet)
 
 int RefuseAlways(AVCodecContext*, const AVPacket*) { return AVERROR(EAGAIN); }
 
-class AviDecoder : public ::testing::Test {
-protected:
-    void TearDown() override { platform::media::SetSendPacketForTesting(avcodec_send_packet); }
-};
-
-TEST_F(AviDecoder, APacketRefusedUntilFramesAreTakenIsOfferedAgain)
+TEST(AviDecoder, APacketRefusedUntilFramesAreTakenIsOfferedAgain)
 {
     const Decoded plain = DecodeClip();
     ASSERT_EQ(plain.Result, CHROMALIA_MEDIA_END);
     ASSERT_EQ(plain.VideoFrames, 8);
 
-    platform::media::SetSendPacketForTesting(RefuseFirstOffer);
-    const Decoded slow = DecodeClip();
+    const Decoded slow = DecodeClip(RefuseFirstOffer);
     EXPECT_EQ(slow.Result, CHROMALIA_MEDIA_END);
     EXPECT_EQ(slow.VideoFrames, plain.VideoFrames);
     EXPECT_EQ(slow.AudioFrames, plain.AudioFrames);
@@ -79,10 +73,9 @@ TEST_F(AviDecoder, APacketRefusedUntilFramesAreTakenIsOfferedAgain)
 }
 
 // One that never takes a packet ends the clip, not the loop.
-TEST_F(AviDecoder, ADecoderThatNeverTakesAPacketEndsTheClip)
+TEST(AviDecoder, ADecoderThatNeverTakesAPacketEndsTheClip)
 {
-    platform::media::SetSendPacketForTesting(RefuseAlways);
-    const Decoded d = DecodeClip();
+    const Decoded d = DecodeClip(RefuseAlways);
     EXPECT_NE(d.Result, CHROMALIA_MEDIA_OK);
     EXPECT_EQ(d.VideoFrames, 0);
 }

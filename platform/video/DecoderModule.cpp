@@ -1,12 +1,9 @@
-#include "platform/media/DecoderModule.h"
+#include "platform/video/DecoderModule.h"
 
 #include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
 #include <system_error>
-
-#include "platform/base/Paths.h"
 
 #ifndef CHROMALIA_INSTALL_PLUGINDIR
 #define CHROMALIA_INSTALL_PLUGINDIR ""
@@ -14,20 +11,8 @@
 
 namespace fs = std::filesystem;
 
-namespace platform::media {
+namespace platform::video {
 namespace {
-
-std::mutex& Lock()
-{
-    static std::mutex m;
-    return m;
-}
-
-fs::path& TestDir()
-{
-    static fs::path dir;
-    return dir;
-}
 
 struct LibraryCloser {
     void operator()(void* handle) const { dlclose(handle); }
@@ -52,36 +37,23 @@ const ChromaliaMediaApi* TryLoad(const fs::path& file)
 
 } // namespace
 
-std::vector<fs::path> DecoderModuleSearchPath()
+std::vector<fs::path> DecoderModuleFolders(const fs::path& programDir)
 {
-    std::vector<fs::path> dirs;
-    if (!TestDir().empty())
-        dirs.push_back(TestDir());
-    dirs.push_back(ProgramDirectory());
-    dirs.push_back((ProgramDirectory() / ".." / "lib" / "chromalia").lexically_normal());
+    std::vector<fs::path> dirs{programDir, (programDir / ".." / "lib" / "chromalia").lexically_normal()};
     const fs::path configured = CHROMALIA_INSTALL_PLUGINDIR;
     if (!configured.empty())
         dirs.push_back(configured);
     return dirs;
 }
 
-const ChromaliaMediaApi* DecoderModule()
+DecoderModule::DecoderModule(std::vector<fs::path> folders) : folders_(std::move(folders)) {}
+
+const ChromaliaMediaApi* DecoderModule::Api()
 {
-    std::lock_guard lock(Lock());
-    static const ChromaliaMediaApi* loaded = nullptr;
-    if (loaded)
-        return loaded;
-    for (const fs::path& dir : DecoderModuleSearchPath()) {
-        if ((loaded = TryLoad(dir / kDecoderModuleFile)) != nullptr)
-            break;
-    }
-    return loaded;
+    std::lock_guard lock(mutex_);
+    for (auto dir = folders_.begin(); !api_ && dir != folders_.end(); ++dir)
+        api_ = TryLoad(*dir / kDecoderModuleFile);
+    return api_;
 }
 
-void SetDecoderModuleDirForTesting(fs::path dir)
-{
-    std::lock_guard lock(Lock());
-    TestDir() = std::move(dir);
-}
-
-} // namespace platform::media
+} // namespace platform::video

@@ -1,4 +1,4 @@
-#include "platform/media/MediaPlayer.h"
+#include "platform/video/MediaPlayer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,8 +8,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Errors.h"
 #include "platform/base/Texts.h"
-#include "platform/media/AviDevice.h"
 #include "platform/ui/Application.h"
+#include "platform/video/AviDevice.h"
 
 namespace platform {
 namespace {
@@ -37,7 +37,7 @@ VideoSurface::VideoSurface(QWidget* display) : QWidget(display)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void VideoSurface::SetFrame(std::shared_ptr<const media::VideoFrame> frame)
+void VideoSurface::SetFrame(std::shared_ptr<const video::VideoFrame> frame)
 {
     frame_ = std::move(frame);
     image_ = QImage(reinterpret_cast<const uchar*>(frame_->Pixels.data()), frame_->Width, frame_->Height, frame_->Width * 4,
@@ -58,7 +58,7 @@ void VideoSurface::paintEvent(QPaintEvent*)
         p.drawImage(0, 0, image_);
 }
 
-TMediaPlayer::TMediaPlayer(QWidget* owner) : QWidget(owner)
+TMediaPlayer::TMediaPlayer(QWidget* owner, video::DecoderModule& decoder) : QWidget(owner), decoder_(decoder)
 {
     setVisible(false);
     timer_.setSingleShot(true);
@@ -79,14 +79,14 @@ void TMediaPlayer::Open()
     const bool avi = DeviceType == dtAVIVideo || (DeviceType == dtAutoSelect && IsAviFile(FileName));
     if (!avi)
         throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Der Gerätetyp wird nicht unterstützt"));
-    device_ = std::make_unique<media::AviDevice>(FileName.toStdString(), &audio::SharedMixer());
+    device_ = std::make_unique<video::AviDevice>(FileName.toStdString(), decoder_, &audio::SharedMixer());
     if (Display && device_->Width() > 0) {
         surface_ = std::make_unique<VideoSurface>(Display);
         connect(surface_.get(), &QObject::destroyed, this, [this] { static_cast<void>(surface_.release()); });
         surface_->setGeometry(0, 0, device_->Width(), device_->Height());
         surface_->hide(); // until the first picture arrives
         if (Still)
-            if (std::shared_ptr<const media::VideoFrame> still = device_->LastFrame()) {
+            if (std::shared_ptr<const video::VideoFrame> still = device_->LastFrame()) {
                 ++framesShown_;
                 surface_->SetFrame(std::move(still));
             }
@@ -129,7 +129,7 @@ void TMediaPlayer::Tick()
 {
     if (!device_)
         return;
-    const media::AviDevice::Step step = device_->Advance(media::AviDevice::Clock::now());
+    const video::AviDevice::Step step = device_->Advance(video::AviDevice::Clock::now());
     if (step.Frame && !Still) {
         ++framesShown_;
         if (surface_)

@@ -17,8 +17,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/media/MediaPlugin.h"
-#include "platform/media/plugin/AviDecoderSeam.h"
+#include "platform/video/MediaPlugin.h"
+#include "platform/video/plugin/AviDecoderSeam.h"
 
 // Only what a video of this kind plausibly holds: fewer parsers, smaller
 // attack surface for a damaged or hostile file.
@@ -74,14 +74,12 @@ struct ChromaliaMediaClip {
     bool videoFlushed = false;
     bool audioFlushed = false;
     int decodeErrors = 0;
+    platform::video::SendPacketCall sendPacket = avcodec_send_packet;
     std::vector<uint8_t> pixels;
     std::vector<uint8_t> pcm;
 };
 
 namespace {
-
-// Tests stand in a decoder that refuses packets (AviDecoderSeam.h).
-int (*gSendPacket)(AVCodecContext*, const AVPacket*) = avcodec_send_packet;
 
 bool Listed(const char* list, const char* name)
 {
@@ -128,13 +126,16 @@ int64_t PtsMicroseconds(const ChromaliaMediaClip* c, int index, int64_t pts)
     return us < 0 ? -1 : us;
 }
 
-int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* info)
+} // namespace
+
+int platform::video::OpenClipWith(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* info, SendPacketCall send)
 {
-    if (!path || !out || !info)
+    if (!path || !out || !info || !send)
         return CHROMALIA_MEDIA_INTERNAL;
     std::unique_ptr<ChromaliaMediaClip> c(new (std::nothrow) ChromaliaMediaClip);
     if (!c)
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
+    c->sendPacket = send;
 
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "protocol_whitelist", "file", 0);
@@ -210,6 +211,13 @@ int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* inf
         return CHROMALIA_MEDIA_OUT_OF_MEMORY;
     *out = c.release();
     return CHROMALIA_MEDIA_OK;
+}
+
+namespace {
+
+int OpenClip(const char* path, ChromaliaMediaClip** out, ChromaliaMediaInfo* info)
+{
+    return platform::video::OpenClipWith(path, out, info, avcodec_send_packet);
 }
 
 int ConvertVideo(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
@@ -320,7 +328,7 @@ int NextUnit(ChromaliaMediaClip* c, ChromaliaMediaUnit* unit)
                 continue;
             }
         }
-        const int s = gSendPacket(dec, c->packet.get());
+        const int s = c->sendPacket(dec, c->packet.get());
         if (s == AVERROR(EAGAIN) && !again) {
             // The decoder still holds frames: take them, then offer the packet
             // again. Refused a second time, it counts as a bad packet.
@@ -341,11 +349,6 @@ void CloseClip(ChromaliaMediaClip* c) { delete c; } // its members free themselv
 const ChromaliaMediaApi kApi = {CHROMALIA_MEDIA_ABI_VERSION, OpenClip, NextUnit, CloseClip};
 
 } // namespace
-
-platform::media::SendPacketCall platform::media::SetSendPacketForTesting(SendPacketCall call)
-{
-    return std::exchange(gSendPacket, call);
-}
 
 extern "C" __attribute__((visibility("default"))) const ChromaliaMediaApi* chromalia_media_api(void)
 {

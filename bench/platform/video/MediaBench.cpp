@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "media/ResMedia.h"
-#include "platform/media/AviDevice.h"
-#include "platform/media/DecoderModule.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/video/AviDevice.h"
+#include "platform/video/DecoderModule.h"
+#include "platform/video/MediaPlayer.h"
 
 namespace {
 
@@ -35,7 +35,13 @@ void Setup()
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own statics may already be gone.
     new QApplication(argc, argv);
-    platform::media::SetDecoderModuleDirForTesting(CHROMALIA_RUNTIME_DIR);
+}
+
+// The module the build made beside the program.
+platform::video::DecoderModule& Decoder()
+{
+    static platform::video::DecoderModule module({CHROMALIA_RUNTIME_DIR});
+    return module;
 }
 
 // The program's own video, written out once.
@@ -64,7 +70,7 @@ double CpuSeconds()
 void BM_DecodeClip(benchmark::State& state)
 {
     Setup();
-    const ChromaliaMediaApi* api = platform::media::DecoderModule();
+    const ChromaliaMediaApi* api = Decoder().Api();
     if (!api) {
         state.SkipWithError("decoder module missing");
         return;
@@ -75,7 +81,7 @@ void BM_DecodeClip(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         ChromaliaMediaInfo info{};
         int result = CHROMALIA_MEDIA_OK;
-        const platform::media::ClipPtr clip = platform::media::OpenClip(*api, VideoFile(), info, &result);
+        const platform::video::ClipPtr clip = platform::video::OpenClip(*api, VideoFile(), info, &result);
         if (!clip) {
             state.SkipWithError("clip cannot be opened");
             return;
@@ -99,7 +105,7 @@ void BM_PresentFrame(benchmark::State& state)
     display.show();
     auto* surface = new platform::VideoSurface(&display);
     QCoreApplication::processEvents(); // the window is exposed before we time it
-    auto frame = std::make_shared<platform::media::VideoFrame>();
+    auto frame = std::make_shared<platform::video::VideoFrame>();
     frame->Width = 300;
     frame->Height = 224;
     frame->Pixels.assign(300 * 224, 0xff8e1c18u);
@@ -120,7 +126,7 @@ void BM_PlaybackCpuShare(benchmark::State& state)
         QWidget display;
         display.resize(300, 225);
         display.show();
-        platform::TMediaPlayer player(nullptr);
+        platform::TMediaPlayer player(nullptr, Decoder());
         player.DeviceType = platform::dtAVIVideo;
         player.FileName = QString::fromStdString(VideoFile());
         player.Display = &display;
