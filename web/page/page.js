@@ -654,36 +654,48 @@ async function infoWindow() {
   if (last?.sound) sound('Intro');
   const en = language !== 'de' ? 'En' : '';
   await artWindow('info', tr('info::TForm3', 'Programminfo'), 651, 381, 'InfoBackground', (body, close) => {
-    const links = [['InfoLink3', 'https://chromalia.de/', 392, 72, 200, 73], ['InfoLink1' + en, 'https://chromalia.de/bilder', 208, 112, 152, 81],
-      ['InfoLink2' + en, 'https://chromalia.de/hilfe', 368, 168, 263, 81]];
-    for (const [art, url, left, top, w, h] of links) {
-      const href = safeLink(url);
-      if (!href) continue;
+    // Each link picture with its label beneath, which shows its address.
+    const links = [['InfoLink3', 'https://chromalia.de/', 392, 72, 200, 73, 504, 128],
+      ['InfoLink1' + en, 'https://chromalia.de/bilder', 208, 112, 152, 81, 208, 192],
+      ['InfoLink2' + en, 'https://chromalia.de/hilfe', 368, 168, 263, 81, 368, 248]];
+    const link = (href, className, left, top) => {
       const a = document.createElement('a');
-      a.className = 'link';
+      a.className = className;
       a.href = href;
       a.target = '_blank';
       a.rel = 'noopener noreferrer';
-      Object.assign(a.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px' });
+      a.style.left = left + 'px';
+      a.style.top = top + 'px';
+      body.append(a);
+      return a;
+    };
+    for (const [art, url, left, top, w, h, labelLeft, labelTop] of links) {
+      const href = safeLink(url);
+      if (!href) continue;
+      const a = link(href, 'link', left, top);
+      Object.assign(a.style, { width: w + 'px', height: h + 'px' });
       const img = document.createElement('img');
       img.src = `art/${art}.png`;
       img.srcset = `art/${art}.png 1x, art/${art}@2x.png 2x`;
       img.alt = href;
       a.append(img);
-      body.append(a);
+      const label = link(href, 'url', labelLeft, labelTop);
+      label.textContent = url;
+      // Visited for as long as the window is open, as the desktop's label.
+      label.addEventListener('click', () => label.classList.add('visited'));
     }
-    const labels = [['presented by', 344, 56, '#ff0', 'italic 12px'], ['Spiel, Programmgrafiken & Musik:', 224, 280, '#c0c0c0', 'bold 12px'],
-      ['Das Chromalia-Team', 240, 296, '#fff', '13px'], ['Fotos:', 224, 328, '#c0c0c0', 'bold 12px'], ['Computergeneriert', 240, 344, '#fff', '13px'],
-      ['© 2026 Das Chromalia-Team', 8, 312, '#ff0', '11px']];
-    for (const [text, left, top, color, font] of labels) {
+    const labels = [['presented by', 344, 56, 'presented'], ['Spiel, Programmgrafiken & Musik:', 224, 280, 'heading'],
+      ['Das Chromalia-Team', 240, 296, 'name'], ['Fotos:', 224, 328, 'heading'], ['Computergeneriert', 240, 344, 'name'],
+      ['© 2026 Das Chromalia-Team', 8, 312, 'credit']];
+    for (const [text, left, top, kind] of labels) {
       const d = document.createElement('div');
-      d.className = 'lbl';
-      Object.assign(d.style, { left: left + 'px', top: top + 'px', color, font: font + ' "Liberation Sans", Arial, sans-serif' });
+      d.className = 'lbl ' + kind;
+      Object.assign(d.style, { left: left + 'px', top: top + 'px' });
       d.textContent = tr('info::TForm3', text);
       body.append(d);
     }
     const b = button(tr('info::TForm3', 'Schließen'), () => close());
-    b.className = 'close';
+    b.className = 'close speed';
     Object.assign(b.style, { left: '456px', top: '312px', width: '185px', height: '49px' });
     body.append(b);
     b.focus();

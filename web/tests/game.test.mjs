@@ -93,6 +93,23 @@ test('the page loads without an error or a failed request and shows the desktop 
   await ctx.close();
 });
 
+test('the info window\'s links show their addresses and open them in a tab of their own', async () => {
+  const ctx = await context();
+  await ctx.route('https://chromalia.de/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>x</title>' }));
+  const page = await ctx.newPage();
+  await page.goto(base);
+  await page.waitForSelector('.info .url');
+  const links = await page.$$eval('.info a', (as) => as.map((a) => [a.className, a.textContent, a.href, a.target, a.rel]));
+  const labels = links.filter(([kind]) => kind === 'url').map(([, text, href]) => [text, href]);
+  assert.deepEqual(labels, ['https://chromalia.de/', 'https://chromalia.de/bilder', 'https://chromalia.de/hilfe'].map((u) => [u, u]));
+  assert.equal(links.length, 6);
+  for (const [, , , target, rel] of links) assert.deepEqual([target, rel.split(' ').includes('noopener')], ['_blank', true]);
+  const [tab] = await Promise.all([ctx.waitForEvent('page'), page.click('.info .url >> text=https://chromalia.de/hilfe')]);
+  await tab.waitForLoadState();
+  assert.deepEqual([tab.url(), await tab.evaluate(() => window.opener)], ['https://chromalia.de/hilfe', null]);
+  await ctx.close();
+});
+
 test('a practice round won by clicks from the hint, the clip, the next picture', async () => {
   const { ctx, page, problems } = await open();
   await winPractice(page, async () => {
