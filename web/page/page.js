@@ -19,12 +19,9 @@ function chooseLanguage(list) {
 }
 const language = chooseLanguage(navigator.languages || [navigator.language || 'de']);
 let catalogue = {};
-// The browser's own few words, which the desktop has no use for.
-const webTexts = {
-  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size', Menü: 'Menu',
-    'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
-      'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
-};
+// The browser's own few words come from texts.js, a classic script run before
+// this module (chromaliaWebTexts), so that lupdate can read them.
+const webTexts = chromaliaWebTexts;
 function tr(context, source) {
   const c = catalogue[context];
   return (c && c[source]) || source;
@@ -58,7 +55,7 @@ function keep(key, value) {
     if (!storageWarned) {
       storageWarned = true;
       queueMicrotask(() => messageBox('Information',
-        tr('TForm1', 'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.'), ['ok']));
+        tr('TForm1', webTexts.noStorage), ['ok']));
     }
   }
 }
@@ -275,7 +272,7 @@ for (let cell = 1; cell <= 9; ++cell) {
   // Space and Return reach the rules as keys, not as a button's click.
   f.addEventListener('click', (e) => e.preventDefault());
 }
-$('ThumbView1').setAttribute('aria-label', 'Vollbild');
+$('ThumbView1').setAttribute('aria-label', webTexts.fullSize);
 $('ThumbView1').addEventListener('click', () => { if (!busy && picture >= 1 && picture <= 30) fullPicture(); });
 
 const keyKinds = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 6, Enter: 6, Escape: 7 };
@@ -304,8 +301,8 @@ document.addEventListener('keydown', (e) => {
 const menus = [
   ['Spiel1', '&Spiel', [
     ['Neu1', '&Neu', 'Strg+N'], ['Rueckgaengig1', '&Rückgängig', 'Strg+Z'], ['Wiederholen1', '&Wiederholen', 'Strg+Y'],
-    ['Tipp1', '&Tipp', 'H'], ['Highscoreanzeigen1', '&Highscore anzeigen'], ['Exportieren1', 'Highscore e&xportieren…'],
-    ['Importieren1', 'Highscore &importieren…'], null, ['Beenden1', '&Beenden', 'Strg+Q']]],
+    ['Tipp1', '&Tipp', 'H'], ['Highscoreanzeigen1', '&Highscore anzeigen'], ['Exportieren1', webTexts.exportHighscore],
+    ['Importieren1', webTexts.importHighscore], null, ['Beenden1', '&Beenden', 'Strg+Q']]],
   ['Optionen1', '&Optionen', [
     ['Schwierigkeitsgrad1', 'Schwierigkeits&grad', [
       ['Leicht1', '&Leicht (40 Züge)', 40], ['Mittel1', '&Mittel (30 Züge)', 30], ['Schwer1', '&Schwer (20 Züge)', 20], null,
@@ -790,10 +787,9 @@ async function start() {
   if (language !== 'de') {
     document.documentElement.lang = language;
     try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
-    catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
-    $('ThumbView1').setAttribute('aria-label', tr('TForm1', 'Vollbild'));
-    $('menubar').setAttribute('aria-label', tr('TForm1', 'Menü'));
+    $('ThumbView1').setAttribute('aria-label', tr('TForm1', webTexts.fullSize));
+    $('menubar').setAttribute('aria-label', tr('TForm1', webTexts.menuBar));
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }
