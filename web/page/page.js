@@ -624,12 +624,12 @@ async function highscoreWindow() {
       const points = view.getInt32(i * 260 + 256, true);
       const top = 80 + 24 * i;
       // A place of the default file is the program's word, shown in the player's language.
-      const cells = [[272, `${i + 1}.`], [288, name === 'leer' && points === 0 ? tr('highscore::TForm6', 'leer') : name], [410, String(points)]];
-      for (const [left, text] of cells) {
+      const cells = [[272, 11, `${i + 1}.`], [288, 120, name === 'leer' && points === 0 ? tr('highscore::TForm6', 'leer') : name],
+        [410, 80, String(points)]];
+      for (const [left, width, text] of cells) {
         const d = document.createElement('div');
-        d.className = 'row';
-        d.style.left = left + 'px';
-        d.style.top = top + 'px';
+        d.className = left === 410 ? 'row points' : 'row';
+        Object.assign(d.style, { left: left + 'px', top: top + 'px', width: width + 'px' });
         d.textContent = text;
         if (left === 288) d.id = 'n' + (i + 1);
         if (left === 410) d.id = 'p' + (i + 1);
@@ -637,7 +637,7 @@ async function highscoreWindow() {
       }
     }
     const ok = button(tr('highscore::TForm6', 'OK'), () => close());
-    ok.className = 'okbtn';
+    ok.className = 'okbtn speed flat';
     Object.assign(ok.style, { left: '360px', top: '360px', width: '49px', height: '22px' });
     body.append(ok);
     ok.focus();
