@@ -172,9 +172,10 @@ const page = {
     counter('ppunkte', 'Punkte', s.points);
     counter('pleben', 'Leben', s.lives);
     counter('pzuege', 'Züge', s.moves);
-    // The ring shows the keys' cell, and in calm mode the selection too.
-    const ringCell = s.ring || (calm() && s.selected ? s.selectedTile : 0);
-    place($('ring'), ringCell);
+    // The ring shows the keys' cell; in calm mode the selected tile, which
+    // would blink, holds corner brackets, and both can show on one tile.
+    place($('ring'), s.ring);
+    place($('selmark'), calm() && s.selected ? s.selectedTile : 0);
     place($('hintmark'), s.hint);
     if (s.ring && document.activeElement !== fields[s.ring] && !busy && !menuOpen()) fields[s.ring].focus({ preventScroll: true });
     for (let cell = 1; cell <= 9; ++cell) fields[cell].tabIndex = cell === (s.ring || 5) ? 0 : -1;

@@ -316,7 +316,7 @@ test('calm mode follows reduced motion: a steady mark on the selection, switched
   await page.click('#s2');
   await page.waitForTimeout(800);
   assert.equal(await page.evaluate(() => document.getElementById('s2').classList.contains('hidden-phase')), false);
-  assert.equal(await page.isVisible('#ring'), true);
+  assert.equal(await page.isVisible('#selmark'), true);
   await menu(page, 'Optionen1', 'WenigerBewegung1');
   assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false');
   await menu(page, 'Optionen1', 'Loesbar1');
