@@ -280,8 +280,10 @@ async function accessibleNames(page) {
   return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value || '' }));
 }
 for (const [locale, words] of [
-  ['de-DE', { target: 'Aufgabe', field: 'Spielfeld', empty: 'leer', counters: ['Punkte: 5000', 'Leben: 5', 'Züge: 40'] }],
-  ['en', { target: 'Target', field: 'Field', empty: 'empty', counters: ['Points: 5000', 'Lives: 5', 'Moves left: 40'] }],
+  ['de-DE', { target: 'Aufgabe', field: 'Spielfeld', empty: 'leer', counters: ['Punkte: 5000', 'Leben: 5', 'Züge: 40'],
+    menubar: 'Menü', exporting: 'Highscore exportieren…' }],
+  ['en', { target: 'Target', field: 'Field', empty: 'empty', counters: ['Points: 5000', 'Lives: 5', 'Moves left: 40'],
+    menubar: 'Menu', exporting: 'Export highscore…' }],
 ]) {
   test(`the screen reader names the tiles and counters as the desktop does (${locale})`, async () => {
     const ctx = await context({ locale });
@@ -304,7 +306,9 @@ for (const [locale, words] of [
       assert.ok(names.some((n) => n.role === 'button' && n.name === `${words.field} ${cell}: ${colour(b.fields[cell - 1])}`), `field ${cell}`);
     }
     for (const c of words.counters) assert.ok(names.some((n) => n.name === c), c);
-    assert.ok(names.some((n) => n.role === 'menubar'));
+    // The browser's own words too, from the same translation file.
+    assert.ok(names.some((n) => n.role === 'menubar' && n.name === words.menubar));
+    assert.equal(await page.getAttribute('#Exportieren1', 'aria-label'), words.exporting);
     await ctx.close();
   });
 }
