@@ -696,7 +696,9 @@ async function infoWindow() {
     b.className = 'close speed';
     Object.assign(b.style, { left: '456px', top: '312px', width: '185px', height: '49px' });
     body.append(b);
-    b.focus();
+    // Opened at the start, before the player did anything, the button holds
+    // the focus unmarked, as the desktop's; a key shows the mark.
+    b.focus(navigator.userActivation?.hasBeenActive ? {} : { focusVisible: false });
   });
   stopSound();
 }
