@@ -558,6 +558,7 @@ function messageBox(type, text, buttons) {
       const hit = made.find((b) => b.dataset.key && b.dataset.key === k);
       if (hit) { e.preventDefault(); hit.click(); }
     });
+    made[0].classList.add('default');
     made[0].focus();
   }, 'alertdialog');
 }
@@ -585,6 +586,7 @@ function nameEntry() {
     const row = document.createElement('div');
     row.className = 'buttons';
     const ok = button(tr('highscore::NameInputBox', 'OK'), () => close(input.value));
+    ok.className = 'default';
     const cancel = button(tr('highscore::NameInputBox', 'Abbrechen'), () => close(null));
     row.append(ok, cancel);
     body.append(label, input, hint, row);
