@@ -13,7 +13,7 @@ set(CHROMALIA_QM_DIR "${CHROMALIA_RUNTIME_DIR}/translations")
 # How lupdate reads the sources; the consistency test runs exactly this.
 # No source locations: the .ts files change only when a text does.
 set(CHROMALIA_LUPDATE_ARGS
-  app highscore info media pictures platform -I .
+  app highscore info media pictures platform web/page/texts.js -I .
   -extensions cpp,h -locations none -no-ui-lines
   -tr-function-alias QT_TRANSLATE_NOOP+=CHROMALIA_TR_NOOP)
 

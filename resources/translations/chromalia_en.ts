@@ -240,6 +240,26 @@ The file has been renamed to %2 for you to look at. “New” starts a new game.
         <source>&amp;Weniger Bewegung</source>
         <translation>&amp;Reduce motion</translation>
     </message>
+    <message>
+        <source>Highscore e&amp;xportieren…</source>
+        <translation>E&amp;xport highscore…</translation>
+    </message>
+    <message>
+        <source>Highscore &amp;importieren…</source>
+        <translation>&amp;Import highscore…</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Full size</translation>
+    </message>
+    <message>
+        <source>Menü</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.</source>
+        <translation>This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>

@@ -36,8 +36,10 @@ png() { # <in> <out.png> [convert options...]
 }
 
 # Small, text-like pictures: lossless, as palette PNG when they fit 256 colours.
-png_small() { # <in> <out.png>
-  "$convert" "$1" -strip -define png:exclude-chunks=date,time,tIME -define png:compression-level=9 "$2"
+png_small() { # <in> <out.png> [convert options...]
+  local in=$1 target=$2
+  shift 2
+  "$convert" "$in" "$@" -strip -define png:exclude-chunks=date,time,tIME -define png:compression-level=9 "$target"
 }
 
 webp() { # <in> <out.webp> <quality>
@@ -55,22 +57,32 @@ for pair in "$art/Image1:art/Image1" "$info/InfoBackground:art/InfoBackground" "
   webp "$from@2x.bmp" "$out/$to@2x.webp" 75
 done
 
+# The colour a transparent picture of the desktop leaves out: its bottom-left
+# pixel's, matched exactly.
+key() { # <in.bmp>
+  local bottom
+  bottom=$(("$("$convert" "$1" -format '%h' info:)" - 1))
+  "$convert" "$1" -format "%[pixel:p{0,$bottom}]" info:
+}
+
 # The gems, in colour-code order; the desktop leaves out the colour of the
 # bottom-left pixel (black), the browser gets it as alpha.
 i=1
 for gem in AQUA BLAU GELB GRAU GRUEN ROT VIOLETT; do
   for suffix in "" "@2x"; do
-    bottom=$(("$("$convert" "$art/$gem$suffix.bmp" -format '%h' info:)" - 1))
-    key=$("$convert" "$art/$gem$suffix.bmp" -format "%[pixel:p{0,$bottom}]" info:)
-    png "$art/$gem$suffix.bmp" "$out/art/gem-$i$suffix.png" -alpha set -transparent "$key"
+    png "$art/$gem$suffix.bmp" "$out/art/gem-$i$suffix.png" -alpha set -transparent "$(key "$art/$gem$suffix.bmp")"
   done
   i=$((i + 1))
 done
 
-# The info window's link pictures, German and English.
-for name in InfoLink1 InfoLink2 InfoLink3 InfoLink1En InfoLink2En; do
+# The info window's link pictures, German and English; the team's logo is
+# keyed like the gems (magenta), the others are opaque.
+for name in InfoLink1 InfoLink2 InfoLink1En InfoLink2En; do
   png_small "$info/$name.bmp" "$out/art/$name.png"
   png_small "$info/$name@2x.bmp" "$out/art/$name@2x.png"
+done
+for suffix in "" "@2x"; do
+  png_small "$info/InfoLink3$suffix.bmp" "$out/art/InfoLink3$suffix.png" -alpha set -transparent "$(key "$info/InfoLink3$suffix.bmp")"
 done
 
 # Icons: drawn at each size, not scaled.

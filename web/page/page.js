@@ -19,12 +19,9 @@ function chooseLanguage(list) {
 }
 const language = chooseLanguage(navigator.languages || [navigator.language || 'de']);
 let catalogue = {};
-// The browser's own few words, which the desktop has no use for.
-const webTexts = {
-  en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size', Menü: 'Menu',
-    'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.':
-      'This browser cannot keep anything: the highscore, the picture and the game are lost when the page closes.' },
-};
+// The browser's own few words come from texts.js, a classic script run before
+// this module (chromaliaWebTexts), so that lupdate can read them.
+const webTexts = chromaliaWebTexts;
 function tr(context, source) {
   const c = catalogue[context];
   return (c && c[source]) || source;
@@ -58,7 +55,7 @@ function keep(key, value) {
     if (!storageWarned) {
       storageWarned = true;
       queueMicrotask(() => messageBox('Information',
-        tr('TForm1', 'Dieser Browser kann nichts speichern: Highscore, Bild und Spielstand gehen beim Schließen verloren.'), ['ok']));
+        tr('TForm1', webTexts.noStorage), ['ok']));
     }
   }
 }
@@ -175,9 +172,10 @@ const page = {
     counter('ppunkte', 'Punkte', s.points);
     counter('pleben', 'Leben', s.lives);
     counter('pzuege', 'Züge', s.moves);
-    // The ring shows the keys' cell, and in calm mode the selection too.
-    const ringCell = s.ring || (calm() && s.selected ? s.selectedTile : 0);
-    place($('ring'), ringCell);
+    // The ring shows the keys' cell; in calm mode the selected tile, which
+    // would blink, holds corner brackets, and both can show on one tile.
+    place($('ring'), s.ring);
+    place($('selmark'), calm() && s.selected ? s.selectedTile : 0);
     place($('hintmark'), s.hint);
     if (s.ring && document.activeElement !== fields[s.ring] && !busy && !menuOpen()) fields[s.ring].focus({ preventScroll: true });
     for (let cell = 1; cell <= 9; ++cell) fields[cell].tabIndex = cell === (s.ring || 5) ? 0 : -1;
@@ -275,7 +273,7 @@ for (let cell = 1; cell <= 9; ++cell) {
   // Space and Return reach the rules as keys, not as a button's click.
   f.addEventListener('click', (e) => e.preventDefault());
 }
-$('ThumbView1').setAttribute('aria-label', 'Vollbild');
+$('ThumbView1').setAttribute('aria-label', webTexts.fullSize);
 $('ThumbView1').addEventListener('click', () => { if (!busy && picture >= 1 && picture <= 30) fullPicture(); });
 
 const keyKinds = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 6, Enter: 6, Escape: 7 };
@@ -304,8 +302,8 @@ document.addEventListener('keydown', (e) => {
 const menus = [
   ['Spiel1', '&Spiel', [
     ['Neu1', '&Neu', 'Strg+N'], ['Rueckgaengig1', '&Rückgängig', 'Strg+Z'], ['Wiederholen1', '&Wiederholen', 'Strg+Y'],
-    ['Tipp1', '&Tipp', 'H'], ['Highscoreanzeigen1', '&Highscore anzeigen'], ['Exportieren1', 'Highscore e&xportieren…'],
-    ['Importieren1', 'Highscore &importieren…'], null, ['Beenden1', '&Beenden', 'Strg+Q']]],
+    ['Tipp1', '&Tipp', 'H'], ['Highscoreanzeigen1', '&Highscore anzeigen'], ['Exportieren1', webTexts.exportHighscore],
+    ['Importieren1', webTexts.importHighscore], null, ['Beenden1', '&Beenden', 'Strg+Q']]],
   ['Optionen1', '&Optionen', [
     ['Schwierigkeitsgrad1', 'Schwierigkeits&grad', [
       ['Leicht1', '&Leicht (40 Züge)', 40], ['Mittel1', '&Mittel (30 Züge)', 30], ['Schwer1', '&Schwer (20 Züge)', 20], null,
@@ -560,6 +558,7 @@ function messageBox(type, text, buttons) {
       const hit = made.find((b) => b.dataset.key && b.dataset.key === k);
       if (hit) { e.preventDefault(); hit.click(); }
     });
+    made[0].classList.add('default');
     made[0].focus();
   }, 'alertdialog');
 }
@@ -587,6 +586,7 @@ function nameEntry() {
     const row = document.createElement('div');
     row.className = 'buttons';
     const ok = button(tr('highscore::NameInputBox', 'OK'), () => close(input.value));
+    ok.className = 'default';
     const cancel = button(tr('highscore::NameInputBox', 'Abbrechen'), () => close(null));
     row.append(ok, cancel);
     body.append(label, input, hint, row);
@@ -627,12 +627,12 @@ async function highscoreWindow() {
       const points = view.getInt32(i * 260 + 256, true);
       const top = 80 + 24 * i;
       // A place of the default file is the program's word, shown in the player's language.
-      const cells = [[272, `${i + 1}.`], [288, name === 'leer' && points === 0 ? tr('highscore::TForm6', 'leer') : name], [410, String(points)]];
-      for (const [left, text] of cells) {
+      const cells = [[272, 11, `${i + 1}.`], [288, 120, name === 'leer' && points === 0 ? tr('highscore::TForm6', 'leer') : name],
+        [410, 80, String(points)]];
+      for (const [left, width, text] of cells) {
         const d = document.createElement('div');
-        d.className = 'row';
-        d.style.left = left + 'px';
-        d.style.top = top + 'px';
+        d.className = left === 410 ? 'row points' : 'row';
+        Object.assign(d.style, { left: left + 'px', top: top + 'px', width: width + 'px' });
         d.textContent = text;
         if (left === 288) d.id = 'n' + (i + 1);
         if (left === 410) d.id = 'p' + (i + 1);
@@ -640,7 +640,7 @@ async function highscoreWindow() {
       }
     }
     const ok = button(tr('highscore::TForm6', 'OK'), () => close());
-    ok.className = 'okbtn';
+    ok.className = 'okbtn speed flat';
     Object.assign(ok.style, { left: '360px', top: '360px', width: '49px', height: '22px' });
     body.append(ok);
     ok.focus();
@@ -654,39 +654,53 @@ async function infoWindow() {
   if (last?.sound) sound('Intro');
   const en = language !== 'de' ? 'En' : '';
   await artWindow('info', tr('info::TForm3', 'Programminfo'), 651, 381, 'InfoBackground', (body, close) => {
-    const links = [['InfoLink3', 'https://chromalia.de/', 392, 72, 200, 73], ['InfoLink1' + en, 'https://chromalia.de/bilder', 208, 112, 152, 81],
-      ['InfoLink2' + en, 'https://chromalia.de/hilfe', 368, 168, 263, 81]];
-    for (const [art, url, left, top, w, h] of links) {
-      const href = safeLink(url);
-      if (!href) continue;
+    // Each link picture with its label beneath, which shows its address.
+    const links = [['InfoLink3', 'https://chromalia.de/', 392, 72, 200, 73, 504, 128],
+      ['InfoLink1' + en, 'https://chromalia.de/bilder', 208, 112, 152, 81, 208, 192],
+      ['InfoLink2' + en, 'https://chromalia.de/hilfe', 368, 168, 263, 81, 368, 248]];
+    const link = (href, className, left, top) => {
       const a = document.createElement('a');
-      a.className = 'link';
+      a.className = className;
       a.href = href;
       a.target = '_blank';
       a.rel = 'noopener noreferrer';
-      Object.assign(a.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px' });
+      a.style.left = left + 'px';
+      a.style.top = top + 'px';
+      body.append(a);
+      return a;
+    };
+    for (const [art, url, left, top, w, h, labelLeft, labelTop] of links) {
+      const href = safeLink(url);
+      if (!href) continue;
+      const a = link(href, 'link', left, top);
+      Object.assign(a.style, { width: w + 'px', height: h + 'px' });
       const img = document.createElement('img');
       img.src = `art/${art}.png`;
       img.srcset = `art/${art}.png 1x, art/${art}@2x.png 2x`;
       img.alt = href;
       a.append(img);
-      body.append(a);
+      const label = link(href, 'url', labelLeft, labelTop);
+      label.textContent = url;
+      // Visited for as long as the window is open, as the desktop's label.
+      label.addEventListener('click', () => label.classList.add('visited'));
     }
-    const labels = [['presented by', 344, 56, '#ff0', 'italic 12px'], ['Spiel, Programmgrafiken & Musik:', 224, 280, '#c0c0c0', 'bold 12px'],
-      ['Das Chromalia-Team', 240, 296, '#fff', '13px'], ['Fotos:', 224, 328, '#c0c0c0', 'bold 12px'], ['Computergeneriert', 240, 344, '#fff', '13px'],
-      ['© 2026 Das Chromalia-Team', 8, 312, '#ff0', '11px']];
-    for (const [text, left, top, color, font] of labels) {
+    const labels = [['presented by', 344, 56, 'presented'], ['Spiel, Programmgrafiken & Musik:', 224, 280, 'heading'],
+      ['Das Chromalia-Team', 240, 296, 'name'], ['Fotos:', 224, 328, 'heading'], ['Computergeneriert', 240, 344, 'name'],
+      ['© 2026 Das Chromalia-Team', 8, 312, 'credit']];
+    for (const [text, left, top, kind] of labels) {
       const d = document.createElement('div');
-      d.className = 'lbl';
-      Object.assign(d.style, { left: left + 'px', top: top + 'px', color, font: font + ' "Liberation Sans", Arial, sans-serif' });
+      d.className = 'lbl ' + kind;
+      Object.assign(d.style, { left: left + 'px', top: top + 'px' });
       d.textContent = tr('info::TForm3', text);
       body.append(d);
     }
     const b = button(tr('info::TForm3', 'Schließen'), () => close());
-    b.className = 'close';
+    b.className = 'close speed';
     Object.assign(b.style, { left: '456px', top: '312px', width: '185px', height: '49px' });
     body.append(b);
-    b.focus();
+    // Opened at the start, before the player did anything, the button holds
+    // the focus unmarked, as the desktop's; a key shows the mark.
+    b.focus(navigator.userActivation?.hasBeenActive ? {} : { focusVisible: false });
   });
   stopSound();
 }
@@ -778,10 +792,9 @@ async function start() {
   if (language !== 'de') {
     document.documentElement.lang = language;
     try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
-    catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
-    $('ThumbView1').setAttribute('aria-label', tr('TForm1', 'Vollbild'));
-    $('menubar').setAttribute('aria-label', tr('TForm1', 'Menü'));
+    $('ThumbView1').setAttribute('aria-label', tr('TForm1', webTexts.fullSize));
+    $('menubar').setAttribute('aria-label', tr('TForm1', webTexts.menuBar));
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }

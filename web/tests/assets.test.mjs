@@ -1,6 +1,6 @@
 // The art, sounds, video, help pages and manifest of the built site as the
 // browser takes them: every file decodes, each picture has its size (the
-// @2x twin exactly twice that), gems are see-through where the desktop keys
+// @2x twin exactly twice that), gems and the team's logo are see-through where the desktop keys
 // out their colour, the sounds are the desktop's bytes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -41,7 +41,8 @@ describe('the site\'s files', () => {
     await server?.close();
   });
 
-  // Natural size and the alpha of the corner and the centre pixel.
+  // Natural size and the alpha of the corner, the centre and the logo's jewel
+  // (left of its middle).
   const picture = (src) => page.evaluate(async (url) => {
     const img = new Image();
     img.src = url;
@@ -52,7 +53,8 @@ describe('the site\'s files', () => {
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
     const alpha = (x, y) => g.getImageData(x, y, 1, 1).data[3];
-    return { w: c.width, h: c.height, corner: alpha(0, c.height - 1), centre: alpha(c.width >> 1, c.height >> 1) };
+    return { w: c.width, h: c.height, corner: alpha(0, c.height - 1), centre: alpha(c.width >> 1, c.height >> 1),
+      jewel: alpha(Math.round(c.width * 0.15), c.height >> 1) };
   }, new URL(src, server.url).href);
 
   test('pictures decode at the desktop\'s size and their @2x twins at twice it', async () => {
@@ -63,6 +65,8 @@ describe('the site\'s files', () => {
       assert.deepEqual([two.w, two.h], [2 * w, 2 * h], `${file} @2x`);
       if (file.includes('gem-')) {
         assert.deepEqual([one.corner, one.centre, two.corner, two.centre], [0, 255, 0, 255], `${file} alpha`);
+      } else if (file.includes('InfoLink3')) {
+        assert.deepEqual([one.corner, one.jewel, two.corner, two.jewel], [0, 255, 0, 255], `${file} alpha`);
       } else {
         assert.equal(one.corner, 255, `${file} is opaque`);
       }

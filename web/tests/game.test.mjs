@@ -93,6 +93,23 @@ test('the page loads without an error or a failed request and shows the desktop 
   await ctx.close();
 });
 
+test('the info window\'s links show their addresses and open them in a tab of their own', async () => {
+  const ctx = await context();
+  await ctx.route('https://chromalia.de/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>x</title>' }));
+  const page = await ctx.newPage();
+  await page.goto(base);
+  await page.waitForSelector('.info .url');
+  const links = await page.$$eval('.info a', (as) => as.map((a) => [a.className, a.textContent, a.href, a.target, a.rel]));
+  const labels = links.filter(([kind]) => kind === 'url').map(([, text, href]) => [text, href]);
+  assert.deepEqual(labels, ['https://chromalia.de/', 'https://chromalia.de/bilder', 'https://chromalia.de/hilfe'].map((u) => [u, u]));
+  assert.equal(links.length, 6);
+  for (const [, , , target, rel] of links) assert.deepEqual([target, rel.split(' ').includes('noopener')], ['_blank', true]);
+  const [tab] = await Promise.all([ctx.waitForEvent('page'), page.click('.info .url >> text=https://chromalia.de/hilfe')]);
+  await tab.waitForLoadState();
+  assert.deepEqual([tab.url(), await tab.evaluate(() => window.opener)], ['https://chromalia.de/hilfe', null]);
+  await ctx.close();
+});
+
 test('a practice round won by clicks from the hint, the clip, the next picture', async () => {
   const { ctx, page, problems } = await open();
   await winPractice(page, async () => {
@@ -263,8 +280,10 @@ async function accessibleNames(page) {
   return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value || '' }));
 }
 for (const [locale, words] of [
-  ['de-DE', { target: 'Aufgabe', field: 'Spielfeld', empty: 'leer', counters: ['Punkte: 5000', 'Leben: 5', 'Züge: 40'] }],
-  ['en', { target: 'Target', field: 'Field', empty: 'empty', counters: ['Points: 5000', 'Lives: 5', 'Moves left: 40'] }],
+  ['de-DE', { target: 'Aufgabe', field: 'Spielfeld', empty: 'leer', counters: ['Punkte: 5000', 'Leben: 5', 'Züge: 40'],
+    menubar: 'Menü', exporting: 'Highscore exportieren…' }],
+  ['en', { target: 'Target', field: 'Field', empty: 'empty', counters: ['Points: 5000', 'Lives: 5', 'Moves left: 40'],
+    menubar: 'Menu', exporting: 'Export highscore…' }],
 ]) {
   test(`the screen reader names the tiles and counters as the desktop does (${locale})`, async () => {
     const ctx = await context({ locale });
@@ -287,7 +306,9 @@ for (const [locale, words] of [
       assert.ok(names.some((n) => n.role === 'button' && n.name === `${words.field} ${cell}: ${colour(b.fields[cell - 1])}`), `field ${cell}`);
     }
     for (const c of words.counters) assert.ok(names.some((n) => n.name === c), c);
-    assert.ok(names.some((n) => n.role === 'menubar'));
+    // The browser's own words too, from the same translation file.
+    assert.ok(names.some((n) => n.role === 'menubar' && n.name === words.menubar));
+    assert.equal(await page.getAttribute('#Exportieren1', 'aria-label'), words.exporting);
     await ctx.close();
   });
 }
@@ -299,7 +320,7 @@ test('calm mode follows reduced motion: a steady mark on the selection, switched
   await page.click('#s2');
   await page.waitForTimeout(800);
   assert.equal(await page.evaluate(() => document.getElementById('s2').classList.contains('hidden-phase')), false);
-  assert.equal(await page.isVisible('#ring'), true);
+  assert.equal(await page.isVisible('#selmark'), true);
   await menu(page, 'Optionen1', 'WenigerBewegung1');
   assert.equal(await page.getAttribute('#WenigerBewegung1', 'aria-checked'), 'false');
   await menu(page, 'Optionen1', 'Loesbar1');
