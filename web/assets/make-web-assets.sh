@@ -35,11 +35,6 @@ png() { # <in> <out.png> [convert options...]
   mv "$target.tmp" "$target"
 }
 
-# Small, text-like pictures: lossless, as palette PNG when they fit 256 colours.
-png_small() { # <in> <out.png>
-  "$convert" "$1" -strip -define png:exclude-chunks=date,time,tIME -define png:compression-level=9 "$2"
-}
-
 webp() { # <in> <out.webp> <quality>
   "$convert" "$1" -strip "PNG24:$tmp/in.png"
   cwebp -quiet -metadata none -q "$3" -m 6 -sharp_yuv "$tmp/in.png" -o "$2"
@@ -67,10 +62,13 @@ for gem in AQUA BLAU GELB GRAU GRUEN ROT VIOLETT; do
   i=$((i + 1))
 done
 
-# The info window's link pictures, German and English.
+# The info window's link pictures, German and English: lossless WebP, a
+# fifth smaller than the PNG, pixel for pixel the same.
 for name in InfoLink1 InfoLink2 InfoLink3 InfoLink1En InfoLink2En; do
-  png_small "$info/$name.bmp" "$out/art/$name.png"
-  png_small "$info/$name@2x.bmp" "$out/art/$name@2x.png"
+  for suffix in "" "@2x"; do
+    "$convert" "$info/$name$suffix.bmp" -strip "PNG24:$tmp/in.png"
+    cwebp -quiet -metadata none -lossless -z 9 "$tmp/in.png" -o "$out/art/$name$suffix.webp"
+  done
 done
 
 # Icons: drawn at each size, not scaled.

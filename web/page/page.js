@@ -2,7 +2,20 @@
 // and key to them, and asks the player what they ask. It decides no rule.
 import createChromalia from './chromalia.js';
 
+// The rules compile while the page below builds the board: the wasm is
+// fetched (the preload in the HTML) and compiled off the main thread from the
+// first moment, instead of after the page's own set-up.
+// A host that sends the wasm with another type gets it compiled from bytes.
+const rules = fetch('chromalia.wasm', { credentials: 'same-origin' }).then((r) => {
+  if (!r.ok) throw new Error(`chromalia.wasm: HTTP ${r.status}`);
+  return WebAssembly.compileStreaming(r.clone()).catch(() => r.arrayBuffer().then((b) => WebAssembly.compile(b)));
+});
+rules.catch(() => {});
+
 const $ = (id) => document.getElementById(id);
+// Work that must not hold up the first frame (pictures the first move does
+// not need) starts once that frame is painted.
+const afterPaint = (fn) => requestAnimationFrame(() => setTimeout(fn, 0));
 
 // --- Language: the desktop's rule, German unless the browser prefers a
 // language we have a translation for.
@@ -19,6 +32,8 @@ function chooseLanguage(list) {
 }
 const language = chooseLanguage(navigator.languages || [navigator.language || 'de']);
 let catalogue = {};
+const catalogueFile = language !== 'de' ? fetch(`i18n/${language}.json`).then((r) => r.json()) : null;
+catalogueFile?.catch(() => {});
 // The browser's own few words, which the desktop has no use for.
 const webTexts = {
   en: { 'Highscore e&xportieren…': 'E&xport highscore…', 'Highscore &importieren…': '&Import highscore…', '&Weniger Bewegung': '&Reduce motion', Vollbild: 'Full size', Menü: 'Menu',
@@ -201,7 +216,9 @@ const page = {
   showPicture(n) {
     picture = n;
     keep('LastPicture', String(n));
-    if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src');
+    // The first picture fills in after the board's first frame.
+    const show = () => { if (picture !== n) return; if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src'); };
+    if (painted) show(); else afterPaint(show);
   },
   askName: () => nameEntry(),
   // The box shows the question's first 255 characters, as the desktop's does.
@@ -210,6 +227,7 @@ const page = {
   storeHighscore(bytes) { highscoreBytes = new Uint8Array(bytes); keep('highscore', toBase64(highscoreBytes)); },
 };
 let picture = 1;
+let painted = false;     // the board's first frame is on the screen
 let highscoreBytes = null;
 
 function counter(id, label, value) {
@@ -604,7 +622,8 @@ function artWindow(className, title, width, height, art, build) {
     body.style.height = height + 'px';
     const a = document.createElement('div');
     a.className = 'art';
-    a.style.backgroundImage = `image-set(url(art/${art}.webp) 1x, url(art/${art}@2x.webp) 2x)`;
+    // The window is up at once; its art fills in after that frame.
+    afterPaint(() => { a.style.backgroundImage = `image-set(url(art/${art}.webp) 1x, url(art/${art}@2x.webp) 2x)`; });
     body.append(a);
     win.addEventListener('keydown', (e) => { if (e.key === 'Escape') { e.preventDefault(); close(); } });
     build(body, close);
@@ -666,9 +685,8 @@ async function infoWindow() {
       a.rel = 'noopener noreferrer';
       Object.assign(a.style, { left: left + 'px', top: top + 'px', width: w + 'px', height: h + 'px' });
       const img = document.createElement('img');
-      img.src = `art/${art}.png`;
-      img.srcset = `art/${art}.png 1x, art/${art}@2x.png 2x`;
       img.alt = href;
+      afterPaint(() => { img.srcset = `art/${art}.webp 1x, art/${art}@2x.webp 2x`; img.src = `art/${art}.webp`; });
       a.append(img);
       body.append(a);
     }
@@ -777,7 +795,7 @@ async function quit() {
 async function start() {
   if (language !== 'de') {
     document.documentElement.lang = language;
-    try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
+    try { catalogue = await catalogueFile; } catch { catalogue = {}; }
     catalogue.TForm1 = { ...(catalogue.TForm1 || {}), ...(webTexts[language] || {}) };
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
     $('ThumbView1').setAttribute('aria-label', tr('TForm1', 'Vollbild'));
@@ -785,7 +803,15 @@ async function start() {
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }
-  mod = await createChromalia({ page });
+  let failed;
+  const failure = new Promise((_, reject) => { failed = reject; });
+  mod = await Promise.race([failure, createChromalia({
+    page,
+    instantiateWasm(imports, done) {
+      rules.then((m) => WebAssembly.instantiate(m, imports).then((instance) => done(instance, m))).catch(failed);
+      return {};
+    },
+  })]);
   const storedHs = recall('highscore');
   let hs = null;
   try { hs = storedHs ? fromBase64(storedHs) : null; } catch { hs = null; }
@@ -803,6 +829,7 @@ async function start() {
   --busy;
   page.redraw(lastData());
   document.documentElement.dataset.ready = '1';
+  afterPaint(() => { painted = true; });
   if (mod.ccall('chromalia_first_activation', 'number', ['number'], [game])) infoWindow();
   // Offline support is a page of its own; the game never waits for it.
   import('./offline.js').then((m) => m.registerOffline(), () => {});
