@@ -8,8 +8,10 @@
 //
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
-//             as a move (ours: Spiel > Neu, then a swap, two clicks; the
-//             peer: one click on a cell of another colour)
+//             as a move (ours: Escape on the info window, Spiel > Neu,
+//             then a swap, four clicks; the peer: one click on a cell of
+//             another colour), each input sent as soon as its element can
+//             take it
 //   1st click the page's time of the first mouse press it got: the rest of
 //             "move ms" is the driver's clicks (one for the peer, four for
 //             ours) and the page's answer to them
@@ -32,7 +34,6 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, newContext } from '../../web/tests/support/browser.mjs';
 import { siteRoot, startServer } from '../../web/tests/support/server.mjs';
-import { closeDialogs, fieldTile, newGame } from '../../web/tests/support/page.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -113,30 +114,64 @@ async function frameTimes(page, ms) {
   }), ms);
 }
 
-// Clicks go to the centre of an element as raw input events (no waiting for
-// it to stand still, as a test's click would): the driver's own time is
-// then about the same for every page.
-async function clickOn(page, locator) {
-  const box = await locator.boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+// Every page is driven alike: the driver waits inside the page (checking
+// every millisecond) until the element it wants can take a click, that is
+// until the point at its centre hits it and no window covers it, and then
+// sends the press and the release at once as raw input through the
+// DevTools protocol. No locator, no actionability wait: the driver's own
+// time is a round trip or two per click for every page.
+const poll = { polling: 1, timeout: 30_000 };
+
+// In the page: the centre of the element `selector` names (and, for a
+// label, the one whose aria-label starts with it), once a click there
+// reaches it.
+function clickable([selector, label]) {
+  const el = [...document.querySelectorAll(selector)].find((e) => !label || (e.getAttribute('aria-label') ?? '').startsWith(label));
+  if (!el)
+    return false;
+  const box = el.getBoundingClientRect();
+  if (box.width === 0 || box.height === 0)
+    return false;
+  const x = box.left + box.width / 2;
+  const y = box.top + box.height / 2;
+  const hit = document.elementFromPoint(x, y);
+  return hit && (hit === el || el.contains(hit)) && !hit.closest('[inert]') ? { x, y } : false;
 }
 
-const poll = { polling: 2, timeout: 30_000 };
+async function press(cdp, { x, y }) {
+  const event = { x, y, button: 'left', clickCount: 1 };
+  await Promise.all([
+    cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...event }),
+    cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...event }),
+  ]);
+}
+
+async function clickWhen(page, cdp, selector, label = null) {
+  const at = await page.waitForFunction(clickable, [selector, label], poll).then((h) => h.jsonValue());
+  await press(cdp, at);
+}
+
+async function key(cdp, name, code) {
+  const event = { key: name, code: name, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code };
+  await Promise.all([
+    cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }),
+    cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }),
+  ]);
+}
 
 const CANDIDATES = {
-  async chromalia(page, url) {
+  // The rules start no game before Neu: the info window that opens at the
+  // first start is closed by Escape, as a player would, then Spiel > Neu,
+  // then a swap of two field tiles.
+  async chromalia(page, cdp, url) {
     await page.goto(url, { waitUntil: 'commit' });
-    await fieldTile(page, 1).waitFor({ state: 'visible', timeout: 30_000 });
-    await closeDialogs(page);
-    // Until the rules are up, the menu may not start a game yet: try again.
-    for (let dealt = false; !dealt;) {
-      await clickOn(page, page.getByRole('menuitem', { name: 'Spiel', exact: true }));
-      await clickOn(page, page.getByRole('menuitem', { name: 'Neu', exact: true }));
-      dealt = await page.waitForFunction(() => window.__marks.some((m) => /: [1-9]/.test(m.text)), null,
-        { polling: 2, timeout: 500 }).then(() => true, () => false);
-    }
-    await clickOn(page, fieldTile(page, 1));
-    await clickOn(page, fieldTile(page, 2));
+    await page.waitForFunction(() => document.querySelector('#dialogs [role="dialog"]'), null, poll);
+    await key(cdp, 'Escape', 27);
+    await clickWhen(page, cdp, '#menubar .menu-title', 'Spiel');
+    await clickWhen(page, cdp, '#menubar .menuitem', 'Neu');
+    await page.waitForFunction(() => window.__marks.some((m) => /: [1-9]/.test(m.text)), null, poll);
+    await clickWhen(page, cdp, '#field button', 'Spielfeld 1:');
+    await clickWhen(page, cdp, '#field button', 'Spielfeld 2:');
     const t = await page.waitForFunction(() => {
       const n = window.__marks.map((m) => Number(/(-?\d+)\s*$/.exec(m.text)?.[1]));
       for (let i = 1; i < n.length; ++i)
@@ -144,14 +179,15 @@ const CANDIDATES = {
           return window.__marks[i].t;
       return false;
     }, null, poll).then((h) => h.jsonValue());
-    return { t, blink: async () => { await clickOn(page, fieldTile(page, 3)); return frameTimes(page, 3000); } };
+    return { t, blink: async () => { await clickWhen(page, cdp, '#field button', 'Spielfeld 3:'); return frameTimes(page, 3000); } };
   },
 
-  async peer(page, url) {
+  // One click on a cell beside the top-left one in another colour floods.
+  async peer(page, cdp, url) {
     await page.goto(url + 'flood.html', { waitUntil: 'commit' });
-    await page.waitForFunction(() => /\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''), null, poll);
-    // A cell beside the top-left one in another colour: a click there floods.
-    const at = await page.evaluate(() => {
+    const at = await page.waitForFunction(() => {
+      if (!/\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''))
+        return false;
       const c = document.getElementById('puzzlecanvas');
       const g = c.getContext('2d');
       const box = c.getBoundingClientRect();
@@ -164,18 +200,18 @@ const CANDIDATES = {
         for (const [i, j] of [[k, 0], [0, k]])
           if (px(i, j) !== home)
             return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
-      return null;
-    });
-    await page.mouse.click(at.x, at.y);
+      return false;
+    }, null, poll).then((h) => h.jsonValue());
+    await press(cdp, at);
     const t = await page.waitForFunction(() => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false, null, poll)
       .then((h) => h.jsonValue());
     return { t };
   },
 
-  async floor(page, url) {
+  async floor(page, cdp, url) {
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForFunction(() => document.querySelector('img')?.complete, null, poll);
-    await clickOn(page, page.locator('img'));
+    await clickWhen(page, cdp, 'img');
     const t = await page.waitForFunction(() => window.__clicked ?? false, null, poll).then((h) => h.jsonValue());
     return { t };
   },
@@ -195,13 +231,14 @@ async function measure(browser, name, url, root) {
   const context = await newContext(browser, { serviceWorkers: 'block' });
   await context.addInitScript(recorder);
   const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
   const code = new Map();
   page.on('response', async (r) => {
     if (/\.(m?js|wasm)(\?|$)/.test(r.url()))
       code.set(r.url(), await r.body().catch(() => Buffer.alloc(0)));
   });
   try {
-    const { t, blink } = await CANDIDATES[name](page, url);
+    const { t, blink } = await CANDIDATES[name](page, cdp, url);
     const arrived = await page.evaluate(arrivedBy, t);
     const bytes = arrived.reduce((a, r) => a + r.wire, 0);
     const bytesGz = await gzippedBytes(arrived, root);
