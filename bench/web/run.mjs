@@ -114,106 +114,137 @@ async function frameTimes(page, ms) {
   }), ms);
 }
 
-// Every page is driven alike: the driver waits inside the page (checking
-// every millisecond) until the element it wants can take a click, that is
-// until the point at its centre hits it and no window covers it, and then
-// sends the press and the release at once as raw input through the
-// DevTools protocol. No locator, no actionability wait: the driver's own
-// time is a round trip or two per click for every page.
+// Every page is driven alike, by a plan of steps that runs inside the page
+// from its first moment: each step waits (looking after every change of the
+// document and every millisecond) until what it wants is there, for a click until the
+// point at the centre of its element hits that element and no window covers
+// it, then hands the input to the driver through a binding, and the driver
+// sends it at once as raw input through the DevTools protocol. No locator,
+// no actionability wait, no round trip per step: the driver's own time is
+// the same one-way hop for every page.
+function autopilot(plan) {
+  const clickable = (selector, label) => {
+    const el = [...document.querySelectorAll(selector)]
+      .find((e) => !label || (e.getAttribute('aria-label') ?? '').startsWith(label));
+    if (!el)
+      return null;
+    const box = el.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0)
+      return null;
+    const x = box.left + box.width / 2;
+    const y = box.top + box.height / 2;
+    const hit = document.elementFromPoint(x, y);
+    return hit && (hit === el || el.contains(hit)) && !hit.closest('[inert]') ? { x, y } : null;
+  };
+  // The peer's board is a canvas: a cell beside the top-left one in another
+  // colour, once the status bar says the game is on.
+  const floodCell = () => {
+    if (!/\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''))
+      return null;
+    const c = document.getElementById('puzzlecanvas');
+    const g = c.getContext('2d', { willReadFrequently: true });
+    const box = c.getBoundingClientRect();
+    const cells = 12;
+    const border = c.width / (cells + 1) / 2;
+    const size = (c.width - 2 * border) / cells;
+    const px = (i, j) => [...g.getImageData(border + (i + 0.5) * size, border + (j + 0.5) * size, 1, 1).data].join();
+    const home = px(0, 0);
+    for (let k = 1; k < cells; ++k)
+      for (const [i, j] of [[k, 0], [0, k]])
+        if (px(i, j) !== home)
+          return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
+    return null;
+  };
+  const ready = {
+    click: (step) => clickable(step.selector, step.label),
+    key: (step) => (document.querySelector(step.when) ? {} : null),
+    flood: floodCell,
+    image: () => (document.querySelector('img')?.complete ? clickable('img') : null),
+    dealt: () => (window.__marks.some((m) => /: [1-9]/.test(m.text)) ? {} : null),
+  };
+  let next = 0;
+  const run = () => {
+    while (next < plan.length) {
+      const step = plan[next];
+      const at = document.documentElement && ready[step.kind](step);
+      if (!at)
+        return;
+      window.__step = ++next;
+      if (step.kind !== 'dealt')
+        window.__drive(JSON.stringify({ ...at, key: step.key }));
+    }
+    observer.disconnect();
+    clearInterval(timer);
+  };
+  // A change of the document is looked at in a task of its own, after the
+  // page's script that made it: a look in the middle of it would lay the
+  // page out again and again while it builds.
+  let queued = false;
+  const observer = new MutationObserver(() => {
+    if (!queued) {
+      queued = true;
+      setTimeout(() => { queued = false; run(); }, 0);
+    }
+  });
+  observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  const timer = setInterval(run, 1);
+}
+
+const PRESS = { button: 'left', clickCount: 1 };
+const KEYS = { Escape: 27 };
+function driver(cdp) {
+  cdp.on('Runtime.bindingCalled', ({ name, payload }) => {
+    if (name !== '__drive')
+      return;
+    const { x, y, key } = JSON.parse(payload);
+    if (key) {
+      const event = { key, code: key, windowsVirtualKeyCode: KEYS[key], nativeVirtualKeyCode: KEYS[key] };
+      cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }).catch(() => {});
+      cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }).catch(() => {});
+    } else {
+      cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, ...PRESS }).catch(() => {});
+      cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, ...PRESS }).catch(() => {});
+    }
+  });
+  return Promise.all([cdp.send('Runtime.enable'), cdp.send('Runtime.addBinding', { name: '__drive' })]);
+}
+
 const poll = { polling: 1, timeout: 30_000 };
-
-// In the page: the centre of the element `selector` names (and, for a
-// label, the one whose aria-label starts with it), once a click there
-// reaches it.
-function clickable([selector, label]) {
-  const el = [...document.querySelectorAll(selector)].find((e) => !label || (e.getAttribute('aria-label') ?? '').startsWith(label));
-  if (!el)
-    return false;
-  const box = el.getBoundingClientRect();
-  if (box.width === 0 || box.height === 0)
-    return false;
-  const x = box.left + box.width / 2;
-  const y = box.top + box.height / 2;
-  const hit = document.elementFromPoint(x, y);
-  return hit && (hit === el || el.contains(hit)) && !hit.closest('[inert]') ? { x, y } : false;
-}
-
-async function press(cdp, { x, y }) {
-  const event = { x, y, button: 'left', clickCount: 1 };
-  await Promise.all([
-    cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...event }),
-    cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...event }),
-  ]);
-}
-
-async function clickWhen(page, cdp, selector, label = null) {
-  const at = await page.waitForFunction(clickable, [selector, label], poll).then((h) => h.jsonValue());
-  await press(cdp, at);
-}
-
-async function key(cdp, name, code) {
-  const event = { key: name, code: name, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code };
-  await Promise.all([
-    cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }),
-    cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }),
-  ]);
-}
 
 const CANDIDATES = {
   // The rules start no game before Neu: the info window that opens at the
   // first start is closed by Escape, as a player would, then Spiel > Neu,
   // then a swap of two field tiles.
-  async chromalia(page, cdp, url) {
-    await page.goto(url, { waitUntil: 'commit' });
-    await page.waitForFunction(() => document.querySelector('#dialogs [role="dialog"]'), null, poll);
-    await key(cdp, 'Escape', 27);
-    await clickWhen(page, cdp, '#menubar .menu-title', 'Spiel');
-    await clickWhen(page, cdp, '#menubar .menuitem', 'Neu');
-    await page.waitForFunction(() => window.__marks.some((m) => /: [1-9]/.test(m.text)), null, poll);
-    await clickWhen(page, cdp, '#field button', 'Spielfeld 1:');
-    await clickWhen(page, cdp, '#field button', 'Spielfeld 2:');
-    const t = await page.waitForFunction(() => {
+  chromalia: {
+    path: '',
+    plan: [
+      { kind: 'key', when: '#dialogs [role="dialog"]', key: 'Escape' },
+      { kind: 'click', selector: '#menubar .menu-title', label: 'Spiel' },
+      { kind: 'click', selector: '#menubar .menuitem', label: 'Neu' },
+      { kind: 'dealt' },
+      { kind: 'click', selector: '#field button', label: 'Spielfeld 1:' },
+      { kind: 'click', selector: '#field button', label: 'Spielfeld 2:' },
+    ],
+    moved: () => {
       const n = window.__marks.map((m) => Number(/(-?\d+)\s*$/.exec(m.text)?.[1]));
       for (let i = 1; i < n.length; ++i)
         if (n[i] < n[i - 1] && n[i - 1] > 0)
           return window.__marks[i].t;
       return false;
-    }, null, poll).then((h) => h.jsonValue());
-    return { t, blink: async () => { await clickWhen(page, cdp, '#field button', 'Spielfeld 3:'); return frameTimes(page, 3000); } };
+    },
+    // A picked tile blinks.
+    blink: { kind: 'click', selector: '#field button', label: 'Spielfeld 3:' },
   },
-
-  // One click on a cell beside the top-left one in another colour floods.
-  async peer(page, cdp, url) {
-    await page.goto(url + 'flood.html', { waitUntil: 'commit' });
-    const at = await page.waitForFunction(() => {
-      if (!/\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''))
-        return false;
-      const c = document.getElementById('puzzlecanvas');
-      const g = c.getContext('2d');
-      const box = c.getBoundingClientRect();
-      const cells = 12;
-      const border = c.width / (cells + 1) / 2;
-      const size = (c.width - 2 * border) / cells;
-      const px = (i, j) => [...g.getImageData(border + (i + 0.5) * size, border + (j + 0.5) * size, 1, 1).data].join();
-      const home = px(0, 0);
-      for (let k = 1; k < cells; ++k)
-        for (const [i, j] of [[k, 0], [0, k]])
-          if (px(i, j) !== home)
-            return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
-      return false;
-    }, null, poll).then((h) => h.jsonValue());
-    await press(cdp, at);
-    const t = await page.waitForFunction(() => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false, null, poll)
-      .then((h) => h.jsonValue());
-    return { t };
+  // One click on a cell of another colour floods.
+  peer: {
+    path: 'flood.html',
+    plan: [{ kind: 'flood' }],
+    moved: () => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false,
   },
-
-  async floor(page, cdp, url) {
-    await page.goto(url, { waitUntil: 'commit' });
-    await page.waitForFunction(() => document.querySelector('img')?.complete, null, poll);
-    await clickWhen(page, cdp, 'img');
-    const t = await page.waitForFunction(() => window.__clicked ?? false, null, poll).then((h) => h.jsonValue());
-    return { t };
+  floor: {
+    path: '',
+    plan: [{ kind: 'image' }],
+    moved: () => window.__clicked ?? false,
   },
 };
 
@@ -228,22 +259,32 @@ async function floorSite() {
 }
 
 async function measure(browser, name, url, root) {
+  const candidate = CANDIDATES[name];
   const context = await newContext(browser, { serviceWorkers: 'block' });
   await context.addInitScript(recorder);
+  await context.addInitScript(autopilot, candidate.plan);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
+  await driver(cdp);
   const code = new Map();
   page.on('response', async (r) => {
     if (/\.(m?js|wasm)(\?|$)/.test(r.url()))
       code.set(r.url(), await r.body().catch(() => Buffer.alloc(0)));
   });
   try {
-    const { t, blink } = await CANDIDATES[name](page, cdp, url);
+    await page.goto(url + candidate.path, { waitUntil: 'commit' });
+    const t = await page.waitForFunction(candidate.moved, null, poll).then((h) => h.jsonValue(), async (e) => {
+      throw new Error(`${name}: no move after step ${await page.evaluate(() => window.__step).catch(() => '?')}: ${e.message}`);
+    });
     const arrived = await page.evaluate(arrivedBy, t);
     const bytes = arrived.reduce((a, r) => a + r.wire, 0);
     const bytesGz = await gzippedBytes(arrived, root);
     const inputs = await page.evaluate((end) => window.__inputs.filter((x) => x <= end), t);
-    const frames = blink ? await blink() : null;
+    let frames = null;
+    if (candidate.blink) {
+      await page.evaluate(autopilot, [candidate.blink]);
+      frames = await frameTimes(page, 3000);
+    }
     await page.waitForLoadState('networkidle').catch(() => {});
     const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
     return { t, first: inputs[0], clicks: inputs.length, bytes, bytesGz, gz, frames };
