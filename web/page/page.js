@@ -1,16 +1,7 @@
 // The page around the rules: it draws what the rules say, hands every click
 // and key to them, and asks the player what they ask. It decides no rule.
 import createChromalia from './chromalia.js';
-
-// The rules compile while the page below builds the board: the wasm is
-// fetched (the preload in the HTML) and compiled off the main thread from the
-// first moment, instead of after the page's own set-up.
-// A host that sends the wasm with another type gets it compiled from bytes.
-const rules = fetch('chromalia.wasm', { credentials: 'same-origin' }).then((r) => {
-  if (!r.ok) throw new Error(`chromalia.wasm: HTTP ${r.status}`);
-  return WebAssembly.compileStreaming(r.clone()).catch(() => r.arrayBuffer().then((b) => WebAssembly.compile(b)));
-});
-rules.catch(() => {});
+import { rules } from './rules.js';
 
 const $ = (id) => document.getElementById(id);
 // Work that must not hold up the first frame (pictures the first move does
