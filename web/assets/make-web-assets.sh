@@ -66,7 +66,7 @@ done
 # fifth smaller than the PNG, pixel for pixel the same.
 for name in InfoLink1 InfoLink2 InfoLink3 InfoLink1En InfoLink2En; do
   for suffix in "" "@2x"; do
-    "$convert" "$info/$name$suffix.bmp" -strip "PNG24:$tmp/in.png"
+    "$convert" "$info/$name$suffix.bmp" -strip "PNG32:$tmp/in.png"
     cwebp -quiet -metadata none -lossless -z 9 "$tmp/in.png" -o "$out/art/$name$suffix.webp"
   done
 done
@@ -76,9 +76,14 @@ for size in 32 192 512; do
   cp "$art/chromalia-$size.png" "$out/art/icon-$size.png"
 done
 
-# The thirty reward pictures.
+# The thirty reward pictures, and each as the main window's thumbnail shows
+# it on a 1x screen (fitted to 249 x 249, a third of the bytes); a 2x screen
+# takes the full picture there, which is about twice that size.
+mkdir -p "$out/pictures/small"
 for n in $(seq 1 30); do
   webp "$pictures/$(printf 'TA%03d' "$n").bmp" "$out/pictures/$n.webp" 80
+  "$convert" "$pictures/$(printf 'TA%03d' "$n").bmp" -strip -filter Lanczos -resize '249x249' "PNG24:$tmp/small.png"
+  cwebp -quiet -metadata none -q 80 -m 6 -sharp_yuv "$tmp/small.png" -o "$out/pictures/small/$n.webp"
 done
 
 # The program's six sounds and the library's three, byte for byte.

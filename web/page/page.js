@@ -208,7 +208,17 @@ const page = {
     picture = n;
     keep('LastPicture', String(n));
     // The first picture fills in after the board's first frame.
-    const show = () => { if (picture !== n) return; if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src'); };
+    const show = () => {
+      if (picture !== n) return;
+      const thumb = $('thumb');
+      if (n >= 1 && n <= 30) {
+        thumb.srcset = `pictures/small/${n}.webp 1x, pictures/${n}.webp 2x`;
+        thumb.src = `pictures/small/${n}.webp`;
+      } else {
+        thumb.removeAttribute('srcset');
+        thumb.removeAttribute('src');
+      }
+    };
     if (painted) show(); else afterPaint(show);
   },
   askName: () => nameEntry(),

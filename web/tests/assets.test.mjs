@@ -70,7 +70,12 @@ describe('the site\'s files', () => {
     for (let n = 1; n <= 30; ++n) {
       const bmp = await readFile(join(nativeBuild, 'tools', 'picgen', 'pictures', `TA${String(n).padStart(3, '0')}.bmp`));
       const got = await picture(`pictures/${n}.webp`);
-      assert.deepEqual([got.w, got.h], [bmp.readInt32LE(18), Math.abs(bmp.readInt32LE(22))], `picture ${n}`);
+      const [w, h] = [bmp.readInt32LE(18), Math.abs(bmp.readInt32LE(22))];
+      assert.deepEqual([got.w, got.h], [w, h], `picture ${n}`);
+      // The thumbnail's own: fitted to the main window's 249 x 249, in proportion.
+      const small = await picture(`pictures/small/${n}.webp`);
+      const fit = 249 / Math.max(w, h);
+      assert.deepEqual([small.w, small.h], [Math.round(w * fit), Math.round(h * fit)], `thumbnail ${n}`);
     }
   });
 
