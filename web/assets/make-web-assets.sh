@@ -57,17 +57,19 @@ for gem in AQUA BLAU GELB GRAU GRUEN ROT VIOLETT; do
   for suffix in "" "@2x"; do
     bottom=$(("$("$convert" "$art/$gem$suffix.bmp" -format '%h' info:)" - 1))
     key=$("$convert" "$art/$gem$suffix.bmp" -format "%[pixel:p{0,$bottom}]" info:)
-    png "$art/$gem$suffix.bmp" "$out/art/gem-$i$suffix.png" -alpha set -transparent "$key"
+    png "$art/$gem$suffix.bmp" "$tmp/gem.png" -alpha set -transparent "$key"
+    cwebp -quiet -metadata none -lossless -z 9 "$tmp/gem.png" -o "$out/art/gem-$i$suffix.webp"
   done
   i=$((i + 1))
 done
 
-# The info window's link pictures, German and English: lossless WebP, a
-# fifth smaller than the PNG, pixel for pixel the same.
+# The info window's link pictures, German and English: quality 85 looks the
+# same as the bitmap side by side at twice the size, at 60 % of the bytes of
+# a lossless picture.
 for name in InfoLink1 InfoLink2 InfoLink3 InfoLink1En InfoLink2En; do
   for suffix in "" "@2x"; do
     "$convert" "$info/$name$suffix.bmp" -strip "PNG32:$tmp/in.png"
-    cwebp -quiet -metadata none -lossless -z 9 "$tmp/in.png" -o "$out/art/$name$suffix.webp"
+    cwebp -quiet -metadata none -q 85 -m 6 -sharp_yuv "$tmp/in.png" -o "$out/art/$name$suffix.webp"
   done
 done
 

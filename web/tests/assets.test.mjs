@@ -19,7 +19,7 @@ const PICTURES = [
   ['art/Image1.webp', 700, 525], ['art/InfoBackground.webp', 651, 381], ['art/Highscore.webp', 501, 399],
   ['art/InfoLink1.webp', 152, 81], ['art/InfoLink1En.webp', 152, 81], ['art/InfoLink2.webp', 263, 81],
   ['art/InfoLink2En.webp', 263, 81], ['art/InfoLink3.webp', 200, 73],
-  ...[1, 2, 3, 4, 5, 6, 7].map((n) => [`art/gem-${n}.png`, 32, 32]),
+  ...[1, 2, 3, 4, 5, 6, 7].map((n) => [`art/gem-${n}.webp`, 32, 32]),
 ];
 const SOUNDS = ['SELECT', 'UNDO', 'CHANGE', 'COLORS', 'FEHLER', 'VERGEIGT', 'Highscore', 'Intro', 'Foto'];
 
