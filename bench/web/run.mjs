@@ -9,12 +9,13 @@
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
 //             as a move (ours: Escape on the info window, Spiel > Neu,
-//             then a swap, four clicks; the peer: one click on a cell of
+//             then a swap: a key and four clicks; the peer: one click on a cell of
 //             another colour), each input sent as soon as its element can
 //             take it
-//   1st click the page's time of the first mouse press it got: the rest of
-//             "move ms" is the driver's clicks (one for the peer, four for
-//             ours) and the page's answer to them
+//   1st input the page's time of the first input it got (a mouse press or
+//             a key), i.e. when it first could take one: the rest of
+//             "move ms" is the driver's further inputs (none for the peer,
+//             four for ours) and the page's answer to them
 //   bytes     bytes received up to that moment (navigation and resources
 //             that ended by then, as Resource Timing counts them), 1x screen;
 //             beside it the same from a host that gzips text
@@ -56,6 +57,7 @@ function recorder() {
   window.__marks = [];
   window.__inputs = [];
   addEventListener('mousedown', () => window.__inputs.push(performance.now()), true);
+  addEventListener('keydown', () => window.__inputs.push(performance.now()), true);
   const seen = new Map();
   const look = () => {
     for (const el of document.querySelectorAll('[aria-label^="Züge:"], #statusbar')) {
@@ -179,11 +181,14 @@ function autopilot(plan) {
   // A change of the document is looked at in a task of its own, after the
   // page's script that made it: a look in the middle of it would lay the
   // page out again and again while it builds.
+  // (A message, not a timer: timers that follow each other wait 4 ms.)
   let queued = false;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { queued = false; run(); };
   const observer = new MutationObserver(() => {
     if (!queued) {
       queued = true;
-      setTimeout(() => { queued = false; run(); }, 0);
+      channel.port2.postMessage(0);
     }
   });
   observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
@@ -287,7 +292,7 @@ async function measure(browser, name, url, root) {
     }
     await page.waitForLoadState('networkidle').catch(() => {});
     const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
-    return { t, first: inputs[0], clicks: inputs.length, bytes, bytesGz, gz, frames };
+    return { t, first: inputs[0], inputs: inputs.length, bytes, bytesGz, gz, frames };
   } finally {
     await context.close();
   }
@@ -320,8 +325,8 @@ for (const [name, rs] of Object.entries(results)) {
   const deltas = rs.flatMap((r) => r.frames ?? []);
   summary[name] = {
     moveMs: Math.round(median(rs.map((r) => r.t)) * 10) / 10,
-    firstClickMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
-    clicks: median(rs.map((r) => r.clicks)),
+    firstInputMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
+    inputs: median(rs.map((r) => r.inputs)),
     bytes: median(rs.map((r) => r.bytes)),
     bytesGzipHost: median(rs.map((r) => r.bytesGz)),
     codeGz: median(rs.map((r) => r.gz)),
@@ -335,10 +340,10 @@ for (const [name, rs] of Object.entries(results)) {
 }
 const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
 console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
-console.log('page                     move ms  1st click ms  clicks    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
+console.log('page                     move ms  1st input ms  inputs    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
 for (const [name, s] of Object.entries(summary)) {
   const f = s.frames ? `${s.frames.medianMs} / ${s.frames.worstMs} / ${s.frames.missed} of ${s.frames.count}` : '-';
-  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstClickMs).padStart(13)} ${String(s.clicks).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
+  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstInputMs).padStart(13)} ${String(s.inputs).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
 }
 if (jsonOut)
   await writeFile(jsonOut, JSON.stringify({ runs, summary, results }, null, 2));
