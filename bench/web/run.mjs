@@ -157,8 +157,20 @@ function autopilot(plan) {
           return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
     return null;
   };
+  // A swap: field tile 1 and the first field tile of another colour (two
+  // of one colour would change nothing), clicked one after the other.
+  const colour = (e) => (e.getAttribute('aria-label') ?? '').split(': ')[1];
+  const swap = (step) => {
+    const tiles = [...document.querySelectorAll(step.selector)];
+    const first = tiles.find((e) => (e.getAttribute('aria-label') ?? '').startsWith(step.label));
+    const other = first && tiles.find((e) => colour(e) && colour(e) !== colour(first));
+    const a = first && clickable(step.selector, step.label);
+    const b = other && clickable(step.selector, other.getAttribute('aria-label'));
+    return a && b ? [a, b] : null;
+  };
   const ready = {
     click: (step) => clickable(step.selector, step.label),
+    swap,
     key: (step) => (document.querySelector(step.when) ? {} : null),
     flood: floodCell,
     image: () => (document.querySelector('img')?.complete ? clickable('img') : null),
@@ -173,7 +185,8 @@ function autopilot(plan) {
         return;
       window.__step = ++next;
       if (step.kind !== 'dealt')
-        window.__drive(JSON.stringify({ ...at, key: step.key }));
+        for (const point of Array.isArray(at) ? at : [at])
+          window.__drive(JSON.stringify({ ...point, key: step.key }));
     }
     observer.disconnect();
     clearInterval(timer);
@@ -214,12 +227,12 @@ function driver(cdp) {
   return Promise.all([cdp.send('Runtime.enable'), cdp.send('Runtime.addBinding', { name: '__drive' })]);
 }
 
-const poll = { polling: 1, timeout: 30_000 };
+const poll = { polling: 1, timeout: 10_000 };
 
 const CANDIDATES = {
   // The rules start no game before Neu: the info window that opens at the
   // first start is closed by Escape, as a player would, then Spiel > Neu,
-  // then a swap of two field tiles.
+  // then a swap of two field tiles of different colours.
   chromalia: {
     path: '',
     plan: [
@@ -227,8 +240,7 @@ const CANDIDATES = {
       { kind: 'click', selector: '#menubar .menu-title', label: 'Spiel' },
       { kind: 'click', selector: '#menubar .menuitem', label: 'Neu' },
       { kind: 'dealt' },
-      { kind: 'click', selector: '#field button', label: 'Spielfeld 1:' },
-      { kind: 'click', selector: '#field button', label: 'Spielfeld 2:' },
+      { kind: 'swap', selector: '#field button', label: 'Spielfeld 1:' },
     ],
     moved: () => {
       const n = window.__marks.map((m) => Number(/(-?\d+)\s*$/.exec(m.text)?.[1]));
@@ -312,7 +324,17 @@ const results = Object.fromEntries(Object.keys(servers).map((k) => [k, []]));
 try {
   for (let i = 0; i < runs; ++i)
     for (const name of Object.keys(servers))
-      results[name].push(await measure(browser, name, servers[name].url, roots[name]));
+      // A load that never counts its move is reported and taken again.
+      for (let attempt = 1; ; ++attempt) {
+        try {
+          results[name].push(await measure(browser, name, servers[name].url, roots[name]));
+          break;
+        } catch (e) {
+          console.error(`load ${i + 1} of ${name} failed (attempt ${attempt}): ${e.message.split('\n')[0]}`);
+          if (attempt === 3)
+            throw e;
+        }
+      }
 } finally {
   await browser.close();
   for (const s of Object.values(servers))
