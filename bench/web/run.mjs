@@ -9,13 +9,14 @@
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
 //             as a move (ours: Escape on the info window, Spiel > Neu,
-//             then a swap: a key and four clicks; the peer: one click on a cell of
-//             another colour), each input sent as soon as its element can
-//             take it
+//             then a swap of two tiles of different colours: a key and four
+//             clicks; the peer: one click on a cell of another colour), each
+//             input sent as soon as its element can take it
 //   1st input the page's time of the first input it got (a mouse press or
 //             a key), i.e. when it first could take one: the rest of
 //             "move ms" is the driver's further inputs (none for the peer,
 //             four for ours) and the page's answer to them
+//   inputs    how many inputs the page got until then
 //   bytes     bytes received up to that moment (navigation and resources
 //             that ended by then, as Resource Timing counts them), 1x screen;
 //             beside it the same from a host that gzips text
