@@ -8,11 +8,15 @@
 //
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
-//             as a move (ours: Spiel > Neu, then a swap, two clicks; the
-//             peer: one click on a cell of another colour)
-//   1st click the page's time of the first mouse press it got: the rest of
-//             "move ms" is the driver's clicks (one for the peer, four for
-//             ours) and the page's answer to them
+//             as a move (ours: Escape on the info window, Spiel > Neu,
+//             then a swap of two tiles of different colours: a key and four
+//             clicks; the peer: one click on a cell of another colour), each
+//             input sent as soon as its element can take it
+//   1st input the page's time of the first input it got (a mouse press or
+//             a key), i.e. when it first could take one: the rest of
+//             "move ms" is the driver's further inputs (none for the peer,
+//             four for ours) and the page's answer to them
+//   inputs    how many inputs the page got until then
 //   bytes     bytes received up to that moment (navigation and resources
 //             that ended by then, as Resource Timing counts them), 1x screen;
 //             beside it the same from a host that gzips text
@@ -32,7 +36,6 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, newContext } from '../../web/tests/support/browser.mjs';
 import { siteRoot, startServer } from '../../web/tests/support/server.mjs';
-import { closeDialogs, fieldTile, newGame } from '../../web/tests/support/page.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -55,6 +58,7 @@ function recorder() {
   window.__marks = [];
   window.__inputs = [];
   addEventListener('mousedown', () => window.__inputs.push(performance.now()), true);
+  addEventListener('keydown', () => window.__inputs.push(performance.now()), true);
   const seen = new Map();
   const look = () => {
     for (const el of document.querySelectorAll('[aria-label^="Züge:"], #statusbar')) {
@@ -113,71 +117,152 @@ async function frameTimes(page, ms) {
   }), ms);
 }
 
-// Clicks go to the centre of an element as raw input events (no waiting for
-// it to stand still, as a test's click would): the driver's own time is
-// then about the same for every page.
-async function clickOn(page, locator) {
-  const box = await locator.boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+// Every page is driven alike, by a plan of steps that runs inside the page
+// from its first moment: each step waits (looking after every change of the
+// document and every millisecond) until what it wants is there, for a click until the
+// point at the centre of its element hits that element and no window covers
+// it, then hands the input to the driver through a binding, and the driver
+// sends it at once as raw input through the DevTools protocol. No locator,
+// no actionability wait, no round trip per step: the driver's own time is
+// the same one-way hop for every page.
+function autopilot(plan) {
+  const clickable = (selector, label) => {
+    const el = [...document.querySelectorAll(selector)]
+      .find((e) => !label || (e.getAttribute('aria-label') ?? '').startsWith(label));
+    if (!el)
+      return null;
+    const box = el.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0)
+      return null;
+    const x = box.left + box.width / 2;
+    const y = box.top + box.height / 2;
+    const hit = document.elementFromPoint(x, y);
+    return hit && (hit === el || el.contains(hit)) && !hit.closest('[inert]') ? { x, y } : null;
+  };
+  // The peer's board is a canvas: a cell beside the top-left one in another
+  // colour, once the status bar says the game is on.
+  const floodCell = () => {
+    if (!/\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''))
+      return null;
+    const c = document.getElementById('puzzlecanvas');
+    const g = c.getContext('2d', { willReadFrequently: true });
+    const box = c.getBoundingClientRect();
+    const cells = 12;
+    const border = c.width / (cells + 1) / 2;
+    const size = (c.width - 2 * border) / cells;
+    const px = (i, j) => [...g.getImageData(border + (i + 0.5) * size, border + (j + 0.5) * size, 1, 1).data].join();
+    const home = px(0, 0);
+    for (let k = 1; k < cells; ++k)
+      for (const [i, j] of [[k, 0], [0, k]])
+        if (px(i, j) !== home)
+          return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
+    return null;
+  };
+  // A swap: field tile 1 and the first field tile of another colour (two
+  // of one colour would change nothing), clicked one after the other.
+  const colour = (e) => (e.getAttribute('aria-label') ?? '').split(': ')[1];
+  const swap = (step) => {
+    const tiles = [...document.querySelectorAll(step.selector)];
+    const first = tiles.find((e) => (e.getAttribute('aria-label') ?? '').startsWith(step.label));
+    const other = first && tiles.find((e) => colour(e) && colour(e) !== colour(first));
+    const a = first && clickable(step.selector, step.label);
+    const b = other && clickable(step.selector, other.getAttribute('aria-label'));
+    return a && b ? [a, b] : null;
+  };
+  const ready = {
+    click: (step) => clickable(step.selector, step.label),
+    swap,
+    key: (step) => (document.querySelector(step.when) ? {} : null),
+    flood: floodCell,
+    image: () => (document.querySelector('img')?.complete ? clickable('img') : null),
+    dealt: () => (window.__marks.some((m) => /: [1-9]/.test(m.text)) ? {} : null),
+  };
+  let next = 0;
+  const run = () => {
+    while (next < plan.length) {
+      const step = plan[next];
+      const at = document.documentElement && ready[step.kind](step);
+      if (!at)
+        return;
+      window.__step = ++next;
+      if (step.kind !== 'dealt')
+        for (const point of Array.isArray(at) ? at : [at])
+          window.__drive(JSON.stringify({ ...point, key: step.key }));
+    }
+    observer.disconnect();
+    clearInterval(timer);
+  };
+  // A change of the document is looked at in a task of its own, after the
+  // page's script that made it: a look in the middle of it would lay the
+  // page out again and again while it builds.
+  // (A message, not a timer: timers that follow each other wait 4 ms.)
+  let queued = false;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { queued = false; run(); };
+  const observer = new MutationObserver(() => {
+    if (!queued) {
+      queued = true;
+      channel.port2.postMessage(0);
+    }
+  });
+  observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  const timer = setInterval(run, 1);
 }
 
-const poll = { polling: 2, timeout: 30_000 };
+const PRESS = { button: 'left', clickCount: 1 };
+const KEYS = { Escape: 27 };
+function driver(cdp) {
+  cdp.on('Runtime.bindingCalled', ({ name, payload }) => {
+    if (name !== '__drive')
+      return;
+    const { x, y, key } = JSON.parse(payload);
+    if (key) {
+      const event = { key, code: key, windowsVirtualKeyCode: KEYS[key], nativeVirtualKeyCode: KEYS[key] };
+      cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }).catch(() => {});
+      cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }).catch(() => {});
+    } else {
+      cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, ...PRESS }).catch(() => {});
+      cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, ...PRESS }).catch(() => {});
+    }
+  });
+  return Promise.all([cdp.send('Runtime.enable'), cdp.send('Runtime.addBinding', { name: '__drive' })]);
+}
+
+const poll = { polling: 1, timeout: 10_000 };
 
 const CANDIDATES = {
-  async chromalia(page, url) {
-    await page.goto(url, { waitUntil: 'commit' });
-    await fieldTile(page, 1).waitFor({ state: 'visible', timeout: 30_000 });
-    await closeDialogs(page);
-    // Until the rules are up, the menu may not start a game yet: try again.
-    for (let dealt = false; !dealt;) {
-      await clickOn(page, page.getByRole('menuitem', { name: 'Spiel', exact: true }));
-      await clickOn(page, page.getByRole('menuitem', { name: 'Neu', exact: true }));
-      dealt = await page.waitForFunction(() => window.__marks.some((m) => /: [1-9]/.test(m.text)), null,
-        { polling: 2, timeout: 500 }).then(() => true, () => false);
-    }
-    await clickOn(page, fieldTile(page, 1));
-    await clickOn(page, fieldTile(page, 2));
-    const t = await page.waitForFunction(() => {
+  // The rules start no game before Neu: the info window that opens at the
+  // first start is closed by Escape, as a player would, then Spiel > Neu,
+  // then a swap of two field tiles of different colours.
+  chromalia: {
+    path: '',
+    plan: [
+      { kind: 'key', when: '#dialogs [role="dialog"]', key: 'Escape' },
+      { kind: 'click', selector: '#menubar .menu-title', label: 'Spiel' },
+      { kind: 'click', selector: '#menubar .menuitem', label: 'Neu' },
+      { kind: 'dealt' },
+      { kind: 'swap', selector: '#field button', label: 'Spielfeld 1:' },
+    ],
+    moved: () => {
       const n = window.__marks.map((m) => Number(/(-?\d+)\s*$/.exec(m.text)?.[1]));
       for (let i = 1; i < n.length; ++i)
         if (n[i] < n[i - 1] && n[i - 1] > 0)
           return window.__marks[i].t;
       return false;
-    }, null, poll).then((h) => h.jsonValue());
-    return { t, blink: async () => { await clickOn(page, fieldTile(page, 3)); return frameTimes(page, 3000); } };
+    },
+    // A picked tile blinks.
+    blink: { kind: 'click', selector: '#field button', label: 'Spielfeld 3:' },
   },
-
-  async peer(page, url) {
-    await page.goto(url + 'flood.html', { waitUntil: 'commit' });
-    await page.waitForFunction(() => /\d+ \/ \d+/.test(document.getElementById('statusbar')?.textContent ?? ''), null, poll);
-    // A cell beside the top-left one in another colour: a click there floods.
-    const at = await page.evaluate(() => {
-      const c = document.getElementById('puzzlecanvas');
-      const g = c.getContext('2d');
-      const box = c.getBoundingClientRect();
-      const cells = 12;
-      const border = c.width / (cells + 1) / 2;
-      const size = (c.width - 2 * border) / cells;
-      const px = (i, j) => [...g.getImageData(border + (i + 0.5) * size, border + (j + 0.5) * size, 1, 1).data].join();
-      const home = px(0, 0);
-      for (let k = 1; k < cells; ++k)
-        for (const [i, j] of [[k, 0], [0, k]])
-          if (px(i, j) !== home)
-            return { x: box.left + (border + (i + 0.5) * size) * box.width / c.width, y: box.top + (border + (j + 0.5) * size) * box.height / c.height };
-      return null;
-    });
-    await page.mouse.click(at.x, at.y);
-    const t = await page.waitForFunction(() => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false, null, poll)
-      .then((h) => h.jsonValue());
-    return { t };
+  // One click on a cell of another colour floods.
+  peer: {
+    path: 'flood.html',
+    plan: [{ kind: 'flood' }],
+    moved: () => window.__marks.find((m) => /^\D*1 \/ /.test(m.text))?.t ?? false,
   },
-
-  async floor(page, url) {
-    await page.goto(url, { waitUntil: 'commit' });
-    await page.waitForFunction(() => document.querySelector('img')?.complete, null, poll);
-    await clickOn(page, page.locator('img'));
-    const t = await page.waitForFunction(() => window.__clicked ?? false, null, poll).then((h) => h.jsonValue());
-    return { t };
+  floor: {
+    path: '',
+    plan: [{ kind: 'image' }],
+    moved: () => window.__clicked ?? false,
   },
 };
 
@@ -192,24 +277,35 @@ async function floorSite() {
 }
 
 async function measure(browser, name, url, root) {
+  const candidate = CANDIDATES[name];
   const context = await newContext(browser, { serviceWorkers: 'block' });
   await context.addInitScript(recorder);
+  await context.addInitScript(autopilot, candidate.plan);
   const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await driver(cdp);
   const code = new Map();
   page.on('response', async (r) => {
     if (/\.(m?js|wasm)(\?|$)/.test(r.url()))
       code.set(r.url(), await r.body().catch(() => Buffer.alloc(0)));
   });
   try {
-    const { t, blink } = await CANDIDATES[name](page, url);
+    await page.goto(url + candidate.path, { waitUntil: 'commit' });
+    const t = await page.waitForFunction(candidate.moved, null, poll).then((h) => h.jsonValue(), async (e) => {
+      throw new Error(`${name}: no move after step ${await page.evaluate(() => window.__step).catch(() => '?')}: ${e.message}`);
+    });
     const arrived = await page.evaluate(arrivedBy, t);
     const bytes = arrived.reduce((a, r) => a + r.wire, 0);
     const bytesGz = await gzippedBytes(arrived, root);
     const inputs = await page.evaluate((end) => window.__inputs.filter((x) => x <= end), t);
-    const frames = blink ? await blink() : null;
+    let frames = null;
+    if (candidate.blink) {
+      await page.evaluate(autopilot, [candidate.blink]);
+      frames = await frameTimes(page, 3000);
+    }
     await page.waitForLoadState('networkidle').catch(() => {});
     const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
-    return { t, first: inputs[0], clicks: inputs.length, bytes, bytesGz, gz, frames };
+    return { t, first: inputs[0], inputs: inputs.length, bytes, bytesGz, gz, frames };
   } finally {
     await context.close();
   }
@@ -229,7 +325,17 @@ const results = Object.fromEntries(Object.keys(servers).map((k) => [k, []]));
 try {
   for (let i = 0; i < runs; ++i)
     for (const name of Object.keys(servers))
-      results[name].push(await measure(browser, name, servers[name].url, roots[name]));
+      // A load that never counts its move is reported and taken again.
+      for (let attempt = 1; ; ++attempt) {
+        try {
+          results[name].push(await measure(browser, name, servers[name].url, roots[name]));
+          break;
+        } catch (e) {
+          console.error(`load ${i + 1} of ${name} failed (attempt ${attempt}): ${e.message.split('\n')[0]}`);
+          if (attempt === 3)
+            throw e;
+        }
+      }
 } finally {
   await browser.close();
   for (const s of Object.values(servers))
@@ -242,8 +348,8 @@ for (const [name, rs] of Object.entries(results)) {
   const deltas = rs.flatMap((r) => r.frames ?? []);
   summary[name] = {
     moveMs: Math.round(median(rs.map((r) => r.t)) * 10) / 10,
-    firstClickMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
-    clicks: median(rs.map((r) => r.clicks)),
+    firstInputMs: Math.round(median(rs.map((r) => r.first)) * 10) / 10,
+    inputs: median(rs.map((r) => r.inputs)),
     bytes: median(rs.map((r) => r.bytes)),
     bytesGzipHost: median(rs.map((r) => r.bytesGz)),
     codeGz: median(rs.map((r) => r.gz)),
@@ -257,10 +363,10 @@ for (const [name, rs] of Object.entries(results)) {
 }
 const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
 console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
-console.log('page                     move ms  1st click ms  clicks    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
+console.log('page                     move ms  1st input ms  inputs    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
 for (const [name, s] of Object.entries(summary)) {
   const f = s.frames ? `${s.frames.medianMs} / ${s.frames.worstMs} / ${s.frames.missed} of ${s.frames.count}` : '-';
-  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstClickMs).padStart(13)} ${String(s.clicks).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
+  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstInputMs).padStart(13)} ${String(s.inputs).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
 }
 if (jsonOut)
   await writeFile(jsonOut, JSON.stringify({ runs, summary, results }, null, 2));

@@ -35,13 +35,6 @@ png() { # <in> <out.png> [convert options...]
   mv "$target.tmp" "$target"
 }
 
-# Small, text-like pictures: lossless, as palette PNG when they fit 256 colours.
-png_small() { # <in> <out.png> [convert options...]
-  local in=$1 target=$2
-  shift 2
-  "$convert" "$in" "$@" -strip -define png:exclude-chunks=date,time,tIME -define png:compression-level=9 "$target"
-}
-
 webp() { # <in> <out.webp> <quality>
   "$convert" "$1" -strip "PNG24:$tmp/in.png"
   cwebp -quiet -metadata none -q "$3" -m 6 -sharp_yuv "$tmp/in.png" -o "$2"
@@ -70,19 +63,23 @@ key() { # <in.bmp>
 i=1
 for gem in AQUA BLAU GELB GRAU GRUEN ROT VIOLETT; do
   for suffix in "" "@2x"; do
-    png "$art/$gem$suffix.bmp" "$out/art/gem-$i$suffix.png" -alpha set -transparent "$(key "$art/$gem$suffix.bmp")"
+    png "$art/$gem$suffix.bmp" "$tmp/gem.png" -alpha set -transparent "$(key "$art/$gem$suffix.bmp")"
+    cwebp -quiet -metadata none -lossless -z 9 "$tmp/gem.png" -o "$out/art/gem-$i$suffix.webp"
   done
   i=$((i + 1))
 done
 
-# The info window's link pictures, German and English; the team's logo is
-# keyed like the gems (magenta), the others are opaque.
-for name in InfoLink1 InfoLink2 InfoLink1En InfoLink2En; do
-  png_small "$info/$name.bmp" "$out/art/$name.png"
-  png_small "$info/$name@2x.bmp" "$out/art/$name@2x.png"
-done
-for suffix in "" "@2x"; do
-  png_small "$info/InfoLink3$suffix.bmp" "$out/art/InfoLink3$suffix.png" -alpha set -transparent "$(key "$info/InfoLink3$suffix.bmp")"
+# The info window's link pictures, German and English: quality 85 looks the
+# same as the bitmap side by side at twice the size, at 60 % of the bytes of
+# a lossless picture. The team's logo is keyed like the gems (magenta), the
+# others are opaque.
+for name in InfoLink1 InfoLink2 InfoLink3 InfoLink1En InfoLink2En; do
+  for suffix in "" "@2x"; do
+    keyed=()
+    [ "$name" = InfoLink3 ] && keyed=(-alpha set -transparent "$(key "$info/$name$suffix.bmp")")
+    "$convert" "$info/$name$suffix.bmp" "${keyed[@]}" -strip "PNG32:$tmp/in.png"
+    cwebp -quiet -metadata none -q 85 -m 6 -sharp_yuv "$tmp/in.png" -o "$out/art/$name$suffix.webp"
+  done
 done
 
 # Icons: drawn at each size, not scaled.
@@ -90,9 +87,14 @@ for size in 32 192 512; do
   cp "$art/chromalia-$size.png" "$out/art/icon-$size.png"
 done
 
-# The thirty reward pictures.
+# The thirty reward pictures, and each as the main window's thumbnail shows
+# it on a 1x screen (fitted to 249 x 249, a third of the bytes); a 2x screen
+# takes the full picture there, which is about twice that size.
+mkdir -p "$out/pictures/small"
 for n in $(seq 1 30); do
   webp "$pictures/$(printf 'TA%03d' "$n").bmp" "$out/pictures/$n.webp" 80
+  "$convert" "$pictures/$(printf 'TA%03d' "$n").bmp" -strip -filter Lanczos -resize '249x249' "PNG24:$tmp/small.png"
+  cwebp -quiet -metadata none -q 80 -m 6 -sharp_yuv "$tmp/small.png" -o "$out/pictures/small/$n.webp"
 done
 
 # The program's six sounds and the library's three, byte for byte.

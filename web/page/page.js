@@ -1,8 +1,12 @@
 // The page around the rules: it draws what the rules say, hands every click
 // and key to them, and asks the player what they ask. It decides no rule.
 import createChromalia from './chromalia.js';
+import { rules } from './rules.js';
 
 const $ = (id) => document.getElementById(id);
+// Work that must not hold up the first frame (pictures the first move does
+// not need) starts once that frame is painted.
+const afterPaint = (fn) => requestAnimationFrame(() => setTimeout(fn, 0));
 
 // --- Language: the desktop's rule, German unless the browser prefers a
 // language we have a translation for.
@@ -22,6 +26,8 @@ let catalogue = {};
 // The browser's own few words come from texts.js, a classic script run before
 // this module (chromaliaWebTexts), so that lupdate can read them.
 const webTexts = chromaliaWebTexts;
+const catalogueFile = language !== 'de' ? fetch(`i18n/${language}.json`).then((r) => r.json()) : null;
+catalogueFile?.catch(() => {});
 function tr(context, source) {
   const c = catalogue[context];
   return (c && c[source]) || source;
@@ -199,7 +205,19 @@ const page = {
   showPicture(n) {
     picture = n;
     keep('LastPicture', String(n));
-    if (n >= 1 && n <= 30) $('thumb').src = 'pictures/' + n + '.webp'; else $('thumb').removeAttribute('src');
+    // The first picture fills in after the board's first frame.
+    const show = () => {
+      if (picture !== n) return;
+      const thumb = $('thumb');
+      if (n >= 1 && n <= 30) {
+        thumb.srcset = `pictures/small/${n}.webp 1x, pictures/${n}.webp 2x`;
+        thumb.src = `pictures/small/${n}.webp`;
+      } else {
+        thumb.removeAttribute('srcset');
+        thumb.removeAttribute('src');
+      }
+    };
+    if (painted) show(); else afterPaint(show);
   },
   askName: () => nameEntry(),
   // The box shows the question's first 255 characters, as the desktop's does.
@@ -208,6 +226,7 @@ const page = {
   storeHighscore(bytes) { highscoreBytes = new Uint8Array(bytes); keep('highscore', toBase64(highscoreBytes)); },
 };
 let picture = 1;
+let painted = false;     // the board's first frame is on the screen
 let highscoreBytes = null;
 
 function counter(id, label, value) {
@@ -604,7 +623,8 @@ function artWindow(className, title, width, height, art, build) {
     body.style.height = height + 'px';
     const a = document.createElement('div');
     a.className = 'art';
-    a.style.backgroundImage = `image-set(url(art/${art}.webp) 1x, url(art/${art}@2x.webp) 2x)`;
+    // The window is up at once; its art fills in after that frame.
+    afterPaint(() => { a.style.backgroundImage = `image-set(url(art/${art}.webp) 1x, url(art/${art}@2x.webp) 2x)`; });
     body.append(a);
     win.addEventListener('keydown', (e) => { if (e.key === 'Escape') { e.preventDefault(); close(); } });
     build(body, close);
@@ -675,9 +695,8 @@ async function infoWindow() {
       const a = link(href, 'link', left, top);
       Object.assign(a.style, { width: w + 'px', height: h + 'px' });
       const img = document.createElement('img');
-      img.src = `art/${art}.png`;
-      img.srcset = `art/${art}.png 1x, art/${art}@2x.png 2x`;
       img.alt = href;
+      afterPaint(() => { img.srcset = `art/${art}.webp 1x, art/${art}@2x.webp 2x`; img.src = `art/${art}.webp`; });
       a.append(img);
       const label = link(href, 'url', labelLeft, labelTop);
       label.textContent = url;
@@ -791,14 +810,22 @@ async function quit() {
 async function start() {
   if (language !== 'de') {
     document.documentElement.lang = language;
-    try { catalogue = await (await fetch(`i18n/${language}.json`)).json(); } catch { catalogue = {}; }
+    try { catalogue = await catalogueFile; } catch { catalogue = {}; }
     for (const el of document.querySelectorAll('[data-tr]')) el.textContent = tr('TForm1', el.dataset.tr);
     $('ThumbView1').setAttribute('aria-label', tr('TForm1', webTexts.fullSize));
     $('menubar').setAttribute('aria-label', tr('TForm1', webTexts.menuBar));
     for (const t of titles) { t.dataset.key = caption(t, tr('TForm1', menus.find((m) => m[0] === t.id)[1])); }
     for (const [, , list] of menus) relabel(list);
   }
-  mod = await createChromalia({ page });
+  let failed;
+  const failure = new Promise((_, reject) => { failed = reject; });
+  mod = await Promise.race([failure, createChromalia({
+    page,
+    instantiateWasm(imports, done) {
+      rules.then((m) => WebAssembly.instantiate(m, imports).then((instance) => done(instance, m))).catch(failed);
+      return {};
+    },
+  })]);
   const storedHs = recall('highscore');
   let hs = null;
   try { hs = storedHs ? fromBase64(storedHs) : null; } catch { hs = null; }
@@ -816,6 +843,7 @@ async function start() {
   --busy;
   page.redraw(lastData());
   document.documentElement.dataset.ready = '1';
+  afterPaint(() => { painted = true; });
   if (mod.ccall('chromalia_first_activation', 'number', ['number'], [game])) infoWindow();
   // Offline support is a page of its own; the game never waits for it.
   import('./offline.js').then((m) => m.registerOffline(), () => {});

@@ -17,9 +17,9 @@ const nativeBuild = process.env.CHROMALIA_NATIVE_BUILD
 
 const PICTURES = [
   ['art/Image1.webp', 700, 525], ['art/InfoBackground.webp', 651, 381], ['art/Highscore.webp', 501, 399],
-  ['art/InfoLink1.png', 152, 81], ['art/InfoLink1En.png', 152, 81], ['art/InfoLink2.png', 263, 81],
-  ['art/InfoLink2En.png', 263, 81], ['art/InfoLink3.png', 200, 73],
-  ...[1, 2, 3, 4, 5, 6, 7].map((n) => [`art/gem-${n}.png`, 32, 32]),
+  ['art/InfoLink1.webp', 152, 81], ['art/InfoLink1En.webp', 152, 81], ['art/InfoLink2.webp', 263, 81],
+  ['art/InfoLink2En.webp', 263, 81], ['art/InfoLink3.webp', 200, 73],
+  ...[1, 2, 3, 4, 5, 6, 7].map((n) => [`art/gem-${n}.webp`, 32, 32]),
 ];
 const SOUNDS = ['SELECT', 'UNDO', 'CHANGE', 'COLORS', 'FEHLER', 'VERGEIGT', 'Highscore', 'Intro', 'Foto'];
 
@@ -74,7 +74,12 @@ describe('the site\'s files', () => {
     for (let n = 1; n <= 30; ++n) {
       const bmp = await readFile(join(nativeBuild, 'tools', 'picgen', 'pictures', `TA${String(n).padStart(3, '0')}.bmp`));
       const got = await picture(`pictures/${n}.webp`);
-      assert.deepEqual([got.w, got.h], [bmp.readInt32LE(18), Math.abs(bmp.readInt32LE(22))], `picture ${n}`);
+      const [w, h] = [bmp.readInt32LE(18), Math.abs(bmp.readInt32LE(22))];
+      assert.deepEqual([got.w, got.h], [w, h], `picture ${n}`);
+      // The thumbnail's own: fitted to the main window's 249 x 249, in proportion.
+      const small = await picture(`pictures/small/${n}.webp`);
+      const fit = 249 / Math.max(w, h);
+      assert.deepEqual([small.w, small.h], [Math.round(w * fit), Math.round(h * fit)], `thumbnail ${n}`);
     }
   });
 

@@ -57,7 +57,7 @@ async function winPractice(page, move) {
   await page.waitForSelector('.victory', { state: 'detached', timeout: 30000 });
   assert.equal(await page.evaluate(() => window.endedClip), 'xmp', 'the clip played to its end');
   await page.waitForFunction(() => document.getElementById('thumb').complete && document.getElementById('thumb').naturalWidth > 0);
-  assert.match(await page.getAttribute('#thumb', 'src'), /pictures\/2\.webp$/);
+  assert.match(await page.getAttribute('#thumb', 'src'), /pictures\/small\/2\.webp$/);
   const after = await board(page);
   assert.ok(after.fields.every((c) => c >= 1), 'a new round is dealt');
 }
@@ -136,7 +136,7 @@ test('the same round by keys alone', async () => {
   }
   await page.waitForSelector('.victory', { state: 'detached', timeout: 30000 });
   assert.equal(await page.evaluate(() => window.endedClip), 'xmp');
-  assert.match(await page.getAttribute('#thumb', 'src'), /pictures\/2\.webp$/);
+  assert.match(await page.getAttribute('#thumb', 'src'), /pictures\/small\/2\.webp$/);
   // The keys' cell wears a visible ring.
   await page.keyboard.press('ArrowUp');
   assert.equal(await page.isVisible('#ring'), true);
