@@ -17,7 +17,7 @@ PACKAGES=(
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
   lintian clang-format clang-tidy
   dbus at-spi2-core python3-pyatspi
-  emscripten ffmpeg webp chromium nodejs npm
+  emscripten ffmpeg webp chromium
 )
 
 setup() {
@@ -25,6 +25,11 @@ setup() {
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # Node.js and npm from Debian only where no other packaging of them is
+  # there: a machine with NodeSource's nodejs, which brings its own npm,
+  # cannot take Debian's npm beside it.
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
