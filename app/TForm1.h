@@ -30,6 +30,10 @@ class FieldMarks;
 struct StartUp;
 } // namespace app_ui
 
+namespace media {
+class SoundEffects;
+} // namespace media
+
 namespace pictures {
 class TThumbView;
 }
@@ -52,6 +56,8 @@ struct MainWindowParts {
     const platform::ReplaceOps& FileOps;
     // The victory video's decoder.
     platform::video::DecoderModule& Video;
+    // The sounds of every window, and the mixer the victory video's sound plays on.
+    media::SoundEffects& Sounds;
     // The language the game speaks ("de": German), for the artwork with words.
     QString Language;
     // Asked for calm mode's default once the window is on the screen; without

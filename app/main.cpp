@@ -9,6 +9,8 @@
 #include "app/StartUp.h"
 #include "app/TForm1.h"
 #include "highscore/core/HighscoreFile.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
 
     // The video's decoder module lies beside the program or in its library folder.
     platform::video::DecoderModule video(platform::video::DecoderModuleFolders(system.ProgramDirectory()));
+    // Nothing is opened until the first sound: the device and SDL are
+    // brought up on the mixer's own thread then.
+    platform::audio::Mixer mixer;
+    media::SoundEffects sounds(mixer);
     // The highscore file's one table for the whole run.
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start = app_ui::RunStartUp(system, platform::ScreenSize(), fileOps, highscores);
@@ -43,7 +49,7 @@ int main(int argc, char** argv)
 
     // Asked for calm mode's default only once the window is on the screen.
     const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(system.HomeDirectory()));
-    TForm1 form({artwork, start, highscores, fileOps, video, translations.Language(), &desktop});
+    TForm1 form({artwork, start, highscores, fileOps, video, sounds, translations.Language(), &desktop});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

@@ -51,9 +51,9 @@ std::string WordedPicture(const char* bitmap, const QString& language)
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent, bool soundOn, const QString& language)
-    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
-      soundOn_(soundOn), language_(language)
+TForm3::TForm3(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language)
+    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), [&sounds] { sounds.StopSound(); }),
+      sounds_(sounds), soundOn_(soundOn), language_(language)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -63,7 +63,7 @@ TForm3::TForm3(QWidget* parent, bool soundOn, const QString& language)
     BuildControls();
 }
 
-void TForm3::FormCreate() { media::PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage); }
+void TForm3::FormCreate() { sounds_.PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage); }
 
 void TForm3::BuildControls()
 {
@@ -101,9 +101,9 @@ void TForm3::BuildControls()
 
 void TForm3::SpeedButton1Click() { StopSoundAndClose(); }
 
-void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language)
+void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language)
 {
-    TForm3 form(parent, soundOn, language);
+    TForm3 form(parent, sounds, soundOn, language);
     platform::ExecModal(form);
 }
 

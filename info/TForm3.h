@@ -12,14 +12,19 @@ class LinkPicture;
 class PictureControl;
 } // namespace platform
 
+namespace media {
+class SoundEffects;
+} // namespace media
+
 namespace info {
 
 class TForm3 : public platform::ClosableWindow {
     Q_OBJECT
 public:
-    // soundOn is the main window's sound-effects switch (Soundeffekte1);
-    // language the one the game speaks, which picks the link pictures.
-    TForm3(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
+    // Its sound plays through `sounds` while soundOn, the main window's
+    // sound-effects switch (Soundeffekte1), is set; language is the one the
+    // game speaks, which picks the link pictures.
+    TForm3(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language = QStringLiteral("de"));
 
     platform::PictureControl* Image1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -41,12 +46,13 @@ private:
     void BuildControls();
     void SpeedButton1Click();
 
+    media::SoundEffects& sounds_;
     bool soundOn_;
     QString language_;
 };
 
 // Programminfo1Click and the first activation: makes the window, shows it
 // modally, destroys it.
-void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
+void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language = QStringLiteral("de"));
 
 } // namespace info

@@ -21,6 +21,8 @@
 #include "app/Artwork.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
@@ -67,10 +69,15 @@ struct Program {
     explicit Program(const platform::SystemQueries& system)
         : start(app_ui::RunStartUp(system, kScreen, platform::SystemReplaceOps(), highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), video, QStringLiteral("de")}; }
+    MainWindowParts Parts()
+    {
+        return {artwork, start, highscores, platform::SystemReplaceOps(), video, sounds, QStringLiteral("de")};
+    }
 
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    platform::audio::Mixer mixer;
+    media::SoundEffects sounds{mixer};
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
 };

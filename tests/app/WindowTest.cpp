@@ -153,7 +153,7 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TestProgram program(system);
     app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
-    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.language});
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.sounds, program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.

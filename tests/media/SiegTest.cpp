@@ -54,7 +54,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(surface, QRect(0, 0, 300, 224));
@@ -87,7 +87,7 @@ TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
         EXPECT_EQ(form->Player()->FramesShown(), 1);
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module(), QStringLiteral("de"), true);
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module(), QStringLiteral("de"), true);
     EXPECT_TRUE(closedByItself);
     EXPECT_TRUE(steady);
     EXPECT_TRUE(TempFiles().empty());
@@ -114,7 +114,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
         closedByEscape = !form->isVisible();
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
@@ -153,7 +153,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     ASSERT_EQ(texts.size(), 1);
     if (!GetParam().error.isEmpty()) {
         EXPECT_EQ(texts[0], GetParam().error);
@@ -216,7 +216,7 @@ TEST_P(SiegLanguage, PlaysTheClipOfTheGamesLanguage)
     if (c.withEnglishClip)
         module.Add("AVIVIDEO", "VICTORY_EN", ShortClip());
     UseModule(module);
-    media::TForm2 form(video, nullptr, Module(), QString::fromUtf8(c.language));
+    media::TForm2 form(video, &mixer, nullptr, Module(), QString::fromUtf8(c.language));
     form.FormActivate();
     EXPECT_TRUE(form.Player()->Playing());
     // A name looked up twice in a row counts once; the other cut is never read.

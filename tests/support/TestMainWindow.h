@@ -4,6 +4,8 @@
 #include "app/Artwork.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/FileReplace.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/video/DecoderModule.h"
@@ -12,11 +14,14 @@ struct TestProgram {
     explicit TestProgram(const platform::SystemQueries& system, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
         : fileOps(ops), start(app_ui::RunStartUp(system, QSize(1024, 768), fileOps, highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, language, desktop}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, sounds, language, desktop}; }
 
     const platform::ReplaceOps& fileOps;
     app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    // The machine's device, as the program's; silent where there is none.
+    platform::audio::Mixer mixer;
+    media::SoundEffects sounds{mixer};
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
     // The language of the translations a test installed.
