@@ -460,7 +460,7 @@ void TForm1::FormClose(QCloseEvent* event)
     if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
         platform::ModalResult::Yes)
         return;
-    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit);
+    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit, parts_.Start.LibraryPath);
     event->accept();
 }
 
@@ -501,7 +501,7 @@ void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, parts_.Sounds, So
 
 void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, parts_.Sounds, SoundOn()); }
 
-void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents); }
+void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents, parts_.Start.LibraryPath); }
 
 void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
@@ -669,7 +669,7 @@ void TForm1::ShowVictoryScreen()
 
 void TForm1::ShowTitts(int pictureNumber)
 {
-    pictures::ShowRewardPicture(pictureNumber, reward_, *ThumbView1);
+    pictures::ShowRewardPicture(pictureNumber, parts_.Start.LibraryPath, reward_, *ThumbView1);
     BKG->SetPicture(reward_);
 }
 

@@ -9,12 +9,14 @@ namespace media {
 
 SoundEffects::SoundEffects(platform::audio::Mixer& mixer, LibraryLoader loadLibrary)
     : mixer_(mixer), loadLibrary_(std::move(loadLibrary))
-{
-    if (!loadLibrary_)
-        loadLibrary_ = [](std::string_view file) -> std::shared_ptr<const platform::ResourceModule> {
-            return platform::LoadLibrary(file);
-        };
-}
+{}
+
+SoundEffects::SoundEffects(platform::audio::Mixer& mixer, std::vector<std::filesystem::path> searchPath)
+    : SoundEffects(
+          mixer, [searchPath = std::move(searchPath)](std::string_view file) -> std::shared_ptr<const platform::ResourceModule> {
+              return platform::LoadLibrary(file, searchPath);
+          })
+{}
 
 void SoundEffects::PlayWave(std::string_view name, bool switchOn, const platform::ResourceModule& module)
 {

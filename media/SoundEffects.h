@@ -3,10 +3,12 @@
 // library MMRES.DLL, one at a time on the mixer's effects voice. The
 // sound-effects switch (the check mark of the menu item Soundeffekte1)
 // belongs to the main window, which passes its state in.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Texts.h"
@@ -25,9 +27,10 @@ public:
     // Loads the sound library by its file name; nullptr when it cannot be loaded.
     using LibraryLoader = std::function<std::shared_ptr<const platform::ResourceModule>(std::string_view)>;
 
-    // Plays on `mixer`, which outlives this; without a loader the library is
-    // looked for beside the program (platform::LoadLibrary).
-    explicit SoundEffects(platform::audio::Mixer& mixer, LibraryLoader loadLibrary = {});
+    // Plays on `mixer`, which outlives this.
+    SoundEffects(platform::audio::Mixer& mixer, LibraryLoader loadLibrary);
+    // The library is looked for along searchPath (platform::LoadLibrary).
+    SoundEffects(platform::audio::Mixer& mixer, std::vector<std::filesystem::path> searchPath);
 
     // playwave: while the switch is on, starts the WAVE resource `name` of
     // `module` (the program's own) and returns at once, cutting off the sound

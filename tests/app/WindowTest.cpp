@@ -152,7 +152,8 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TestProgram program(system);
-    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
+                                   app_ui::PeekLastPicture(system));
     TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.sounds, program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
@@ -175,9 +176,9 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
 TEST(MainWindow, APictureReadAheadGoesOnlyToItsOwnNumber)
 {
     TempSystem system;
-    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), {}, 7);
-    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8)->Pixels);
-    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7)->Pixels);
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), {}, 7);
+    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8, system.LibrarySearchPath())->Pixels);
+    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7, system.LibrarySearchPath())->Pixels);
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
@@ -287,7 +288,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     TempSystem system;
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
-    platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
+    system.libraryPath = {system.dir, CHROMALIA_RUNTIME_DIR};
     TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
@@ -304,7 +305,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     EXPECT_TRUE(watch.isNull() || !watch->isVisible());
 
     fs::remove(system.dir / "chromalia.HLP");
-    platform::SetLibrarySearchPathForTesting({system.dir});
+    system.libraryPath = {system.dir};
     TestMainWindow again(system);
     script.seen.clear();
     Item(again, "Hilfe2")->trigger();

@@ -105,17 +105,15 @@ TEST(ProgramSounds, AreFoundUnderTheNamesTheCallersUse)
 TEST(SoundLibrary, IsFoundBesideTheProgramAndPlays)
 {
     audiotest::AudioDriver dummy("dummy");
-    platform::SetLibrarySearchPathForTesting({std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
     {
         platform::audio::Mixer mixer;
-        media::SoundEffects effects(mixer);
+        media::SoundEffects effects(mixer, {std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
         int messages = 0;
         effects.PlayLibrarySound("Foto", true, [&](const platform::Text&) { ++messages; });
         EXPECT_EQ(messages, 0);
         EXPECT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().EffectsStarted == 1; }));
         effects.StopSound();
     }
-    platform::SetLibrarySearchPathForTesting({});
 }
 
 TEST(SoundLibrary, HoldsItsThreeSoundsAsPlayableWaves)

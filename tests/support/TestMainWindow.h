@@ -12,16 +12,17 @@
 
 struct TestProgram {
     explicit TestProgram(const platform::SystemQueries& system, const platform::ReplaceOps& ops = platform::SystemReplaceOps())
-        : fileOps(ops), start(app_ui::RunStartUp(system, QSize(1024, 768), fileOps, highscores))
+        : fileOps(ops), artwork(platform::ProgramModule(), system.LibrarySearchPath()), sounds(mixer, system.LibrarySearchPath()),
+          start(app_ui::RunStartUp(system, QSize(1024, 768), fileOps, highscores))
     {}
     MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, sounds, language, desktop}; }
 
     const platform::ReplaceOps& fileOps;
-    app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    app_ui::ArtworkPreloader artwork;
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     // The machine's device, as the program's; silent where there is none.
     platform::audio::Mixer mixer;
-    media::SoundEffects sounds{mixer};
+    media::SoundEffects sounds;
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
     // The language of the translations a test installed.
