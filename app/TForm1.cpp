@@ -402,7 +402,7 @@ void TForm1::FormActivate()
 {
     if (!game_.TakeFirstActivation())
         return;
-    info::ShowInfoWindow(this, parts_.Sounds, SoundOn(), parts_.Language);
+    info::ShowInfoWindow(this, parts_.Sounds, parts_.OpenUrl, SoundOn(), parts_.Language);
     ResumeKeptGame();
 }
 
@@ -497,7 +497,7 @@ void TForm1::Highscoreanzeigen1Click()
                                    highscore::LibrarySounds(parts_.Sounds, SoundOn()));
 }
 
-void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, parts_.Sounds, SoundOn(), parts_.Language); }
+void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, parts_.Sounds, parts_.OpenUrl, SoundOn(), parts_.Language); }
 
 void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, parts_.Sounds, SoundOn()); }
 

@@ -22,6 +22,7 @@ class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QTimer;
+class QUrl;
 
 namespace app_ui {
 class ArtworkPreloader;
@@ -58,6 +59,8 @@ struct MainWindowParts {
     platform::video::DecoderModule& Video;
     // The sounds of every window, and the mixer the victory video's sound plays on.
     media::SoundEffects& Sounds;
+    // Where the info window's links send their addresses (platform::UrlOpener).
+    std::function<void(const QUrl&)> OpenUrl;
     // The language the game speaks ("de": German), for the artwork with words.
     QString Language;
     // Asked for calm mode's default once the window is on the screen; without

@@ -15,6 +15,7 @@
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 #include "platform/video/DecoderModule.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv)
 
     // Asked for calm mode's default only once the window is on the screen.
     const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(system.HomeDirectory()));
-    TForm1 form({artwork, start, highscores, fileOps, video, sounds, translations.Language(), &desktop});
+    TForm1 form(
+        {artwork, start, highscores, fileOps, video, sounds, platform::DesktopUrlOpener(), translations.Language(), &desktop});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

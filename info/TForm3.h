@@ -2,15 +2,10 @@
 // The info window TForm3: credits and three links over the background
 // picture, "Intro" from the sound library while it opens.
 #include "platform/ui/ClosableWindow.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/ui/SpeedButton.h"
 
 class QLabel;
-
-namespace platform {
-class LinkLabel;
-class LinkPicture;
-class PictureControl;
-} // namespace platform
 
 namespace media {
 class SoundEffects;
@@ -24,7 +19,9 @@ public:
     // Its sound plays through `sounds` while soundOn, the main window's
     // sound-effects switch (Soundeffekte1), is set; language is the one the
     // game speaks, which picks the link pictures.
-    TForm3(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language = QStringLiteral("de"));
+    // Its links open their addresses through openUrl.
+    TForm3(QWidget* parent, media::SoundEffects& sounds, platform::UrlOpener openUrl, bool soundOn,
+           const QString& language = QStringLiteral("de"));
 
     platform::PictureControl* Image1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -47,12 +44,14 @@ private:
     void SpeedButton1Click();
 
     media::SoundEffects& sounds_;
+    platform::UrlOpener openUrl_;
     bool soundOn_;
     QString language_;
 };
 
 // Programminfo1Click and the first activation: makes the window, shows it
 // modally, destroys it.
-void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, bool soundOn, const QString& language = QStringLiteral("de"));
+void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, const platform::UrlOpener& openUrl, bool soundOn,
+                    const QString& language = QStringLiteral("de"));
 
 } // namespace info

@@ -72,7 +72,7 @@ struct Program {
     {}
     MainWindowParts Parts()
     {
-        return {artwork, start, highscores, platform::SystemReplaceOps(), video, sounds, QStringLiteral("de")};
+        return {artwork, start, highscores, platform::SystemReplaceOps(), video, sounds, {}, QStringLiteral("de")};
     }
 
     app_ui::ArtworkPreloader artwork;

@@ -154,7 +154,8 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     TestProgram program(system);
     app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
                                    app_ui::PeekLastPicture(system));
-    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.sounds, program.language});
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.sounds, program.openUrl,
+                 program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.

@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/FileReplace.h"
 #include "platform/resources/ResourceModule.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/video/DecoderModule.h"
 
 struct TestProgram {
@@ -15,7 +16,7 @@ struct TestProgram {
         : fileOps(ops), artwork(platform::ProgramModule(), system.LibrarySearchPath()), sounds(mixer, system.LibrarySearchPath()),
           start(app_ui::RunStartUp(system, QSize(1024, 768), fileOps, highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, sounds, language, desktop}; }
+    MainWindowParts Parts() { return {artwork, start, highscores, fileOps, video, sounds, openUrl, language, desktop}; }
 
     const platform::ReplaceOps& fileOps;
     app_ui::ArtworkPreloader artwork;
@@ -23,6 +24,9 @@ struct TestProgram {
     // The machine's device, as the program's; silent where there is none.
     platform::audio::Mixer mixer;
     media::SoundEffects sounds;
+    // The addresses the info window's links opened.
+    std::vector<QUrl> openedUrls;
+    platform::UrlOpener openUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
     // The language of the translations a test installed.
