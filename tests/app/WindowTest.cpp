@@ -232,7 +232,7 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
     Item(form, "Neu1")->trigger();
     // The mark stays where it was while the player is asked, too.
     bool markedWhileAsked = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& r) {
+    const platform::ModalResponder declines([&](const platform::ModalRequest& r) {
         script.seen.push_back(r);
         markedWhileAsked = Item(form, "Leicht1")->isChecked() && !Item(form, "Schwer1")->isChecked();
         return platform::ModalResult::No;

@@ -13,14 +13,7 @@ using namespace mediatest;
 
 namespace {
 
-class Sieg : public MediaTest {
-protected:
-    void TearDown() override
-    {
-        platform::SetModalResponder(nullptr);
-        MediaTest::TearDown();
-    }
-};
+class Sieg : public MediaTest {};
 
 TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
 {
@@ -30,7 +23,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
     bool closedByItself = false;
     int boxes = 0;
     QRect surface;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             ++boxes;
             return platform::ModalResult::Ok;
@@ -70,7 +63,7 @@ TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
     UseModule(module);
     bool closedByItself = false;
     bool steady = true;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         auto* form = qobject_cast<media::TForm2*>(request.Dialog);
         EXPECT_NE(form, nullptr);
         if (!form)
@@ -99,7 +92,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
     UseModule(empty);
     QStringList texts;
     bool closedByEscape = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             texts << request.Text;
             return platform::ModalResult::Ok;
@@ -140,7 +133,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
     QStringList texts;
     bool shownAfterTheBox = false;
     bool closedByItself = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             texts << request.Text;
             return platform::ModalResult::Ok;
