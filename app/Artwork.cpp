@@ -9,11 +9,13 @@
 
 namespace app_ui {
 
-ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program) : program_(program) {}
+ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath)
+    : program_(program), searchPath_(std::move(searchPath))
+{}
 
-ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::string> bitmaps,
-                                   std::optional<int> rewardPicture)
-    : program_(program), names_(std::move(bitmaps))
+ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath,
+                                   std::vector<std::string> bitmaps, std::optional<int> rewardPicture)
+    : program_(program), searchPath_(std::move(searchPath)), names_(std::move(bitmaps))
 {
     try {
         bitmaps_ = worker_.Run([this] {
@@ -24,7 +26,7 @@ ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std:
         });
         if (rewardPicture) {
             rewardNumber_ = *rewardPicture;
-            reward_ = worker_.Run([n = *rewardPicture] { return pictures::LoadRewardPicture(n); });
+            reward_ = worker_.Run([this, n = *rewardPicture] { return pictures::LoadRewardPicture(n, searchPath_); });
         }
     } catch (const std::system_error&) {
         // No thread to be had: the window decodes everything itself, only a
@@ -61,7 +63,7 @@ std::optional<platform::Bitmap> ArtworkPreloader::RewardPicture(int n)
             // caller.
         }
     }
-    return pictures::LoadRewardPicture(n);
+    return pictures::LoadRewardPicture(n, searchPath_);
 }
 
 } // namespace app_ui

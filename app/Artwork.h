@@ -3,6 +3,7 @@
 // picture of the thumbnail), decoded on a worker thread while the application
 // starts up. Each piece is handed over once; anything else, or anything asked
 // for again, is decoded on the spot, as it would be without reading ahead.
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -17,24 +18,27 @@ namespace app_ui {
 
 class ArtworkPreloader {
 public:
-    // Reads nothing ahead.
-    explicit ArtworkPreloader(const platform::ResourceModule& program);
+    // Reads nothing ahead. Reward pictures come from their libraries along
+    // searchPath.
+    ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath);
     // Starts decoding these bitmap resources of the program, then reward
     // picture `rewardPicture` when there is one.
-    ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::string> bitmaps, std::optional<int> rewardPicture);
+    ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath,
+                     std::vector<std::string> bitmaps, std::optional<int> rewardPicture);
     ArtworkPreloader(const ArtworkPreloader&) = delete;
     ArtworkPreloader& operator=(const ArtworkPreloader&) = delete;
 
     // As LoadBitmapResource(Program(), name) gives it, waiting for the worker
     // if need be.
     platform::Bitmap Bitmap(std::string_view name);
-    // As pictures::LoadRewardPicture(n) gives it.
+    // As pictures::LoadRewardPicture(n, searchPath) gives it.
     std::optional<platform::Bitmap> RewardPicture(int n);
 
     const platform::ResourceModule& Program() const { return program_; }
 
 private:
     const platform::ResourceModule& program_;
+    const std::vector<std::filesystem::path> searchPath_;
     std::vector<std::string> names_;
     std::future<std::vector<platform::Bitmap>> bitmaps_;
     std::vector<std::optional<platform::Bitmap>> taken_; // once bitmaps_ has arrived

@@ -24,6 +24,7 @@ StartUp RunStartUp(const platform::SystemQueries& system, QSize screen, const pl
                    highscore::HighscoreTable& highscores)
 {
     StartUp start;
+    start.LibraryPath = system.LibrarySearchPath();
     if (screen.width() < 800 || screen.height() < 600) {
         platform::MessageDlg(
             Tr(QT_TRANSLATE_NOOP("TForm1", "Dieses Programm benötigt zur Ausführung eine Bildschirmauflösung von "
@@ -35,7 +36,7 @@ StartUp RunStartUp(const platform::SystemQueries& system, QSize screen, const pl
     }
     // A translation names its own help file; without one the German help.
     start.HelpFile = Tr(QT_TRANSLATE_NOOP("TForm1", "Chromalia.hlp"));
-    if (platform::FindBesideProgram(start.HelpFile.toStdString()).empty())
+    if (platform::FindBesideProgram(start.HelpFile.toStdString(), start.LibraryPath).empty())
         start.HelpFile = QStringLiteral("Chromalia.hlp");
 
     platform::Guard([&] {

@@ -1,7 +1,9 @@
 #pragma once
 // The start-up sequence up to the game's first values: what the program finds
 // out before its main window exists.
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <QSize>
 #include <QString>
@@ -17,6 +19,8 @@ namespace app_ui {
 struct StartUp {
     // The screen was too small: the program ends without showing a window.
     bool Terminated = false;
+    // Where libraries and the help file are found, in order.
+    std::vector<std::filesystem::path> LibraryPath;
     // The help file the player's language names, else the German one.
     QString HelpFile;
     // Where this run keeps its settings and highscore files; empty when

@@ -402,7 +402,7 @@ void TForm1::FormActivate()
 {
     if (!game_.TakeFirstActivation())
         return;
-    info::ShowInfoWindow(this, SoundOn(), parts_.Language);
+    info::ShowInfoWindow(this, parts_.Sounds, parts_.OpenUrl, SoundOn(), parts_.Language);
     ResumeKeptGame();
 }
 
@@ -460,7 +460,7 @@ void TForm1::FormClose(QCloseEvent* event)
     if (platform::MessageDlg(tr("Programm beenden?"), platform::MsgDlgType::Confirmation, platform::MsgButtons::YesNo) !=
         platform::ModalResult::Yes)
         return;
-    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit);
+    platform::WinHelp(this, HelpFile(), platform::HelpCommand::Quit, parts_.Start.LibraryPath);
     event->accept();
 }
 
@@ -493,14 +493,15 @@ void TForm1::Loesbar1Click()
 
 void TForm1::Highscoreanzeigen1Click()
 {
-    highscore::ShowHighscoreWindow(this, parts_.Highscores, Files().HighscorePath, highscore::LibrarySounds(SoundOn()));
+    highscore::ShowHighscoreWindow(this, parts_.Highscores, Files().HighscorePath,
+                                   highscore::LibrarySounds(parts_.Sounds, SoundOn()));
 }
 
-void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, SoundOn(), parts_.Language); }
+void TForm1::Programminfo1Click() { info::ShowInfoWindow(this, parts_.Sounds, parts_.OpenUrl, SoundOn(), parts_.Language); }
 
-void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, SoundOn()); }
+void TForm1::ThumbView1Click() { pictures::ShowFullSizePicture(this, reward_, parts_.Sounds, SoundOn()); }
 
-void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents); }
+void TForm1::Hilfe2Click() { platform::WinHelp(this, HelpFile(), platform::HelpCommand::Contents, parts_.Start.LibraryPath); }
 
 void TForm1::Soundeffekte1Click() { game_.ToggleSoundEffects(); }
 
@@ -656,18 +657,19 @@ void TForm1::ResetCursor()
 bool TForm1::SoundOn() const { return game_.State().SoundEffects; }
 
 // The game asks for a sound only while sound effects are on.
-void TForm1::playwave(std::string_view name) { media::PlayWave(name, true, parts_.Artwork.Program()); }
+void TForm1::playwave(std::string_view name) { parts_.Sounds.PlayWave(name, true, parts_.Artwork.Program()); }
 
-void TForm1::StopSound() { media::StopSound(); }
+void TForm1::StopSound() { parts_.Sounds.StopSound(); }
 
 void TForm1::ShowVictoryScreen()
 {
-    media::ShowVictoryScreen(this, parts_.Video, parts_.Artwork.Program(), parts_.Language, game_.Ui().ReducedMotion);
+    media::ShowVictoryScreen(this, parts_.Video, &parts_.Sounds.Mixer(), parts_.Artwork.Program(), parts_.Language,
+                             game_.Ui().ReducedMotion);
 }
 
 void TForm1::ShowTitts(int pictureNumber)
 {
-    pictures::ShowRewardPicture(pictureNumber, reward_, *ThumbView1);
+    pictures::ShowRewardPicture(pictureNumber, parts_.Start.LibraryPath, reward_, *ThumbView1);
     BKG->SetPicture(reward_);
 }
 

@@ -22,6 +22,7 @@ class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QTimer;
+class QUrl;
 
 namespace app_ui {
 class ArtworkPreloader;
@@ -29,6 +30,10 @@ class DesktopMotion;
 class FieldMarks;
 struct StartUp;
 } // namespace app_ui
+
+namespace media {
+class SoundEffects;
+} // namespace media
 
 namespace pictures {
 class TThumbView;
@@ -52,6 +57,10 @@ struct MainWindowParts {
     const platform::ReplaceOps& FileOps;
     // The victory video's decoder.
     platform::video::DecoderModule& Video;
+    // The sounds of every window, and the mixer the victory video's sound plays on.
+    media::SoundEffects& Sounds;
+    // Where the info window's links send their addresses (platform::UrlOpener).
+    std::function<void(const QUrl&)> OpenUrl;
     // The language the game speaks ("de": German), for the artwork with words.
     QString Language;
     // Asked for calm mode's default once the window is on the screen; without

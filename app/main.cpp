@@ -9,10 +9,13 @@
 #include "app/StartUp.h"
 #include "app/TForm1.h"
 #include "highscore/core/HighscoreFile.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/FileReplace.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Translation.h"
 #include "platform/video/DecoderModule.h"
@@ -22,7 +25,8 @@ int main(int argc, char** argv)
     const platform::SystemQueries& system = platform::DefaultSystemQueries();
     const platform::ReplaceOps& fileOps = platform::SystemReplaceOps();
     // The second core decodes the artwork while the first starts Qt.
-    app_ui::ArtworkPreloader artwork(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
+    app_ui::ArtworkPreloader artwork(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
+                                     app_ui::PeekLastPicture(system));
 
     QApplication app(argc, argv);
     // Captions stay exactly as the windows set them; the desktop entry names
@@ -31,10 +35,14 @@ int main(int argc, char** argv)
     platform::InstallFontSubstitutions();
     // The player's language, and Qt's own dialogs and buttons in it too:
     // German unless the desktop asks for a language the game speaks.
-    const platform::Translations translations;
+    const platform::Translations translations(platform::TranslationFolders(system.LibrarySearchPath()));
 
     // The video's decoder module lies beside the program or in its library folder.
     platform::video::DecoderModule video(platform::video::DecoderModuleFolders(system.ProgramDirectory()));
+    // Nothing is opened until the first sound: the device and SDL are
+    // brought up on the mixer's own thread then.
+    platform::audio::Mixer mixer;
+    media::SoundEffects sounds(mixer, system.LibrarySearchPath());
     // The highscore file's one table for the whole run.
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start = app_ui::RunStartUp(system, platform::ScreenSize(), fileOps, highscores);
@@ -43,7 +51,8 @@ int main(int argc, char** argv)
 
     // Asked for calm mode's default only once the window is on the screen.
     const app_ui::SessionDesktop desktop(app_ui::KdeGlobalsPath(system.HomeDirectory()));
-    TForm1 form({artwork, start, highscores, fileOps, video, translations.Language(), &desktop});
+    TForm1 form(
+        {artwork, start, highscores, fileOps, video, sounds, platform::DesktopUrlOpener(), translations.Language(), &desktop});
     form.adjustSize();
     platform::CentreOnScreen(form);
     form.show();

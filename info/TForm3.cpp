@@ -1,5 +1,7 @@
 #include "info/TForm3.h"
 
+#include <utility>
+
 #include <QLabel>
 
 #include "info/Credits.h"
@@ -26,19 +28,20 @@ QFont Italic(QFont font)
 }
 
 platform::LinkPicture* MakeLinkPicture(QWidget* parent, const QString& name, QRect geometry, const std::string& bitmap,
-                                       const char* url, bool transparent)
+                                       const char* url, bool transparent, const platform::UrlOpener& open)
 {
-    auto* picture = new platform::LinkPicture(parent, name, geometry);
+    auto* picture = new platform::LinkPicture(parent, name, geometry, open);
     picture->SetTransparent(transparent);
     platform::LoadPictureResource(*picture, platform::ProgramModule(), bitmap);
     picture->SetUrl(QString::fromUtf8(url));
     return picture;
 }
 
-platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint position, const char* url)
+platform::LinkLabel* MakeLinkLabel(QWidget* parent, const QString& name, QPoint position, const char* url,
+                                   const platform::UrlOpener& open)
 {
     auto* label =
-        new platform::LinkLabel(parent, name, position, QString::fromUtf8(url), platform::DesignFont("MS Sans Serif", 11));
+        new platform::LinkLabel(parent, name, position, QString::fromUtf8(url), platform::DesignFont("MS Sans Serif", 11), open);
     label->SetUrl(QString::fromUtf8(url));
     return label;
 }
@@ -51,9 +54,9 @@ std::string WordedPicture(const char* bitmap, const QString& language)
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent, bool soundOn, const QString& language)
-    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), media::StopSound),
-      soundOn_(soundOn), language_(language)
+TForm3::TForm3(QWidget* parent, media::SoundEffects& sounds, platform::UrlOpener openUrl, bool soundOn, const QString& language)
+    : ClosableWindow(parent, "Form3", tr("Programminfo"), QSize(kClientWidth, kClientHeight), [&sounds] { sounds.StopSound(); }),
+      sounds_(sounds), openUrl_(std::move(openUrl)), soundOn_(soundOn), language_(language)
 {
     setFont(platform::DesignFont("MS Sans Serif", 11));
 
@@ -63,7 +66,7 @@ TForm3::TForm3(QWidget* parent, bool soundOn, const QString& language)
     BuildControls();
 }
 
-void TForm3::FormCreate() { media::PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage); }
+void TForm3::FormCreate() { sounds_.PlayLibrarySound("Intro", soundOn_, platform::ShowPlainMessage); }
 
 void TForm3::BuildControls()
 {
@@ -74,14 +77,14 @@ void TForm3::BuildControls()
     Label6 = platform::MakeLabel(this, "Label6", tr("presented by"), QRect(344, 56, 0, 0),
                                  Italic(platform::DesignFont("Times New Roman", 16, true)), kSilver);
 
-    ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true);
-    ProUrlLabel1 = MakeLinkLabel(this, "ProUrlLabel1", QPoint(504, 128), kThirdLinkUrl);
+    ProUrlImage3 = MakeLinkPicture(this, "ProUrlImage3", QRect(392, 72, 200, 73), "INFOLINK3", kThirdLinkUrl, true, openUrl_);
+    ProUrlLabel1 = MakeLinkLabel(this, "ProUrlLabel1", QPoint(504, 128), kThirdLinkUrl, openUrl_);
     ProUrlImage1 = MakeLinkPicture(this, "ProUrlImage1", QRect(208, 112, 152, 81), WordedPicture("INFOLINK1", language_),
-                                   kFirstLinkUrl, false);
-    ProUrlLabel2 = MakeLinkLabel(this, "ProUrlLabel2", QPoint(208, 192), kFirstLinkUrl);
+                                   kFirstLinkUrl, false, openUrl_);
+    ProUrlLabel2 = MakeLinkLabel(this, "ProUrlLabel2", QPoint(208, 192), kFirstLinkUrl, openUrl_);
     ProUrlImage2 = MakeLinkPicture(this, "ProUrlImage2", QRect(368, 168, 263, 81), WordedPicture("INFOLINK2", language_),
-                                   kSecondLinkUrl, false);
-    ProUrlLabel3 = MakeLinkLabel(this, "ProUrlLabel3", QPoint(368, 248), kSecondLinkUrl);
+                                   kSecondLinkUrl, false, openUrl_);
+    ProUrlLabel3 = MakeLinkLabel(this, "ProUrlLabel3", QPoint(368, 248), kSecondLinkUrl, openUrl_);
 
     const QFont heading = Italic(platform::DesignFont("Times New Roman", 13, true));
     const QFont name = platform::DesignFont("Times New Roman", 19, true);
@@ -101,9 +104,10 @@ void TForm3::BuildControls()
 
 void TForm3::SpeedButton1Click() { StopSoundAndClose(); }
 
-void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language)
+void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, const platform::UrlOpener& openUrl, bool soundOn,
+                    const QString& language)
 {
-    TForm3 form(parent, soundOn, language);
+    TForm3 form(parent, sounds, openUrl, soundOn, language);
     platform::ExecModal(form);
 }
 

@@ -2,24 +2,26 @@
 // The info window TForm3: credits and three links over the background
 // picture, "Intro" from the sound library while it opens.
 #include "platform/ui/ClosableWindow.h"
+#include "platform/ui/LinkControls.h"
 #include "platform/ui/SpeedButton.h"
 
 class QLabel;
 
-namespace platform {
-class LinkLabel;
-class LinkPicture;
-class PictureControl;
-} // namespace platform
+namespace media {
+class SoundEffects;
+} // namespace media
 
 namespace info {
 
 class TForm3 : public platform::ClosableWindow {
     Q_OBJECT
 public:
-    // soundOn is the main window's sound-effects switch (Soundeffekte1);
-    // language the one the game speaks, which picks the link pictures.
-    TForm3(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
+    // Its sound plays through `sounds` while soundOn, the main window's
+    // sound-effects switch (Soundeffekte1), is set; language is the one the
+    // game speaks, which picks the link pictures.
+    // Its links open their addresses through openUrl.
+    TForm3(QWidget* parent, media::SoundEffects& sounds, platform::UrlOpener openUrl, bool soundOn,
+           const QString& language = QStringLiteral("de"));
 
     platform::PictureControl* Image1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -41,12 +43,15 @@ private:
     void BuildControls();
     void SpeedButton1Click();
 
+    media::SoundEffects& sounds_;
+    platform::UrlOpener openUrl_;
     bool soundOn_;
     QString language_;
 };
 
 // Programminfo1Click and the first activation: makes the window, shows it
 // modally, destroys it.
-void ShowInfoWindow(QWidget* parent, bool soundOn, const QString& language = QStringLiteral("de"));
+void ShowInfoWindow(QWidget* parent, media::SoundEffects& sounds, const platform::UrlOpener& openUrl, bool soundOn,
+                    const QString& language = QStringLiteral("de"));
 
 } // namespace info

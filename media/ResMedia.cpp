@@ -46,8 +46,8 @@ std::string PathOf(const UniqueFd& fd) { return "/proc/self/fd/" + std::to_strin
 
 namespace media {
 
-TXMediaPlayer::TXMediaPlayer(QWidget* owner, video::DecoderModule& decoder, const ResourceModule& module)
-    : TMediaPlayer(owner, decoder), module_(module)
+TXMediaPlayer::TXMediaPlayer(QWidget* owner, video::DecoderModule& decoder, audio::Mixer* mixer, const ResourceModule& module)
+    : TMediaPlayer(owner, decoder, mixer), module_(module)
 {}
 
 TXMediaPlayer::~TXMediaPlayer()

@@ -16,8 +16,8 @@ class TXMediaPlayer : public platform::TMediaPlayer {
     Q_OBJECT
 public:
     // Plays resources of `module`, the program's own unless a test has
-    // another, decoded through `decoder`.
-    TXMediaPlayer(QWidget* owner, platform::video::DecoderModule& decoder,
+    // another, decoded through `decoder`, its sound on `mixer`.
+    TXMediaPlayer(QWidget* owner, platform::video::DecoderModule& decoder, platform::audio::Mixer* mixer,
                   const platform::ResourceModule& module = platform::ProgramModule());
     // The inherited destruction (closing the device) first, then the
     // temporary file goes.

@@ -33,8 +33,8 @@ QString VictoryClip(const platform::ResourceModule& module, const QString& langu
 
 namespace media {
 
-TForm2::TForm2(platform::video::DecoderModule& decoder, QWidget* parent, const platform::ResourceModule& module,
-               const QString& language)
+TForm2::TForm2(platform::video::DecoderModule& decoder, platform::audio::Mixer* mixer, QWidget* parent,
+               const platform::ResourceModule& module, const QString& language)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), language_(language)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -49,7 +49,7 @@ TForm2::TForm2(platform::video::DecoderModule& decoder, QWidget* parent, const p
     Panel2->SetColors(Qt::black, Qt::black);
     Panel2->SetBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
 
-    xmp = new TXMediaPlayer(this, decoder, module);
+    xmp = new TXMediaPlayer(this, decoder, mixer, module);
     xmp->setObjectName(QStringLiteral("xmp"));
     xmp->DeviceType = platform::dtAVIVideo;
     xmp->Display = Panel2;
@@ -114,10 +114,10 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder, const platform::ResourceModule& module,
-                       const QString& language, bool still)
+void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder, platform::audio::Mixer* mixer,
+                       const platform::ResourceModule& module, const QString& language, bool still)
 {
-    TForm2 form(decoder, parent, module, language);
+    TForm2 form(decoder, mixer, parent, module, language);
     form.Player()->Still = still;
     platform::ExecModal(form);
 }

@@ -9,6 +9,9 @@
 namespace platform {
 class BevelPanel;
 class TMediaPlayer;
+namespace audio {
+class Mixer;
+} // namespace audio
 namespace video {
 class DecoderModule;
 }
@@ -23,10 +26,9 @@ class TForm2 : public QDialog {
 public:
     // The video is a resource of `module`, the program's own unless a test
     // has another, in the cut of the language the game speaks, decoded
-    // through `decoder`.
-    explicit TForm2(platform::video::DecoderModule& decoder, QWidget* parent = nullptr,
-                    const platform::ResourceModule& module = platform::ProgramModule(),
-                    const QString& language = QStringLiteral("de"));
+    // through `decoder`, its sound on `mixer`.
+    TForm2(platform::video::DecoderModule& decoder, platform::audio::Mixer* mixer, QWidget* parent = nullptr,
+           const platform::ResourceModule& module = platform::ProgramModule(), const QString& language = QStringLiteral("de"));
     ~TForm2() override;
 
     void FormActivate();
@@ -56,7 +58,7 @@ private:
 // Creates the victory screen, shows it modally until the video is over and
 // destroys it again. A `still` screen (calm mode) holds one picture of the
 // clip while its fanfare plays, for as long as the clip lasts.
-void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder,
+void ShowVictoryScreen(QWidget* parent, platform::video::DecoderModule& decoder, platform::audio::Mixer* mixer,
                        const platform::ResourceModule& module = platform::ProgramModule(),
                        const QString& language = QStringLiteral("de"), bool still = false);
 

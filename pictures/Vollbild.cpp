@@ -55,10 +55,10 @@ void CentredPicture::mouseReleaseEvent(QMouseEvent* event)
         platform::Guard(onClick_);
 }
 
-TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
+TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, media::SoundEffects& sounds, bool soundOn)
     : ClosableWindow(parent, "Form5", tr("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"),
-                     QSize(kFullSizeArea, kFullSizeArea), media::StopSound),
-      soundOn_(soundOn)
+                     QSize(kFullSizeArea, kFullSizeArea), [&sounds] { sounds.StopSound(); }),
+      sounds_(sounds), soundOn_(soundOn)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -74,15 +74,15 @@ TForm5::TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
 
 void TForm5::FormCreate(const platform::Bitmap& picture)
 {
-    media::PlayLibrarySound("Foto", soundOn_, platform::ShowPlainMessage);
+    sounds_.PlayLibrarySound("Foto", soundOn_, platform::ShowPlainMessage);
     Image1->SetPicture(picture);
 }
 
 void TForm5::Image1Click() { StopSoundAndClose(); }
 
-void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, bool soundOn)
+void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, media::SoundEffects& sounds, bool soundOn)
 {
-    TForm5 form(parent, picture, soundOn);
+    TForm5 form(parent, picture, sounds, soundOn);
     platform::ExecModal(form);
 }
 

@@ -10,6 +10,10 @@
 #include "platform/base/Bitmap.h"
 #include "platform/ui/ClosableWindow.h"
 
+namespace media {
+class SoundEffects;
+} // namespace media
+
 namespace pictures {
 
 // A picture drawn at its own size, centred and cut off at the edges, always
@@ -40,8 +44,9 @@ private:
 class TForm5 : public platform::ClosableWindow {
     Q_OBJECT
 public:
-    // soundOn is the main window's sound-effects switch (Soundeffekte1).
-    TForm5(QWidget* parent, const platform::Bitmap& picture, bool soundOn);
+    // Its sound plays through `sounds` while soundOn, the main window's
+    // sound-effects switch (Soundeffekte1), is set.
+    TForm5(QWidget* parent, const platform::Bitmap& picture, media::SoundEffects& sounds, bool soundOn);
 
     CentredPicture* Image1 = nullptr;
 
@@ -49,11 +54,12 @@ private:
     void FormCreate(const platform::Bitmap& picture);
     void Image1Click();
 
+    media::SoundEffects& sounds_;
     bool soundOn_;
 };
 
 // ThumbView1Click: makes the window with a copy of picture (the main window's
 // current reward picture), shows it modally and destroys it.
-void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, bool soundOn);
+void ShowFullSizePicture(QWidget* parent, const platform::Bitmap& picture, media::SoundEffects& sounds, bool soundOn);
 
 } // namespace pictures

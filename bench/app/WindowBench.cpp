@@ -21,6 +21,8 @@
 #include "app/Artwork.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
+#include "media/SoundEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
@@ -42,7 +44,6 @@ QApplication& App()
     static char name[] = "core_window_bench";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
-    platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
     // A box raised at start-up (a missing library, say) must not hang the run:
     // its event loop is the only one that ever turns here, and this closes it.
     static QTimer dismiss;
@@ -59,18 +60,25 @@ struct TempSystem : platform::SystemQueries {
     fs::path dir = fs::temp_directory_path() / ("chromalia-bench-" + std::to_string(::getpid()));
     TempSystem() { fs::create_directories(dir); }
     ~TempSystem() override { fs::remove_all(dir); }
+    std::vector<fs::path> LibrarySearchPath() const override { return {CHROMALIA_RUNTIME_DIR}; }
     fs::path ProgramDirectory() const override { return dir; }
 };
 
 // What main builds before the window, with nothing read ahead.
 struct Program {
     explicit Program(const platform::SystemQueries& system)
-        : start(app_ui::RunStartUp(system, kScreen, platform::SystemReplaceOps(), highscores))
+        : artwork(platform::ProgramModule(), system.LibrarySearchPath()), sounds(mixer, system.LibrarySearchPath()),
+          start(app_ui::RunStartUp(system, kScreen, platform::SystemReplaceOps(), highscores))
     {}
-    MainWindowParts Parts() { return {artwork, start, highscores, platform::SystemReplaceOps(), video, QStringLiteral("de")}; }
+    MainWindowParts Parts()
+    {
+        return {artwork, start, highscores, platform::SystemReplaceOps(), video, sounds, {}, QStringLiteral("de")};
+    }
 
-    app_ui::ArtworkPreloader artwork{platform::ProgramModule()};
+    app_ui::ArtworkPreloader artwork;
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
+    platform::audio::Mixer mixer;
+    media::SoundEffects sounds;
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start;
 };

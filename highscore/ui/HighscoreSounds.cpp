@@ -5,11 +5,13 @@
 
 namespace highscore {
 
-HighscoreWindowSounds LibrarySounds(bool soundEffectsOn)
+HighscoreWindowSounds LibrarySounds(media::SoundEffects& effects, bool soundEffectsOn)
 {
     HighscoreWindowSounds sounds;
-    sounds.PlayHighscore = [soundEffectsOn] { media::PlayLibrarySound("Highscore", soundEffectsOn, platform::ShowPlainMessage); };
-    sounds.Stop = [] { media::StopSound(); };
+    sounds.PlayHighscore = [&effects, soundEffectsOn] {
+        effects.PlayLibrarySound("Highscore", soundEffectsOn, platform::ShowPlainMessage);
+    };
+    sounds.Stop = [&effects] { effects.StopSound(); };
     return sounds;
 }
 

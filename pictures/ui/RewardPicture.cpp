@@ -19,9 +19,9 @@ void ShowRewardPicture(std::optional<platform::Bitmap> picture, platform::Bitmap
     thumb.SetBitmap(current, QString());
 }
 
-void ShowRewardPicture(int n, platform::Bitmap& current, TThumbView& thumb)
+void ShowRewardPicture(int n, const std::vector<std::filesystem::path>& searchPath, platform::Bitmap& current, TThumbView& thumb)
 {
-    ShowRewardPicture(LoadRewardPicture(n), current, thumb);
+    ShowRewardPicture(LoadRewardPicture(n, searchPath), current, thumb);
 }
 
 } // namespace pictures

@@ -125,20 +125,14 @@ public:
 
     MixerStats Stats() const;
 
-    // Test seam: blocks until the background thread has handled every request
-    // so far (device opened or found missing). Never called by the program.
-    void WaitForDeviceForTesting() const;
+    // Blocks until the background thread has handled every request so far
+    // (device opened or found missing), for benchmarks and tests that look at
+    // the device right after a request.
+    void WaitForDevice() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The program's one mixer, created at the first call (nothing is opened
-// until the first sound is requested).
-Mixer& SharedMixer();
-// Tests: closes and destroys the shared mixer so the next SharedMixer() starts
-// afresh (e.g. with another SDL_AUDIODRIVER), on output when one is given.
-void ResetSharedMixerForTesting(std::shared_ptr<PulledOutput> output = {});
 
 } // namespace platform::audio

@@ -328,34 +328,10 @@ MixerStats Mixer::Stats() const
     return impl_->stats;
 }
 
-void Mixer::WaitForDeviceForTesting() const
+void Mixer::WaitForDevice() const
 {
     std::unique_lock lock(impl_->mutex);
     impl_->wake.wait(lock, [this] { return !impl_->wantDevice && !impl_->busy; });
-}
-
-namespace {
-std::mutex sharedMutex;
-std::unique_ptr<Mixer> shared;
-std::shared_ptr<PulledOutput> sharedOutput;
-} // namespace
-
-Mixer& SharedMixer()
-{
-    std::lock_guard lock(sharedMutex);
-    if (!shared)
-        shared = sharedOutput ? std::make_unique<Mixer>(DeviceRequest{}, sharedOutput) : std::make_unique<Mixer>();
-    return *shared;
-}
-
-void ResetSharedMixerForTesting(std::shared_ptr<PulledOutput> output)
-{
-    std::unique_ptr<Mixer> old;
-    {
-        std::lock_guard lock(sharedMutex);
-        old = std::move(shared);
-        sharedOutput = std::move(output);
-    }
 }
 
 } // namespace platform::audio

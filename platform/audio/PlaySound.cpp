@@ -40,8 +40,8 @@ std::vector<std::byte> SynthesizeChime()
 
 PcmClip DefaultSound()
 {
-    // Never destroyed: the shared mixer, a static too, may still be playing
-    // it while the program's statics are torn down.
+    // Never destroyed: a mixer that outlives main's scope (a test's, say)
+    // may still be playing it while the program's statics are torn down.
     static const auto* samples = new std::vector<std::byte>(SynthesizeChime());
     return PcmClip{PcmFormat{22050, 1, SampleType::S16}, *samples, {}};
 }

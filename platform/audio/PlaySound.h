@@ -15,11 +15,10 @@ namespace platform::audio {
 // in progress. keepAlive is held until the sound has been replaced or stopped
 // (pass the loaded library the module belongs to). A missing resource or one
 // that is not a playable PCM WAVE plays DefaultSound() instead.
-void PlaySoundResource(const ResourceModule& module, std::string_view name, std::shared_ptr<const void> keepAlive = {},
-                       Mixer& mixer = SharedMixer());
+void PlaySoundResource(const ResourceModule& module, std::string_view name, std::shared_ptr<const void> keepAlive, Mixer& mixer);
 
 // Stops whatever sound was started through PlaySoundResource.
-void StopSound(Mixer& mixer = SharedMixer());
+void StopSound(Mixer& mixer);
 
 // Our stand-in for the system's default sound: a short two-tone chime.
 PcmClip DefaultSound();

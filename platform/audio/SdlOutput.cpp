@@ -44,30 +44,27 @@ struct SdlAudio {
     decltype(&SDL_TLSCleanup) TLSCleanup = nullptr; // SDL 2.0.16 on; optional
 };
 
-const SdlAudio* Sdl()
+std::optional<SdlAudio> LoadSdl()
 {
-    static const std::optional<SdlAudio> api = []() -> std::optional<SdlAudio> {
-        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); // kept open for good
-        if (!lib)
-            return std::nullopt;
-        SdlAudio a;
-        bool complete = true;
-        auto get = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            complete = complete && fn != nullptr;
-        };
-        get(a.SetHint, "SDL_SetHint");
-        get(a.InitSubSystem, "SDL_InitSubSystem");
-        get(a.QuitSubSystem, "SDL_QuitSubSystem");
-        get(a.OpenAudioDevice, "SDL_OpenAudioDevice");
-        get(a.PauseAudioDevice, "SDL_PauseAudioDevice");
-        get(a.CloseAudioDevice, "SDL_CloseAudioDevice");
-        if (!complete)
-            return std::nullopt;
-        a.TLSCleanup = reinterpret_cast<decltype(a.TLSCleanup)>(dlsym(lib, "SDL_TLSCleanup"));
-        return a;
-    }();
-    return api ? &*api : nullptr;
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL); // kept open for good
+    if (!lib)
+        return std::nullopt;
+    SdlAudio a;
+    bool complete = true;
+    auto get = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        complete = complete && fn != nullptr;
+    };
+    get(a.SetHint, "SDL_SetHint");
+    get(a.InitSubSystem, "SDL_InitSubSystem");
+    get(a.QuitSubSystem, "SDL_QuitSubSystem");
+    get(a.OpenAudioDevice, "SDL_OpenAudioDevice");
+    get(a.PauseAudioDevice, "SDL_PauseAudioDevice");
+    get(a.CloseAudioDevice, "SDL_CloseAudioDevice");
+    if (!complete)
+        return std::nullopt;
+    a.TLSCleanup = reinterpret_cast<decltype(a.TLSCleanup)>(dlsym(lib, "SDL_TLSCleanup"));
+    return a;
 }
 
 class SdlOutput final : public Output {
@@ -115,13 +112,13 @@ public:
     void Start() override
     {
         if (device_ != 0)
-            Sdl()->PauseAudioDevice(device_, 0);
+            sdl_->PauseAudioDevice(device_, 0);
     }
 
     void Close() override
     {
         if (device_ != 0)
-            Sdl()->CloseAudioDevice(device_);
+            sdl_->CloseAudioDevice(device_);
         device_ = 0;
         Quit();
     }
@@ -130,8 +127,8 @@ public:
     {
         // SDL frees its per-thread data (the error text) only on threads of
         // its own; the mixer's is not.
-        if (loaded_ && Sdl()->TLSCleanup)
-            Sdl()->TLSCleanup();
+        if (loaded_ && sdl_->TLSCleanup)
+            sdl_->TLSCleanup();
     }
 
 private:
@@ -143,10 +140,22 @@ private:
     void Quit()
     {
         if (ready_)
-            Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+            sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         ready_ = false;
     }
 
+    // Loaded on the device thread at the first attempt to open, and only then.
+    const SdlAudio* Sdl()
+    {
+        if (!triedLoading_) {
+            triedLoading_ = true;
+            sdl_ = LoadSdl();
+        }
+        return sdl_ ? &*sdl_ : nullptr;
+    }
+
+    bool triedLoading_ = false;
+    std::optional<SdlAudio> sdl_;
     bool loaded_ = false;
     bool ready_ = false;
     SDL_AudioDeviceID device_ = 0;

@@ -31,7 +31,9 @@ fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.p
 
 fs::path CopyNameBeside(const fs::path& target)
 {
-    static std::mt19937 rng(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    // Drawn from the system's source each time: nothing to seed, nothing
+    // shared between threads that write at once.
+    std::random_device random;
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     // Appended piece by piece: GCC 12 at -O3 warns of an overlapping copy in
     // "." + name.
@@ -39,7 +41,7 @@ fs::path CopyNameBeside(const fs::path& target)
     name += target.filename().string();
     name += '.';
     for (std::size_t i = 0; i < kRandomLength; ++i)
-        name += kDigits[rng() % 36];
+        name += kDigits[random() % 36];
     name += kCopySuffix;
     return FolderOf(target) / name;
 }

@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-std::vector<fs::path>& Override()
-{
-    static std::vector<fs::path> dirs;
-    return dirs;
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -47,11 +41,9 @@ fs::path ProgramDirectory()
     return dir;
 }
 
-std::vector<fs::path> LibrarySearchPath()
+SearchPath LibrarySearchPath()
 {
-    if (!Override().empty())
-        return Override();
-    std::vector<fs::path> dirs;
+    SearchPath dirs;
     // Without a resolvable executable the program's directory is left out
     // rather than guessed: the guess would be the current directory.
     if (const fs::path program = ExecutableDirectory(); !program.empty()) {
@@ -65,14 +57,12 @@ std::vector<fs::path> LibrarySearchPath()
     return dirs;
 }
 
-void SetLibrarySearchPathForTesting(std::vector<fs::path> dirs) { Override() = std::move(dirs); }
-
-fs::path FindBesideProgram(const fs::path& bareName)
+fs::path FindBesideProgram(const fs::path& bareName, const SearchPath& searchPath)
 {
     const std::string wanted = bareName.filename().string();
     if (wanted.empty() || wanted == "." || wanted == ".." || wanted != bareName.string())
         return {}; // bare names only: no directories, no traversal
-    for (const fs::path& dir : LibrarySearchPath()) {
+    for (const fs::path& dir : searchPath) {
         std::error_code ec;
         const fs::path exact = dir / wanted;
         if (fs::is_regular_file(exact, ec))

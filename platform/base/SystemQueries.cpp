@@ -38,6 +38,8 @@ bool SystemQueries::IsWritableDirectory(const fs::path& dir) const { return ::ac
 
 fs::path SystemQueries::ProgramDirectory() const { return platform::ProgramDirectory(); }
 
+std::vector<fs::path> SystemQueries::LibrarySearchPath() const { return platform::LibrarySearchPath(); }
+
 bool SystemQueries::IsInstalledProgramDirectory(const fs::path& dir) const
 {
     std::error_code ec;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ public:
     // Whether the program may create and replace files in dir.
     virtual bool IsWritableDirectory(const std::filesystem::path& dir) const;
     virtual std::filesystem::path ProgramDirectory() const;
+    // Where libraries, help files and translations are looked for by bare
+    // name, in order (platform::LibrarySearchPath).
+    virtual std::vector<std::filesystem::path> LibrarySearchPath() const;
     // An installed program keeps its data files apart from its executable
     // (<prefix>/share/chromalia beside <prefix>/bin).
     virtual bool IsInstalledProgramDirectory(const std::filesystem::path& dir) const;

@@ -207,9 +207,9 @@ std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file
                                 file);
 }
 
-std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName)
+std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName, const std::vector<std::filesystem::path>& searchPath)
 {
-    const std::filesystem::path file = FindBesideProgram(std::filesystem::path(bareFileName));
+    const std::filesystem::path file = FindBesideProgram(std::filesystem::path(bareFileName), searchPath);
     if (file.empty())
         return nullptr;
     return LoadLibraryFile(file);

@@ -53,11 +53,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Loads a library by bare file name along the library search path (the
-// program's directory, then the installed data directory; never the current
+// Loads a library by bare file name along searchPath (the program's: its
+// directory, then the installed data directory; never the current
 // directory), the name matched without regard to case. nullptr when no such
 // file exists or it is not a valid PE resource DLL.
-std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName);
+std::unique_ptr<LibraryModule> LoadLibrary(std::string_view bareFileName, const std::vector<std::filesystem::path>& searchPath);
 
 // Loads the library at exactly this path; nullptr as above.
 std::unique_ptr<LibraryModule> LoadLibraryFile(const std::filesystem::path& file);

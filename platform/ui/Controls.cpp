@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QWindow>
 
 #include "platform/resources/ResourceModule.h"
@@ -144,12 +143,14 @@ void PictureControl::paintEvent(QPaintEvent*)
 // before any control has it.
 class ReleaseRouting : public QObject {
 public:
+    // Once per application: the filter is a child of the application object,
+    // found there again and gone with it.
     static void Install()
     {
-        static QPointer<ReleaseRouting> routing;
-        if (routing || !qApp)
+        if (!qApp || qApp->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
             return;
-        routing = new ReleaseRouting(qApp);
+        auto* routing = new ReleaseRouting(qApp);
+        routing->setObjectName(kName);
         qApp->installEventFilter(routing);
     }
 
@@ -175,6 +176,7 @@ protected:
 
 private:
     using QObject::QObject;
+    static constexpr QLatin1StringView kName{"chromalia-release-routing"};
 };
 
 void PictureControl::SetOnMouseUp(MouseUpHandler handler)

@@ -11,11 +11,7 @@
 namespace platform {
 namespace {
 
-ModalResponder& Responder()
-{
-    static ModalResponder responder;
-    return responder;
-}
+constexpr QLatin1StringView kResponderName{"chromalia-modal-responder"};
 
 QMessageBox::Icon ToQt(BoxIcon icon)
 {
@@ -31,15 +27,26 @@ QMessageBox::Icon ToQt(BoxIcon icon)
 
 } // namespace
 
-void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
-bool HasModalResponder() { return static_cast<bool>(Responder()); }
+ModalResponder::ModalResponder(Answer answer) : QObject(QCoreApplication::instance()), answer_(std::move(answer))
+{
+    setObjectName(kResponderName);
+}
+
+const ModalResponder* ModalResponder::Current()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    const QList<QObject*> responders = app->findChildren<QObject*>(kResponderName, Qt::FindDirectChildrenOnly);
+    return responders.isEmpty() ? nullptr : static_cast<const ModalResponder*>(responders.back());
+}
 
 void MessageBeep() { QApplication::beep(); }
 
 ModalResult RunMessageBox(const ModalRequest& request)
 {
-    if (Responder())
-        return Responder()(request);
+    if (const ModalResponder* responder = ModalResponder::Current())
+        return responder->Respond(request);
 
     QMessageBox box(ToQt(request.Icon), request.Caption, request.Text, QMessageBox::NoButton, QApplication::activeWindow());
     QAbstractButton* yes = nullptr;
@@ -98,14 +105,14 @@ void ShowPlainMessage(const Text& text) { ShowMessage(Tr(text)); }
 
 int ExecModal(QDialog& dialog)
 {
-    if (Responder()) {
+    if (const ModalResponder* responder = ModalResponder::Current()) {
         ModalRequest request;
         request.Kind = ModalRequest::Window;
         request.Caption = dialog.windowTitle();
         request.Dialog = &dialog;
         dialog.setModal(true);
         dialog.show();
-        Responder()(request);
+        responder->Respond(request);
         if (dialog.isVisible())
             dialog.reject();
         return dialog.result();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QObject>
 #include <QString>
 
 #include "platform/base/Texts.h"
@@ -41,12 +42,25 @@ ModalResult RunMessageBox(const ModalRequest& request);
 // Shows a window modally; returns its result code.
 int ExecModal(QDialog& dialog);
 
-// Tests install a responder that sees every modal box and window instead of a
-// person. For a window the responder may drive it (it is already shown) and
-// must close it; its return value is ignored.
-using ModalResponder = std::function<ModalResult(const ModalRequest&)>;
-void SetModalResponder(ModalResponder responder);
-bool HasModalResponder();
+// While one lives, it sees every modal box and window instead of a person
+// (tests). It is a child of the application, where the dialogs find it, and
+// must not outlive it; of several, the newest answers. For a window the
+// answer may drive it (it is already shown) and must close it; its return
+// value is ignored.
+class ModalResponder : public QObject {
+public:
+    using Answer = std::function<ModalResult(const ModalRequest&)>;
+    explicit ModalResponder(Answer answer);
+    ModalResponder(const ModalResponder&) = delete;
+    ModalResponder& operator=(const ModalResponder&) = delete;
+
+    ModalResult Respond(const ModalRequest& request) const { return answer_(request); }
+    // The newest living one; nullptr while a person answers.
+    static const ModalResponder* Current();
+
+private:
+    Answer answer_;
+};
 
 // The system's standard warning sound, for input that is refused.
 void MessageBeep();

@@ -33,7 +33,7 @@ constexpr qint64 kMaxHelpSize = 4 << 20;
 
 } // namespace
 
-void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
+void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command, const std::vector<std::filesystem::path>& searchPath)
 {
     QDialog* viewer = ViewerOf(owner);
     if (command == HelpCommand::Quit) {
@@ -42,7 +42,7 @@ void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command)
         return;
     }
 
-    const auto path = FindBesideProgram(helpFile.toStdString());
+    const auto path = FindBesideProgram(helpFile.toStdString(), searchPath);
     QFile file(QString::fromStdString(path.string()));
     if (path.empty() || file.size() > kMaxHelpSize || !file.open(QIODevice::ReadOnly)) {
         ModalRequest request;

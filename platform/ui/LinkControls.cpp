@@ -1,20 +1,18 @@
 #include "platform/ui/LinkControls.h"
 
+#include <utility>
+
 #include <QDesktopServices>
 #include <QMouseEvent>
 
 #include "platform/ui/Application.h"
 
 namespace platform {
-namespace {
 
-UrlOpener& Opener()
+UrlOpener DesktopUrlOpener()
 {
-    static UrlOpener opener;
-    return opener;
+    return [](const QUrl& url) { QDesktopServices::openUrl(url); }; // the outcome is not looked at
 }
-
-} // namespace
 
 QUrl WebAddress(const QString& text)
 {
@@ -29,22 +27,19 @@ QUrl WebAddress(const QString& text)
     return url;
 }
 
-bool OpenWebAddress(const QString& text)
+bool OpenWebAddress(const QString& text, const UrlOpener& open)
 {
     const QUrl url = WebAddress(text);
     if (!url.isValid())
         return false;
-    if (Opener())
-        Opener()(url);
-    else
-        QDesktopServices::openUrl(url); // the outcome is not looked at
+    if (open)
+        open(url);
     return true;
 }
 
-void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
-
-LinkLabel::LinkLabel(QWidget* parent, const QString& name, QPoint position, const QString& text, const QFont& font)
-    : QLabel(parent)
+LinkLabel::LinkLabel(QWidget* parent, const QString& name, QPoint position, const QString& text, const QFont& font,
+                     UrlOpener open)
+    : QLabel(parent), open_(std::move(open))
 {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
@@ -115,15 +110,16 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
     // Visited even when nothing could open the address: the request was made.
     isVisited_ = true;
     Recolour();
-    Guard([this] { OpenWebAddress(url_.isEmpty() ? text() : url_); });
+    Guard([this] { OpenWebAddress(url_.isEmpty() ? text() : url_, open_); });
 }
 
-LinkPicture::LinkPicture(QWidget* parent, const QString& name, QRect geometry) : PictureControl(parent, name, geometry)
+LinkPicture::LinkPicture(QWidget* parent, const QString& name, QRect geometry, UrlOpener open)
+    : PictureControl(parent, name, geometry), open_(std::move(open))
 {
     setCursor(Qt::PointingHandCursor);
     SetOnClick([this] {
         if (!url_.isEmpty())
-            OpenWebAddress(url_);
+            OpenWebAddress(url_, open_);
     });
 }
 

@@ -17,14 +17,14 @@ namespace platform {
 // absolute http or https address with a host.
 QUrl WebAddress(const QString& text);
 
-// Hands a web address to the desktop's URL handler. Anything else is dropped;
-// the outcome is not reported. Returns whether the address was handed on.
-bool OpenWebAddress(const QString& text);
-
-// Tests see the addresses that would be opened instead of a browser starting.
-// An empty function restores the desktop's handler.
+// Where the addresses the links open go: the desktop's URL handler in the
+// program, a recorder in tests. An empty one opens nothing.
 using UrlOpener = std::function<void(const QUrl&)>;
-void SetUrlOpener(UrlOpener opener);
+UrlOpener DesktopUrlOpener();
+
+// Hands a web address to open. Anything else is dropped; the outcome is not
+// reported. Returns whether the address was handed on.
+bool OpenWebAddress(const QString& text, const UrlOpener& open);
 
 // A link label: its text in UnvisitedColor until it has been clicked, in
 // ActivatedColor while the left button is held down on it, in VisitedColor
@@ -33,7 +33,7 @@ void SetUrlOpener(UrlOpener opener);
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
-    LinkLabel(QWidget* parent, const QString& name, QPoint position, const QString& text, const QFont& font);
+    LinkLabel(QWidget* parent, const QString& name, QPoint position, const QString& text, const QFont& font, UrlOpener open);
 
     void SetUrl(const QString& url) { url_ = url; }
     QString Url() const { return url_; }
@@ -57,6 +57,7 @@ protected:
 private:
     void Recolour();
 
+    UrlOpener open_;
     QString url_;
     QColor unvisited_{128, 128, 255};
     QColor visited_{0, 0, 128};
@@ -70,12 +71,13 @@ private:
 class LinkPicture : public PictureControl {
     Q_OBJECT
 public:
-    LinkPicture(QWidget* parent, const QString& name, QRect geometry);
+    LinkPicture(QWidget* parent, const QString& name, QRect geometry, UrlOpener open);
 
     void SetUrl(const QString& url) { url_ = url; }
     QString Url() const { return url_; }
 
 private:
+    UrlOpener open_;
     QString url_;
 };
 

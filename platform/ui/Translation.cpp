@@ -41,10 +41,10 @@ std::unique_ptr<QTranslator> InstallQtTexts(const QString& language)
 
 } // namespace
 
-std::vector<std::filesystem::path> TranslationFolders()
+std::vector<std::filesystem::path> TranslationFolders(const std::vector<std::filesystem::path>& searchPath)
 {
     std::vector<std::filesystem::path> folders;
-    for (const auto& dir : LibrarySearchPath())
+    for (const auto& dir : searchPath)
         folders.push_back(dir / "translations");
     return folders;
 }

@@ -17,8 +17,9 @@ class QTranslator;
 
 namespace platform {
 
-// The folders searched for translations, in order.
-std::vector<std::filesystem::path> TranslationFolders();
+// The folders searched for translations, in order: "translations" in each
+// folder of the library search path.
+std::vector<std::filesystem::path> TranslationFolders(const std::vector<std::filesystem::path>& searchPath);
 
 // The first of the player's languages (most wanted first, as
 // QLocale::uiLanguages gives them) that the game speaks: "de" for German,
@@ -31,7 +32,7 @@ QString ChooseLanguage(const QStringList& uiLanguages, const std::function<bool(
 class Translations {
 public:
     // For the language chosen from the system's settings.
-    explicit Translations(const std::vector<std::filesystem::path>& folders = TranslationFolders());
+    explicit Translations(const std::vector<std::filesystem::path>& folders);
     // For one language; German when it has no translation in the folders.
     Translations(const QString& language, const std::vector<std::filesystem::path>& folders);
     ~Translations();

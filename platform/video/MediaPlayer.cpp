@@ -58,7 +58,8 @@ void VideoSurface::paintEvent(QPaintEvent*)
         p.drawImage(0, 0, image_);
 }
 
-TMediaPlayer::TMediaPlayer(QWidget* owner, video::DecoderModule& decoder) : QWidget(owner), decoder_(decoder)
+TMediaPlayer::TMediaPlayer(QWidget* owner, video::DecoderModule& decoder, audio::Mixer* mixer)
+    : QWidget(owner), decoder_(decoder), mixer_(mixer)
 {
     setVisible(false);
     timer_.setSingleShot(true);
@@ -79,7 +80,7 @@ void TMediaPlayer::Open()
     const bool avi = DeviceType == dtAVIVideo || (DeviceType == dtAutoSelect && IsAviFile(FileName));
     if (!avi)
         throw EMCIDeviceError(CHROMALIA_TR_NOOP("Texts", "Der Gerätetyp wird nicht unterstützt"));
-    device_ = std::make_unique<video::AviDevice>(FileName.toStdString(), decoder_, &audio::SharedMixer());
+    device_ = std::make_unique<video::AviDevice>(FileName.toStdString(), decoder_, mixer_);
     if (Display && device_->Width() > 0) {
         surface_ = std::make_unique<VideoSurface>(Display);
         connect(surface_.get(), &QObject::destroyed, this, [this] { static_cast<void>(surface_.release()); });

@@ -13,6 +13,10 @@
 
 namespace platform {
 
+namespace audio {
+class Mixer;
+} // namespace audio
+
 namespace video {
 class AviDevice;
 class DecoderModule;
@@ -30,8 +34,9 @@ class VideoSurface;
 class TMediaPlayer : public QWidget {
     Q_OBJECT
 public:
-    // The device decodes with `decoder`, which outlives the player.
-    TMediaPlayer(QWidget* owner, video::DecoderModule& decoder);
+    // The device decodes with `decoder` and plays its sound on `mixer` (none:
+    // silently, on the wall clock); both outlive the player.
+    TMediaPlayer(QWidget* owner, video::DecoderModule& decoder, audio::Mixer* mixer);
     // Closes a device that is still open and waits for it; no notification.
     ~TMediaPlayer() override;
 
@@ -77,6 +82,7 @@ private:
     void PostNotify(TMPNotifyValues value);
 
     video::DecoderModule& decoder_;
+    audio::Mixer* mixer_;
     std::unique_ptr<video::AviDevice> device_;
     // Lives in the display control: the player owns it, unless the display
     // goes first and takes it along.

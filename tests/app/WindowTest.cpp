@@ -152,8 +152,10 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "Chromalia.ini") << "[PICS]\nLastPicture=7\n";
     TestProgram program(system);
-    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), TForm1::FirstArtwork(), app_ui::PeekLastPicture(system));
-    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.language});
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
+                                   app_ui::PeekLastPicture(system));
+    TForm1 form({ahead, program.start, program.highscores, program.fileOps, program.video, program.sounds, program.openUrl,
+                 program.language});
     const PictureControl& image1 = *form.findChild<PictureControl*>("Image1");
     const PictureControl& aqua = *form.findChild<PictureControl*>("iaqua");
     // The window took them, once; these decode anew.
@@ -175,9 +177,9 @@ TEST(MainWindow, ArtworkPreparedAheadIsWhatTheWindowWouldDecodeItself)
 TEST(MainWindow, APictureReadAheadGoesOnlyToItsOwnNumber)
 {
     TempSystem system;
-    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), {}, 7);
-    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8)->Pixels);
-    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7)->Pixels);
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), {}, 7);
+    EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8, system.LibrarySearchPath())->Pixels);
+    EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7, system.LibrarySearchPath())->Pixels);
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
@@ -230,7 +232,7 @@ TEST(MainWindow, DifficultyDeclinedKeepsTheMark)
     Item(form, "Neu1")->trigger();
     // The mark stays where it was while the player is asked, too.
     bool markedWhileAsked = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& r) {
+    const platform::ModalResponder declines([&](const platform::ModalRequest& r) {
         script.seen.push_back(r);
         markedWhileAsked = Item(form, "Leicht1")->isChecked() && !Item(form, "Schwer1")->isChecked();
         return platform::ModalResult::No;
@@ -287,7 +289,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     TempSystem system;
     platform::video::DecoderModule video{{CHROMALIA_RUNTIME_DIR}};
     std::ofstream(system.dir / "chromalia.HLP") << "# Chromalia – Hilfe\n\nDas Ziel.\n"; // any case
-    platform::SetLibrarySearchPathForTesting({system.dir, CHROMALIA_RUNTIME_DIR});
+    system.libraryPath = {system.dir, CHROMALIA_RUNTIME_DIR};
     TestMainWindow form(system);
     ShowQuietly(form);
     Item(form, "Hilfe2")->trigger();
@@ -304,7 +306,7 @@ TEST(MainWindow, HelpOpensTheViewerAndQuitClosesIt)
     EXPECT_TRUE(watch.isNull() || !watch->isVisible());
 
     fs::remove(system.dir / "chromalia.HLP");
-    platform::SetLibrarySearchPathForTesting({system.dir});
+    system.libraryPath = {system.dir};
     TestMainWindow again(system);
     script.seen.clear();
     Item(again, "Hilfe2")->trigger();

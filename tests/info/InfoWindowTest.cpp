@@ -16,20 +16,19 @@
 namespace {
 
 using info::TForm3;
-using soundtest::EffectPlaying;
 
 struct Opened {
     std::vector<QString> urls;
-    Opened()
+    platform::UrlOpener Opener()
     {
-        platform::SetUrlOpener([this](const QUrl& url) { urls.push_back(url.toString()); });
+        return [this](const QUrl& url) { urls.push_back(url.toString()); };
     }
-    ~Opened() { platform::SetUrlOpener({}); }
 };
 
 TEST(InfoWindow, IsAFixedDialogWithoutTitleBarButtons)
 {
-    TForm3 form(nullptr, false);
+    soundtest::LibraryLoads loads;
+    TForm3 form(nullptr, loads.sounds, {}, false);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Programminfo"));
     EXPECT_EQ(form.size(), QSize(651, 381));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -40,7 +39,8 @@ TEST(InfoWindow, IsAFixedDialogWithoutTitleBarButtons)
 
 TEST(InfoWindow, LabelsSitInTheirPlacesInTheirFontsAndColours)
 {
-    TForm3 form(nullptr, false);
+    soundtest::LibraryLoads loads;
+    TForm3 form(nullptr, loads.sounds, {}, false);
     const QColor silver(192, 192, 192), white(255, 255, 255);
     struct Row {
         QLabel* label;
@@ -83,7 +83,8 @@ TEST(InfoWindow, LabelsSitInTheirPlacesInTheirFontsAndColours)
 
 TEST(InfoWindow, ThreeLinksEachWithItsPictureAndItsAddressAsText)
 {
-    TForm3 form(nullptr, false);
+    soundtest::LibraryLoads loads;
+    TForm3 form(nullptr, loads.sounds, {}, false);
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 651, 381));
     EXPECT_FALSE(form.Image1->Picture().Empty());
     struct Link {
@@ -140,7 +141,8 @@ TEST(InfoWindow, PicturesAreStoredInTheirSizesAndColourDepths)
 
 TEST(InfoWindow, TheBackgroundShowsThroughTheEmblemAndTheButtonFace)
 {
-    TForm3 form(nullptr, false);
+    soundtest::LibraryLoads loads;
+    TForm3 form(nullptr, loads.sounds, {}, false);
     const QImage shot = form.grab().toImage();
     const QImage background = platform::ToQImage(form.Image1->Picture()).convertToFormat(QImage::Format_RGB32);
     // The emblem's bottom-left pixel is its transparent colour.
@@ -160,24 +162,24 @@ TEST(InfoWindow, IntroPlaysWhileItIsOpenAndSchliessenStopsItAndCloses)
     script.onWindow = [&](const platform::ModalRequest& r) {
         auto* form = qobject_cast<TForm3*>(r.Dialog);
         ASSERT_NE(form, nullptr);
-        playing = EffectPlaying();
+        playing = loads.EffectPlaying();
         if (auto library = loads.last.lock()) {
             EXPECT_EQ(library->requested, std::vector<std::string>{"Intro"});
         }
         QTest::mouseClick(form->RxSpeedButton2, Qt::LeftButton);
         closed = !form->isVisible();
     };
-    info::ShowInfoWindow(nullptr, true);
+    info::ShowInfoWindow(nullptr, loads.sounds, {}, true);
     EXPECT_EQ(loads.count, 1);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(EffectPlaying());
+    EXPECT_FALSE(loads.EffectPlaying());
     EXPECT_EQ(script.seen.size(), 1u);
 }
 
 TEST(InfoWindow, EscapeAndReturnDoWhatSchliessenDoes)
 {
-    soundtest::ExpectClosingKeys([] { info::ShowInfoWindow(nullptr, true); });
+    soundtest::ExpectClosingKeys([](media::SoundEffects& sounds) { info::ShowInfoWindow(nullptr, sounds, {}, true); });
 }
 
 TEST(InfoWindow, WithSoundOffNoLibraryIsLoadedAndNoMessageCanAppear)
@@ -187,7 +189,7 @@ TEST(InfoWindow, WithSoundOffNoLibraryIsLoadedAndNoMessageCanAppear)
     script.onWindow = [](const platform::ModalRequest& r) {
         QTest::mouseClick(qobject_cast<TForm3*>(r.Dialog)->RxSpeedButton2, Qt::LeftButton);
     };
-    info::ShowInfoWindow(nullptr, false);
+    info::ShowInfoWindow(nullptr, loads.sounds, {}, false);
     EXPECT_EQ(loads.count, 0);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Kind, platform::ModalRequest::Window);
@@ -203,7 +205,7 @@ TEST(InfoWindow, AMissingLibraryIsReportedBeforeTheWindowWhichOpensAsUsual)
         built = form->isVisible() && form->ProUrlLabel1 != nullptr;
         QTest::mouseClick(form->RxSpeedButton2, Qt::LeftButton);
     };
-    info::ShowInfoWindow(nullptr, true);
+    info::ShowInfoWindow(nullptr, loads.sounds, {}, true);
     EXPECT_TRUE(built);
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[0].Text, QStringLiteral("Fehler beim Laden der DLL"));
@@ -213,6 +215,7 @@ TEST(InfoWindow, AMissingLibraryIsReportedBeforeTheWindowWhichOpensAsUsual)
 
 TEST(InfoWindow, EveryShowingStartsWithAllLinksUnvisited)
 {
+    soundtest::LibraryLoads loads;
     Opened opened;
     ModalScript script;
     int showing = 0;
@@ -228,8 +231,8 @@ TEST(InfoWindow, EveryShowingStartsWithAllLinksUnvisited)
         }
         QTest::mouseClick(form->RxSpeedButton2, Qt::LeftButton);
     };
-    info::ShowInfoWindow(nullptr, false);
-    info::ShowInfoWindow(nullptr, false);
+    info::ShowInfoWindow(nullptr, loads.sounds, opened.Opener(), false);
+    info::ShowInfoWindow(nullptr, loads.sounds, opened.Opener(), false);
     EXPECT_EQ(showing, 2);
     EXPECT_EQ(opened.urls, (std::vector<QString>{info::kFirstLinkUrl, info::kSecondLinkUrl}));
 }

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "media/ResMedia.h"
+#include "platform/audio/Audio.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/video/DecoderModule.h"
 
@@ -97,6 +98,8 @@ class MediaTest : public ::testing::Test {
 protected:
     // The module the build made, beside the program rather than the tests.
     platform::video::DecoderModule video{{MEDIA_TEST_RUNTIME_DIR}};
+    // SDL's dummy driver: a device that takes the sound and plays it nowhere.
+    platform::audio::Mixer mixer;
 
     void SetUp() override
     {

@@ -33,7 +33,7 @@ using ResMedia = MediaTest;
 
 TEST_F(ResMedia, OpenResTwiceClosesAndDeletesTheFirstFileBeforeTheSecond)
 {
-    TXMediaPlayer player(nullptr, video, Module());
+    TXMediaPlayer player(nullptr, video, &mixer, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory"; // stored as VICTORY
     player.OpenRes();
@@ -57,7 +57,7 @@ TEST_F(ResMedia, ExtractedFileIsTheResourceByteForByteAndTheUsersAlone)
 {
     const auto resource = platform::ProgramModule().Find(platform::rt::AviVideo, "VICTORY");
     ASSERT_TRUE(resource);
-    ExposedPlayer player(nullptr, video);
+    ExposedPlayer player(nullptr, video, &mixer);
     const QString path = player.ExtractResource(platform::dtAVIVideo, "victory");
     ASSERT_FALSE(path.isEmpty());
     const fs::path file = path.toStdString();
@@ -88,7 +88,7 @@ TEST_F(ResMedia, ResourceTypeFollowsTheDeviceType)
 // Nothing to open: the error, and nothing changed, an open clip included.
 TEST_F(ResMedia, NothingToOpenRaisesAndLeavesAnOpenClipAlone)
 {
-    TXMediaPlayer player(nullptr, video, Module());
+    TXMediaPlayer player(nullptr, video, &mixer, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     player.OpenRes();
@@ -128,7 +128,7 @@ TEST_F(ResMedia, NothingExtractedLeavesFileNameEmptyAndNoFile)
     };
     for (const Case& c : cases) {
         ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
-        TXMediaPlayer player(nullptr, video, Module());
+        TXMediaPlayer player(nullptr, video, &mixer, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = c.name;
         player.FileName = "before";
@@ -146,7 +146,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
     std::vector<std::byte> junk(4096, std::byte{0x5a});
     module.Add("AVIVIDEO", "VICTORY", junk);
     UseModule(module);
-    TXMediaPlayer player(nullptr, video, Module());
+    TXMediaPlayer player(nullptr, video, &mixer, Module());
     player.DeviceType = platform::dtAVIVideo;
     player.ResName = "Victory";
     EXPECT_EQ(ErrorOf([&] { player.OpenRes(); }), "Die Datei ist keine gültige AVI-Datei");
@@ -157,7 +157,7 @@ TEST_F(ResMedia, FileTheDeviceRefusesIsDeletedAndItsErrorPassesUnchanged)
 
 TEST_F(ResMedia, CloseResWithNothingOpenDoesNothing)
 {
-    TXMediaPlayer player(nullptr, video, Module());
+    TXMediaPlayer player(nullptr, video, &mixer, Module());
     EXPECT_NO_THROW(player.CloseRes());
     player.DeviceType = platform::dtAVIVideo;
     EXPECT_NO_THROW(player.CloseRes());
@@ -170,7 +170,7 @@ TEST_F(ResMedia, CloseResAndDestructionDeleteTheFileEvenWhilePlaying)
     module.Add("AVIVIDEO", "VICTORY", ShortClip());
     UseModule(module);
     {
-        TXMediaPlayer player(nullptr, video, Module());
+        TXMediaPlayer player(nullptr, video, &mixer, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.OpenRes();
@@ -194,7 +194,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TXMediaPlayer player(nullptr, video, Module());
+            TXMediaPlayer player(nullptr, video, &mixer, Module());
             player.DeviceType = platform::dtAVIVideo;
             player.ResName = "Victory";
             player.OpenRes();
@@ -205,7 +205,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
     EXPECT_TRUE(TempFiles().empty());
 
     // And it plays from the nameless file to the end, twice over.
-    TXMediaPlayer player(nullptr, video, Module());
+    TXMediaPlayer player(nullptr, video, &mixer, Module());
     std::vector<platform::TMPNotifyValues> notes;
     player.OnNotify = [&](platform::TMediaPlayer& sender) { notes.push_back(sender.NotifyValue()); };
     player.DeviceType = platform::dtAVIVideo;
@@ -221,7 +221,7 @@ TEST_F(ResMedia, KilledWhilePlayingLeavesNoFile)
 TEST_F(ResMedia, LoadedOpensTheClipOnlyWithAutoOpenRes)
 {
     for (bool autoOpenRes : {true, false}) {
-        TXMediaPlayer player(nullptr, video, Module());
+        TXMediaPlayer player(nullptr, video, &mixer, Module());
         player.DeviceType = platform::dtAVIVideo;
         player.ResName = "Victory";
         player.AutoOpenRes = autoOpenRes;

@@ -13,14 +13,7 @@ using namespace mediatest;
 
 namespace {
 
-class Sieg : public MediaTest {
-protected:
-    void TearDown() override
-    {
-        platform::SetModalResponder(nullptr);
-        MediaTest::TearDown();
-    }
-};
+class Sieg : public MediaTest {};
 
 TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
 {
@@ -30,7 +23,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
     bool closedByItself = false;
     int boxes = 0;
     QRect surface;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             ++boxes;
             return platform::ModalResult::Ok;
@@ -54,7 +47,7 @@ TEST_F(Sieg, ClosesByItselfWhenTheVideoEndsAndLeavesNoFile)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     EXPECT_TRUE(closedByItself);
     EXPECT_EQ(boxes, 0);
     EXPECT_EQ(surface, QRect(0, 0, 300, 224));
@@ -70,7 +63,7 @@ TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
     UseModule(module);
     bool closedByItself = false;
     bool steady = true;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         auto* form = qobject_cast<media::TForm2*>(request.Dialog);
         EXPECT_NE(form, nullptr);
         if (!form)
@@ -87,7 +80,7 @@ TEST_F(Sieg, StillScreenHoldsOnePictureAndClosesByItself)
         EXPECT_EQ(form->Player()->FramesShown(), 1);
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module(), QStringLiteral("de"), true);
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module(), QStringLiteral("de"), true);
     EXPECT_TRUE(closedByItself);
     EXPECT_TRUE(steady);
     EXPECT_TRUE(TempFiles().empty());
@@ -99,7 +92,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
     UseModule(empty);
     QStringList texts;
     bool closedByEscape = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             texts << request.Text;
             return platform::ModalResult::Ok;
@@ -114,7 +107,7 @@ TEST_F(Sieg, UnplayableVideoShowsTheErrorAndEscapeCloses)
         closedByEscape = !form->isVisible();
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     EXPECT_EQ(texts, QStringList{"Cant't open media resource."});
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(TempFiles().empty());
@@ -140,7 +133,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
     QStringList texts;
     bool shownAfterTheBox = false;
     bool closedByItself = false;
-    platform::SetModalResponder([&](const platform::ModalRequest& request) {
+    const platform::ModalResponder answers([&](const platform::ModalRequest& request) {
         if (request.Kind == platform::ModalRequest::Box) {
             texts << request.Text;
             return platform::ModalResult::Ok;
@@ -153,7 +146,7 @@ TEST_P(SiegUnplayable, ShowsTheErrorThenClosesByItself)
         closedByItself = SpinUntil([&] { return !form->isVisible(); }, std::chrono::seconds(10));
         return platform::ModalResult::None;
     });
-    media::ShowVictoryScreen(nullptr, video, Module());
+    media::ShowVictoryScreen(nullptr, video, &mixer, Module());
     ASSERT_EQ(texts.size(), 1);
     if (!GetParam().error.isEmpty()) {
         EXPECT_EQ(texts[0], GetParam().error);
@@ -216,7 +209,7 @@ TEST_P(SiegLanguage, PlaysTheClipOfTheGamesLanguage)
     if (c.withEnglishClip)
         module.Add("AVIVIDEO", "VICTORY_EN", ShortClip());
     UseModule(module);
-    media::TForm2 form(video, nullptr, Module(), QString::fromUtf8(c.language));
+    media::TForm2 form(video, &mixer, nullptr, Module(), QString::fromUtf8(c.language));
     form.FormActivate();
     EXPECT_TRUE(form.Player()->Playing());
     // A name looked up twice in a row counts once; the other cut is never read.

@@ -1,5 +1,5 @@
 // The game's sound effects as the windows use them: playwave with the switch,
-// the stop request, and the sound library. The shared mixer plays on a pulled
+// the stop request, and the sound library. The mixer plays on a pulled
 // output, so each test hears exactly the buffers it pulls.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using platform::audio::SampleType;
 namespace {
 
 const PcmFormat kEffectFormat{22050, 1, SampleType::U8};
-// The shared mixer's device runs at 44,100 Hz stereo: each 8-bit frame comes
+// The mixer's device runs at 44,100 Hz stereo: each 8-bit frame comes
 // out as two frames of two samples, (v - 128) * 256.
 constexpr std::int16_t kSelect = (200 - 128) * 256;
 constexpr std::int16_t kFehler = (60 - 128) * 256;
@@ -29,29 +29,23 @@ class SoundEffects : public testing::Test {
 protected:
     SoundEffects()
     {
-        platform::audio::ResetSharedMixerForTesting(ear.Output);
         module.Add("SELECT", audiotest::ConstantWave(kEffectFormat, 22050, 200)); // 1 s
         module.Add("FEHLER", audiotest::ConstantWave(kEffectFormat, kFehlerFrames, 60));
-    }
-    ~SoundEffects() override
-    {
-        platform::audio::ResetSharedMixerForTesting();
-        media::SetLibraryLoaderForTesting({});
     }
 
     // Plays on for this many buffers.
     void PlayOn(int buffers)
     {
         for (int i = 0; i < buffers; ++i)
-            ear.Pull(platform::audio::SharedMixer(), kBuffer);
+            ear.Pull(mixer, kBuffer);
     }
 
     // Plays on until the effect has ended, and one buffer more.
     const std::vector<std::int16_t>& Output()
     {
-        for (int i = 0; i < 200 && platform::audio::SharedMixer().EffectPlaying(); ++i)
+        for (int i = 0; i < 200 && mixer.EffectPlaying(); ++i)
             PlayOn(1);
-        EXPECT_FALSE(platform::audio::SharedMixer().EffectPlaying());
+        EXPECT_FALSE(mixer.EffectPlaying());
         PlayOn(1);
         return ear.Heard;
     }
@@ -63,13 +57,17 @@ protected:
 
     audiotest::Listener ear;
     audiotest::MemoryModule module;
+    // What loading the sound library gives; nothing until a test says.
+    media::SoundEffects::LibraryLoader library = [](std::string_view) { return nullptr; };
+    platform::audio::Mixer mixer{{}, ear.Output};
+    media::SoundEffects effects{mixer, [this](std::string_view file) { return library(file); }};
 };
 
 TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
 {
-    media::PlayWave("Select", true, module); // callers use mixed case, resources are stored in capitals
+    effects.PlayWave("Select", true, module); // callers use mixed case, resources are stored in capitals
     PlayOn(8);
-    media::PlayWave("Fehler", true, module);
+    effects.PlayWave("Fehler", true, module);
     const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
     const auto fehler = audiotest::Find(out, kFehler);
@@ -81,9 +79,9 @@ TEST_F(SoundEffects, SelectFollowedByFehlerCutsTheFirstOffAtTheSecondRequest)
 
 TEST_F(SoundEffects, StopSilencesAtOnce)
 {
-    media::PlayWave("Select", true, module);
+    effects.PlayWave("Select", true, module);
     PlayOn(8);
-    media::StopSound();
+    effects.StopSound();
     const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
     EXPECT_EQ(select.Count, 2u * 8 * kBuffer);
@@ -92,14 +90,14 @@ TEST_F(SoundEffects, StopSilencesAtOnce)
 
 TEST_F(SoundEffects, SwitchedOffRequestsAreIgnoredButTheStopIsNot)
 {
-    media::PlayWave("Select", true, module);
+    effects.PlayWave("Select", true, module);
     PlayOn(4);
     // Turning the switch off does not cut the sound off; the next request is ignored.
-    media::PlayWave("Fehler", false, module);
-    media::PlayLibrarySound("Foto", false, [](const platform::Text&) { ADD_FAILURE() << "no message while off"; });
+    effects.PlayWave("Fehler", false, module);
+    effects.PlayLibrarySound("Foto", false, [](const platform::Text&) { ADD_FAILURE() << "no message while off"; });
     PlayOn(8);
-    EXPECT_TRUE(platform::audio::SharedMixer().EffectPlaying());
-    media::StopSound();
+    EXPECT_TRUE(mixer.EffectPlaying());
+    effects.StopSound();
     const auto& out = Output();
     const auto select = audiotest::Find(out, kSelect);
     EXPECT_EQ(select.Count, 2u * 12 * kBuffer);
@@ -110,44 +108,44 @@ TEST_F(SoundEffects, SwitchedOffRequestsAreIgnoredButTheStopIsNot)
 TEST_F(SoundEffects, MissingLibraryShowsThePlainBoxOncePerRequestWhileOn)
 {
     int loads = 0;
-    media::SetLibraryLoaderForTesting([&](std::string_view file) -> std::shared_ptr<const platform::ResourceModule> {
+    library = [&](std::string_view file) -> std::shared_ptr<const platform::ResourceModule> {
         EXPECT_EQ(file, "MMRES.DLL");
         ++loads;
         return nullptr;
-    });
+    };
     std::vector<std::string> shown;
     const auto show = [&](const platform::Text& text) { shown.push_back(platform::German(text)); };
 
-    media::PlayLibrarySound("Intro", false, show);
+    effects.PlayLibrarySound("Intro", false, show);
     EXPECT_EQ(loads, 0);
     EXPECT_TRUE(shown.empty());
 
-    media::PlayLibrarySound("Intro", true, show);
-    media::PlayLibrarySound("Highscore", true, show);
+    effects.PlayLibrarySound("Intro", true, show);
+    effects.PlayLibrarySound("Highscore", true, show);
     EXPECT_EQ(loads, 2); // loaded anew for each request
     EXPECT_EQ(shown, (std::vector<std::string>{"Fehler beim Laden der DLL", "Fehler beim Laden der DLL"}));
-    EXPECT_FALSE(platform::audio::SharedMixer().EffectPlaying());
+    EXPECT_FALSE(mixer.EffectPlaying());
 }
 
 TEST_F(SoundEffects, LibraryStaysLoadedWhileItsSoundPlaysAndIsReleasedWhenStopped)
 {
     std::weak_ptr<const platform::ResourceModule> loaded;
-    media::SetLibraryLoaderForTesting([&](std::string_view) {
-        auto library = std::make_shared<audiotest::MemoryModule>();
-        library->Add("FOTO", audiotest::ConstantWave(kEffectFormat, 22050, 90));
-        loaded = library;
-        return library;
-    });
-    media::PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
+    library = [&](std::string_view) -> std::shared_ptr<const platform::ResourceModule> {
+        auto dll = std::make_shared<audiotest::MemoryModule>();
+        dll->Add("FOTO", audiotest::ConstantWave(kEffectFormat, 22050, 90));
+        loaded = dll;
+        return dll;
+    };
+    effects.PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
     PlayOn(4);
     EXPECT_FALSE(loaded.expired()); // only the mixer holds it now
-    media::StopSound();
+    effects.StopSound();
     EXPECT_TRUE(loaded.expired());
 
     // A sound from the program's own resources replaces a library sound and frees the library.
-    media::PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
+    effects.PlayLibrarySound("Foto", true, [](const platform::Text&) { ADD_FAILURE(); });
     PlayOn(2);
-    media::PlayWave("Fehler", true, module);
+    effects.PlayWave("Fehler", true, module);
     EXPECT_TRUE(loaded.expired());
 
     const auto& out = Output();

@@ -105,15 +105,15 @@ TEST(ProgramSounds, AreFoundUnderTheNamesTheCallersUse)
 TEST(SoundLibrary, IsFoundBesideTheProgramAndPlays)
 {
     audiotest::AudioDriver dummy("dummy");
-    platform::audio::ResetSharedMixerForTesting();
-    platform::SetLibrarySearchPathForTesting({std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
-    int messages = 0;
-    media::PlayLibrarySound("Foto", true, [&](const platform::Text&) { ++messages; });
-    EXPECT_EQ(messages, 0);
-    EXPECT_TRUE(audiotest::WaitUntil([] { return platform::audio::SharedMixer().Stats().EffectsStarted == 1; }));
-    media::StopSound();
-    platform::SetLibrarySearchPathForTesting({});
-    platform::audio::ResetSharedMixerForTesting();
+    {
+        platform::audio::Mixer mixer;
+        media::SoundEffects effects(mixer, {std::filesystem::path(CHROMALIA_SOUND_LIBRARY).parent_path()});
+        int messages = 0;
+        effects.PlayLibrarySound("Foto", true, [&](const platform::Text&) { ++messages; });
+        EXPECT_EQ(messages, 0);
+        EXPECT_TRUE(audiotest::WaitUntil([&] { return mixer.Stats().EffectsStarted == 1; }));
+        effects.StopSound();
+    }
 }
 
 TEST(SoundLibrary, HoldsItsThreeSoundsAsPlayableWaves)

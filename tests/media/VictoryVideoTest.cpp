@@ -22,7 +22,7 @@ class VictoryVideo : public MediaTest, public ::testing::WithParamInterface<cons
 
 TEST_P(VictoryVideo, HasTheStreamsOfTheVictoryClip)
 {
-    ExposedPlayer player(nullptr, video);
+    ExposedPlayer player(nullptr, video, &mixer);
     const std::string file = player.ExtractResource(platform::dtAVIVideo, GetParam()).toStdString();
     ASSERT_FALSE(file.empty());
     AVFormatContext* fmt = nullptr;

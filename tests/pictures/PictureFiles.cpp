@@ -59,12 +59,10 @@ LibraryFolder::LibraryFolder()
     static std::atomic<int> counter{0};
     dir_ = fs::temp_directory_path() / ("chromalia-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir_);
-    platform::SetLibrarySearchPathForTesting({dir_});
 }
 
 LibraryFolder::~LibraryFolder()
 {
-    platform::SetLibrarySearchPathForTesting({});
     std::error_code ec;
     fs::remove_all(dir_, ec);
 }

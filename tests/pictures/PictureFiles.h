@@ -26,7 +26,7 @@ void WriteLibrary(const std::filesystem::path& file, const std::vector<Entry>& b
 // The folder the build writes the program and its libraries to.
 std::filesystem::path RuntimeDir();
 
-// A fresh folder that is the only place libraries are searched while it lives.
+// A fresh folder, removed with the object; SearchPath() searches only there.
 class LibraryFolder {
 public:
     LibraryFolder();
@@ -35,6 +35,7 @@ public:
     LibraryFolder& operator=(const LibraryFolder&) = delete;
 
     const std::filesystem::path& Path() const { return dir_; }
+    std::vector<std::filesystem::path> SearchPath() const { return {dir_}; }
     // Copies a library the build made; false when the build has none.
     bool CopyBuilt(const std::string& name) const;
 

@@ -14,7 +14,6 @@ namespace {
 using pictures::FullSizePlacement;
 using pictures::PlaceFullSize;
 using pictures::TForm5;
-using soundtest::EffectPlaying;
 
 // A picture whose every pixel tells where it came from.
 platform::Bitmap Numbered(int w, int h)
@@ -50,7 +49,8 @@ TEST(FullSizePlacement, CentresAndTruncatesTowardZero)
 
 TEST(FullSizeWindow, IsAFixedBlackDialogWithoutTitleBarButtons)
 {
-    TForm5 form(nullptr, {}, false);
+    soundtest::LibraryLoads loads;
+    TForm5 form(nullptr, {}, loads.sounds, false);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Vollbild (Schließen durch Mausklick innerhalb des Fensters)"));
     EXPECT_EQ(form.size(), QSize(600, 600));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -68,10 +68,11 @@ TEST(FullSizeWindow, IsAFixedBlackDialogWithoutTitleBarButtons)
 
 TEST(FullSizeWindow, DrawsALargerPictureCentredCutOffAndOpaque)
 {
+    soundtest::LibraryLoads loads;
     platform::Bitmap picture = Numbered(700, 525);
     // A transparency mark from the main window's picture is ignored here.
     picture.MarkTransparentAuto();
-    TForm5 form(nullptr, picture, false);
+    TForm5 form(nullptr, picture, loads.sounds, false);
     const QImage shot = form.grab().toImage();
     EXPECT_EQ(shot.pixel(300, 36), qRgb(0, 0, 0)); // last row of the top band
     EXPECT_EQ(shot.pixel(0, 37), picture.At(50, 0));
@@ -90,7 +91,7 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
     script.onWindow = [&](const platform::ModalRequest& r) {
         auto* form = qobject_cast<TForm5*>(r.Dialog);
         ASSERT_NE(form, nullptr);
-        playingWhileOpen = EffectPlaying();
+        playingWhileOpen = loads.EffectPlaying();
         if (auto library = loads.last.lock()) {
             EXPECT_EQ(library->requested, std::vector<std::string>{"Foto"});
         }
@@ -100,37 +101,38 @@ TEST(FullSizeWindow, AClickAnywhereStopsTheSoundAndClosesTheWindow)
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(5, 5));
         closed = !form->isVisible();
     };
-    pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), true);
+    pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), loads.sounds, true);
     EXPECT_EQ(loads.count, 1);
     EXPECT_TRUE(playingWhileOpen);
     EXPECT_TRUE(openAfterRightClick);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(EffectPlaying());
+    EXPECT_FALSE(loads.EffectPlaying());
     EXPECT_TRUE(loads.last.expired()); // the library went with its sound
     ASSERT_EQ(script.seen.size(), 1u); // no message box
 }
 
 TEST(FullSizeWindow, EscapeAndReturnDoWhatTheClickDoes)
 {
-    soundtest::ExpectClosingKeys([] { pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), true); });
+    soundtest::ExpectClosingKeys(
+        [](media::SoundEffects& sounds) { pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), sounds, true); });
 }
 
 TEST(FullSizeWindow, WithSoundOffNothingLoadsButTheClickStillStopsAnEarlierSound)
 {
     soundtest::LibraryLoads loads(true);
     // Started while sound effects were still on.
-    media::PlayLibrarySound("Intro", true, [](const platform::Text&) { ADD_FAILURE(); });
-    ASSERT_TRUE(EffectPlaying());
+    loads.sounds.PlayLibrarySound("Intro", true, [](const platform::Text&) { ADD_FAILURE(); });
+    ASSERT_TRUE(loads.EffectPlaying());
     ModalScript script;
     script.onWindow = [&](const platform::ModalRequest& r) {
         auto* form = qobject_cast<TForm5*>(r.Dialog);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(loads.count, 1); // only the earlier request loaded the library
-        EXPECT_TRUE(EffectPlaying());
+        EXPECT_TRUE(loads.EffectPlaying());
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(300, 300));
     };
-    pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), false);
-    EXPECT_FALSE(EffectPlaying());
+    pictures::ShowFullSizePicture(nullptr, Numbered(600, 450), loads.sounds, false);
+    EXPECT_FALSE(loads.EffectPlaying());
     ASSERT_EQ(script.seen.size(), 1u);
 }
 
@@ -141,10 +143,10 @@ TEST(FullSizeWindow, AMissingSoundLibraryIsReportedBeforeTheWindowOpensSilently)
     bool opened = false;
     script.onWindow = [&](const platform::ModalRequest& r) {
         opened = r.Dialog->isVisible();
-        EXPECT_FALSE(EffectPlaying());
+        EXPECT_FALSE(loads.EffectPlaying());
         QTest::mouseClick(qobject_cast<TForm5*>(r.Dialog)->Image1, Qt::LeftButton, {}, QPoint(1, 1));
     };
-    pictures::ShowFullSizePicture(nullptr, Numbered(10, 10), true);
+    pictures::ShowFullSizePicture(nullptr, Numbered(10, 10), loads.sounds, true);
     EXPECT_TRUE(opened);
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[0].Kind, platform::ModalRequest::Box);

@@ -11,22 +11,22 @@ struct ModalScript {
     std::function<void(const platform::ModalRequest&)> onWindow;
 
     ModalScript()
-    {
-        platform::SetModalResponder([this](const platform::ModalRequest& r) {
-            seen.push_back(r);
-            if (r.Kind == platform::ModalRequest::Window) {
-                if (onWindow)
-                    onWindow(r);
-                return platform::ModalResult::None;
-            }
-            if (answers.empty())
-                return r.Buttons == platform::MsgButtons::YesNo ? platform::ModalResult::Yes : platform::ModalResult::Ok;
-            const auto a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    ~ModalScript() { platform::SetModalResponder(nullptr); }
+        : responder([this](const platform::ModalRequest& r) {
+              seen.push_back(r);
+              if (r.Kind == platform::ModalRequest::Window) {
+                  if (onWindow)
+                      onWindow(r);
+                  return platform::ModalResult::None;
+              }
+              if (answers.empty())
+                  return r.Buttons == platform::MsgButtons::YesNo ? platform::ModalResult::Yes : platform::ModalResult::Ok;
+              const auto a = answers.front();
+              answers.pop_front();
+              return a;
+          })
+    {}
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
+
+    platform::ModalResponder responder;
 };

@@ -21,8 +21,6 @@
 
 namespace soundtest {
 
-inline bool EffectPlaying() { return platform::audio::SharedMixer().EffectPlaying(); }
-
 // Every name is a quiet WAVE.
 class LongWaveLibrary final : public platform::ResourceModule {
 public:
@@ -66,51 +64,48 @@ private:
     std::vector<std::byte> wave_;
 };
 
-// Installs a loader for the sound library and a mixer on an unpulled output
-// for the lifetime of the object, and counts the loads; with present == false
-// the library cannot be loaded.
+// Sound effects on a mixer over an unpulled output, with a sound library
+// loader that counts the loads; with present == false the library cannot be
+// loaded.
 struct LibraryLoads {
-    explicit LibraryLoads(bool present)
-    {
-        platform::audio::ResetSharedMixerForTesting(std::make_shared<platform::audio::PulledOutput>());
-        media::SetLibraryLoaderForTesting([this, present](std::string_view) -> std::shared_ptr<const platform::ResourceModule> {
-            ++count;
-            if (!present)
-                return nullptr;
-            auto library = std::make_shared<LongWaveLibrary>();
-            last = library;
-            return library;
-        });
-    }
-    ~LibraryLoads()
-    {
-        media::SetLibraryLoaderForTesting({});
-        platform::audio::ResetSharedMixerForTesting();
-    }
+    explicit LibraryLoads(bool present = true)
+        : sounds(mixer, [this, present](std::string_view) -> std::shared_ptr<const platform::ResourceModule> {
+              ++count;
+              if (!present)
+                  return nullptr;
+              auto library = std::make_shared<LongWaveLibrary>();
+              last = library;
+              return library;
+          })
+    {}
     LibraryLoads(const LibraryLoads&) = delete;
     LibraryLoads& operator=(const LibraryLoads&) = delete;
 
+    bool EffectPlaying() const { return mixer.EffectPlaying(); }
+
     int count = 0;
     std::weak_ptr<LongWaveLibrary> last;
+    platform::audio::Mixer mixer{{}, std::make_shared<platform::audio::PulledOutput>()};
+    media::SoundEffects sounds;
 };
 
 // Escape, Return and Enter each close the window that show() opens as its
 // button does: its sound plays while it is open and is silenced with it.
-inline void ExpectClosingKeys(const std::function<void()>& show)
+inline void ExpectClosingKeys(const std::function<void(media::SoundEffects&)>& show)
 {
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         LibraryLoads loads(true);
         ModalScript script;
         bool playing = false, closed = false;
         script.onWindow = [&](const platform::ModalRequest& r) {
-            playing = EffectPlaying();
+            playing = loads.EffectPlaying();
             QTest::keyClick(r.Dialog, key);
             closed = !r.Dialog->isVisible();
         };
-        show();
+        show(loads.sounds);
         EXPECT_TRUE(playing) << key;
         EXPECT_TRUE(closed) << key;
-        EXPECT_FALSE(EffectPlaying()) << key;
+        EXPECT_FALSE(loads.EffectPlaying()) << key;
     }
 }
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
-#include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 
 struct TempSystem : platform::SystemQueries {
@@ -17,14 +17,11 @@ struct TempSystem : platform::SystemQueries {
     {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
     }
-    ~TempSystem() override
-    {
-        platform::SetLibrarySearchPathForTesting({});
-        std::filesystem::remove_all(dir);
-    }
+    ~TempSystem() override { std::filesystem::remove_all(dir); }
     std::filesystem::path ProgramDirectory() const override { return dir; }
+    std::vector<std::filesystem::path> LibrarySearchPath() const override { return libraryPath; }
+    std::vector<std::filesystem::path> libraryPath{CHROMALIA_RUNTIME_DIR};
     std::string Ini() const
     {
         std::ifstream in(dir / "Chromalia.ini", std::ios::binary);

@@ -156,8 +156,8 @@ struct Windows {
     ModalScript script;
     TempSystem system;
     TestMainWindow main{system, language};
-    info::TForm3 about{nullptr, false, language};
-    pictures::TForm5 fullSize{nullptr, main.RewardPicture(), false};
+    info::TForm3 about{nullptr, main.sounds, main.openUrl, false, language};
+    pictures::TForm5 fullSize{nullptr, main.RewardPicture(), main.sounds, false};
     highscore::TForm6 scores{nullptr, main.highscores, system.dir / "Highscore.cmz", {}};
     highscore::NameInputBox nameEntry;
 
@@ -313,7 +313,9 @@ TEST_P(InLanguage, EveryTextFitsItsControl)
 TEST_P(InLanguage, InfoLinkPicturesCarryTheWordsOfTheLanguage)
 {
     const bool german = GetParam() == "de";
-    info::TForm3 about{nullptr, false, Language()};
+    TempSystem system;
+    TestProgram program(system);
+    info::TForm3 about{nullptr, program.sounds, program.openUrl, false, Language()};
     const std::pair<platform::LinkPicture*, std::string> links[] = {{about.ProUrlImage1, "INFOLINK1"},
                                                                     {about.ProUrlImage2, "INFOLINK2"}};
     for (const auto& [picture, name] : links) {

@@ -14,10 +14,11 @@ namespace {
 
 // False (and the benchmark skipped) when the build has not written picture 1's
 // library: a missing library would otherwise raise a modal box.
+const std::vector<std::filesystem::path> kBuilt{CHROMALIA_RUNTIME_DIR};
+
 bool UseBuiltLibraries(benchmark::State& state)
 {
-    platform::SetLibrarySearchPathForTesting({CHROMALIA_RUNTIME_DIR});
-    const auto picture = pictures::LoadRewardPicture(1);
+    const auto picture = pictures::LoadRewardPicture(1, kBuilt);
     if (picture && !picture->Empty())
         return true;
     state.SkipWithError("Img001.dll with picture 1 not built");
@@ -41,7 +42,7 @@ void BM_LibraryLoad(benchmark::State& state)
     if (!UseBuiltLibraries(state))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::LoadLibrary("Img001.dll"));
+        benchmark::DoNotOptimize(platform::LoadLibrary("Img001.dll", kBuilt));
 }
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -50,7 +51,7 @@ void BM_LoadRewardPicture(benchmark::State& state)
     if (!UseBuiltLibraries(state))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(pictures::LoadRewardPicture(1));
+        benchmark::DoNotOptimize(pictures::LoadRewardPicture(1, kBuilt));
 }
 BENCHMARK(BM_LoadRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -68,7 +69,7 @@ void BM_ShowRewardPicture(benchmark::State& state)
     thumb.SetBevel(false);
     window.show(); // a hidden thumbnail would leave its paint for later
     for (auto _ : state)
-        pictures::ShowRewardPicture(1, current, thumb);
+        pictures::ShowRewardPicture(1, kBuilt, current, thumb);
 }
 BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -77,7 +78,7 @@ void BM_ThumbPaint(benchmark::State& state)
     if (!UseBuiltLibraries(state))
         return;
     App();
-    platform::Bitmap picture = *pictures::LoadRewardPicture(1);
+    platform::Bitmap picture = *pictures::LoadRewardPicture(1, kBuilt);
     picture.MarkTransparentAuto();
     pictures::TThumbView thumb;
     thumb.resize(249, 249);

@@ -50,7 +50,7 @@ void BM_RequestToFirstSample(benchmark::State& state)
     const auto clip = Tone(kSelect, 22050);
     Mixer mixer(DeviceRequest{.BufferFrames = static_cast<int>(state.range(0))});
     mixer.PlayEffect({kSelect, clip, {}});
-    mixer.WaitForDeviceForTesting();
+    mixer.WaitForDevice();
     if (!mixer.Stats().DeviceOpen || !WaitStarted(mixer, 1)) {
         state.SkipWithError("no audio device");
         return;

@@ -54,14 +54,13 @@ public:
         const std::vector<std::byte> dll = reswriter::WriteResourceDll(pictures);
         std::ofstream(dir_ / "Img001.dll", std::ios::binary)
             .write(reinterpret_cast<const char*>(dll.data()), static_cast<std::streamsize>(dll.size()));
-        platform::SetLibrarySearchPathForTesting({dir_});
     }
     ~Fixture()
     {
-        platform::SetLibrarySearchPathForTesting({});
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
+    std::vector<fs::path> SearchPath() const { return {dir_}; }
 
 private:
     fs::path dir_;
@@ -70,10 +69,11 @@ private:
 void BM_ShowRewardPicture(benchmark::State& state)
 {
     Fixture fixture;
+    const std::vector<fs::path> searchPath = fixture.SearchPath();
     for (auto _ : state) {
         platform::Bitmap bmp;
         {
-            const auto lib = platform::LoadLibrary("img001.DLL");
+            const auto lib = platform::LoadLibrary("img001.DLL", searchPath);
             if (!lib)
                 state.SkipWithError("library not loaded");
             else
@@ -90,8 +90,9 @@ BENCHMARK(BM_ShowRewardPicture)->Unit(benchmark::kMillisecond);
 void BM_LoadAndRelease(benchmark::State& state)
 {
     Fixture fixture;
+    const std::vector<fs::path> searchPath = fixture.SearchPath();
     for (auto _ : state) {
-        const auto lib = platform::LoadLibrary("img001.DLL");
+        const auto lib = platform::LoadLibrary("img001.DLL", searchPath);
         benchmark::DoNotOptimize(lib.get());
     }
 }

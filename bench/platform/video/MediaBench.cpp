@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "media/ResMedia.h"
+#include "platform/audio/Audio.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/video/AviDevice.h"
 #include "platform/video/DecoderModule.h"
@@ -122,11 +123,12 @@ BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 void BM_PlaybackCpuShare(benchmark::State& state)
 {
     Setup();
+    platform::audio::Mixer mixer;
     for (auto _ : state) {
         QWidget display;
         display.resize(300, 225);
         display.show();
-        platform::TMediaPlayer player(nullptr, Decoder());
+        platform::TMediaPlayer player(nullptr, Decoder(), &mixer);
         player.DeviceType = platform::dtAVIVideo;
         player.FileName = QString::fromStdString(VideoFile());
         player.Display = &display;

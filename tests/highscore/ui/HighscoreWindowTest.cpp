@@ -162,18 +162,18 @@ TEST_F(HighscoreWindow, TheLibrarySoundIsOnlyLoadedWithSoundOnAndItsFailureDoesN
 {
     WriteBytes(file, Rec("x", 3) + Rec("y", 2) + Rec("z", 1) + Rec("u", 0) + Rec("v", 0));
     int loads = 0;
-    media::SetLibraryLoaderForTesting([&](std::string_view) {
+    platform::audio::Mixer mixer{{}, std::make_shared<platform::audio::PulledOutput>()};
+    media::SoundEffects effects(mixer, [&](std::string_view) {
         ++loads;
         return std::shared_ptr<const platform::ResourceModule>();
     });
     ModalScript script;
     {
-        TForm6 off(nullptr, table, file, LibrarySounds(false));
+        TForm6 off(nullptr, table, file, LibrarySounds(effects, false));
         EXPECT_EQ(loads, 0);
         EXPECT_TRUE(script.seen.empty());
     }
-    TForm6 on(nullptr, table, file, LibrarySounds(true));
-    media::SetLibraryLoaderForTesting(nullptr);
+    TForm6 on(nullptr, table, file, LibrarySounds(effects, true));
     EXPECT_EQ(loads, 1);
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].Text, "Fehler beim Laden der DLL");

@@ -60,7 +60,7 @@ TEST_F(RewardLoad, ReadsTheNamedBitmapFromItsLibrary)
     second.Pixels[0] = 0xFFABCDEFu;
     testpics::WriteLibrary(folder.Path() / "Img001.dll",
                            {{"TA001", testpics::Dib24(testpics::Solid(4, 4, 0xFF0000))}, {"TA002", testpics::Dib24(second)}});
-    const auto loaded = LoadRewardPicture(2);
+    const auto loaded = LoadRewardPicture(2, folder.SearchPath());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->Width, 3);
     EXPECT_EQ(loaded->Height, 2);
@@ -70,9 +70,9 @@ TEST_F(RewardLoad, ReadsTheNamedBitmapFromItsLibrary)
 
 TEST_F(RewardLoad, WithoutTheLibraryGivesNothing)
 {
-    EXPECT_FALSE(LoadRewardPicture(1).has_value());
+    EXPECT_FALSE(LoadRewardPicture(1, folder.SearchPath()).has_value());
     std::ofstream(folder.Path() / "Img001.dll") << "MZ but nothing else";
-    EXPECT_FALSE(LoadRewardPicture(1).has_value());
+    EXPECT_FALSE(LoadRewardPicture(1, folder.SearchPath()).has_value());
 }
 
 TEST_F(RewardLoad, NumbersOutsideTheTableTouchNoLibrary)
@@ -82,7 +82,7 @@ TEST_F(RewardLoad, NumbersOutsideTheTableTouchNoLibrary)
     testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA000", tiny}, {"TA00-3", tiny}});
     testpics::WriteLibrary(folder.Path() / "Img007.dll", {{"TA031", tiny}});
     for (int n : {0, 31, -3})
-        EXPECT_FALSE(LoadRewardPicture(n).has_value()) << n;
+        EXPECT_FALSE(LoadRewardPicture(n, folder.SearchPath()).has_value()) << n;
 }
 
 TEST_F(RewardLoad, MissingOrDamagedBitmapGivesAnEmptyPicture)
@@ -92,7 +92,7 @@ TEST_F(RewardLoad, MissingOrDamagedBitmapGivesAnEmptyPicture)
     testpics::WriteLibrary(folder.Path() / "Img002.dll",
                            {{"TA006", testpics::Dib24(testpics::Solid(2, 2, 0))}, {"TA007", damaged}});
     for (int n : {7, 8}) {
-        const auto loaded = LoadRewardPicture(n);
+        const auto loaded = LoadRewardPicture(n, folder.SearchPath());
         ASSERT_TRUE(loaded.has_value()) << n;
         EXPECT_TRUE(loaded->Empty()) << n;
     }
@@ -101,7 +101,7 @@ TEST_F(RewardLoad, MissingOrDamagedBitmapGivesAnEmptyPicture)
 TEST_F(RewardLoad, FindsTheLibraryWhateverTheCaseOfItsNames)
 {
     testpics::WriteLibrary(folder.Path() / "IMG006.DLL", {{"ta030", testpics::Dib24(testpics::Solid(5, 1, 0x123456))}});
-    const auto loaded = LoadRewardPicture(30);
+    const auto loaded = LoadRewardPicture(30, folder.SearchPath());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->Width, 5);
 }
@@ -110,11 +110,11 @@ TEST_F(RewardLoad, ReadsTheLibraryAfreshOnEveryCall)
 {
     const auto file = folder.Path() / "Img004.dll";
     testpics::WriteLibrary(file, {{"TA016", testpics::Dib24(testpics::Solid(2, 2, 0x111111))}});
-    ASSERT_EQ(LoadRewardPicture(16)->At(0, 0), 0xFF111111u);
+    ASSERT_EQ(LoadRewardPicture(16, folder.SearchPath())->At(0, 0), 0xFF111111u);
     testpics::WriteLibrary(file, {{"TA016", testpics::Dib24(testpics::Solid(2, 2, 0x222222))}});
-    EXPECT_EQ(LoadRewardPicture(16)->At(0, 0), 0xFF222222u);
+    EXPECT_EQ(LoadRewardPicture(16, folder.SearchPath())->At(0, 0), 0xFF222222u);
     std::filesystem::remove(file);
-    EXPECT_FALSE(LoadRewardPicture(16).has_value());
+    EXPECT_FALSE(LoadRewardPicture(16, folder.SearchPath()).has_value());
 }
 
 // The thirty pictures the build made: all there, all different, the sizes the
@@ -129,7 +129,7 @@ TEST(BuiltPictures, AreThirtyDistinctPicturesInSixLibraries)
     bool square600 = false, small = false;
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE(n);
-        const auto picture = LoadRewardPicture(n);
+        const auto picture = LoadRewardPicture(n, folder.SearchPath());
         ASSERT_TRUE(picture.has_value());
         ASSERT_FALSE(picture->Empty());
         EXPECT_LE(picture->Width, 600);

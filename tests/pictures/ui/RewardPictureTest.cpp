@@ -43,11 +43,11 @@ protected:
 TEST_F(ShowTitts, MissingLibraryKeepsThePreviousPicture)
 {
     ASSERT_TRUE(folder.CopyBuilt("Img002.dll"));
-    ShowRewardPicture(10, current, thumb);
+    ShowRewardPicture(10, folder.SearchPath(), current, thumb);
     ExpectMessages(0);
     const platform::Bitmap ten = current;
     ASSERT_FALSE(ten.Empty());
-    EXPECT_EQ(ten.Pixels, pictures::LoadRewardPicture(10)->Pixels);
+    EXPECT_EQ(ten.Pixels, pictures::LoadRewardPicture(10, folder.SearchPath())->Pixels);
     EXPECT_TRUE(ten.Transparent);
     // The mark travels with the thumbnail's copy.
     EXPECT_TRUE(thumb.ThumbBitmap().Transparent);
@@ -55,12 +55,12 @@ TEST_F(ShowTitts, MissingLibraryKeepsThePreviousPicture)
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     const QImage shown = thumb.Surface();
 
-    ShowRewardPicture(11, current, thumb); // Img003.dll is not there
+    ShowRewardPicture(11, folder.SearchPath(), current, thumb); // Img003.dll is not there
     ExpectMessages(1);
     EXPECT_EQ(current.Pixels, ten.Pixels);
     EXPECT_EQ(thumb.ThumbBitmap().Pixels, ten.Pixels);
     EXPECT_EQ(thumb.Surface(), shown);
-    ShowRewardPicture(11, current, thumb); // and again, for as long as it lasts
+    ShowRewardPicture(11, folder.SearchPath(), current, thumb); // and again, for as long as it lasts
     ExpectMessages(2);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ShowTitts, NumbersWithoutLibraryLeaveTheThumbnailBlack)
     for (int lib = 1; lib <= 6; ++lib)
         folder.CopyBuilt("Img00" + std::to_string(lib) + ".dll");
     for (int n : {0, 31, -3})
-        ShowRewardPicture(n, current, thumb);
+        ShowRewardPicture(n, folder.SearchPath(), current, thumb);
     ExpectMessages(3);
     EXPECT_TRUE(current.Empty());
     EXPECT_TRUE(thumb.ThumbBitmap().Empty());
@@ -82,11 +82,11 @@ TEST_F(ShowTitts, LibraryWithoutTheBitmapEmptiesBothSilently)
     platform::Bitmap two = testpics::Solid(300, 200, 0x3366FF);
     two.Pixels[static_cast<std::size_t>(199) * 300] = 0xFF000000u; // bottom-left black: drawn opaque
     testpics::WriteLibrary(folder.Path() / "Img001.dll", {{"TA002", testpics::Dib24(two)}});
-    ShowRewardPicture(2, current, thumb);
+    ShowRewardPicture(2, folder.SearchPath(), current, thumb);
     ASSERT_FALSE(thumb.ThumbBitmap().Empty());
     EXPECT_NE(thumb.Surface().pixel(124, 124) | 0xFF000000u, 0xFF000000u);
 
-    ShowRewardPicture(1, current, thumb);
+    ShowRewardPicture(1, folder.SearchPath(), current, thumb);
     ExpectMessages(0);
     EXPECT_TRUE(current.Empty());
     EXPECT_TRUE(thumb.ThumbBitmap().Empty());
@@ -97,9 +97,9 @@ TEST_F(ShowTitts, AfterPictureThirtyComesPictureOne)
 {
     ASSERT_TRUE(folder.CopyBuilt("Img006.dll"));
     ASSERT_TRUE(folder.CopyBuilt("Img001.dll"));
-    ShowRewardPicture(30, current, thumb);
+    ShowRewardPicture(30, folder.SearchPath(), current, thumb);
     const platform::Bitmap thirty = current;
-    ShowRewardPicture(1, current, thumb);
+    ShowRewardPicture(1, folder.SearchPath(), current, thumb);
     ExpectMessages(0);
     EXPECT_FALSE(current.Empty());
     EXPECT_NE(current.Pixels, thirty.Pixels);

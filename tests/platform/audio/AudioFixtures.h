@@ -73,7 +73,7 @@ public:
     // WAVE tests share these fixtures without linking the mixer.)
     void Pull(const platform::audio::Mixer& mixer, int frames)
     {
-        mixer.WaitForDeviceForTesting();
+        mixer.WaitForDevice();
         const auto samples = Output->Pull(frames);
         EXPECT_FALSE(samples.empty()) << "the mixer has no device open";
         Heard.insert(Heard.end(), samples.begin(), samples.end());

@@ -127,7 +127,7 @@ TEST(Mixer, ClosesTheDeviceWhenIdleAndOpensItAgainForTheNextSound)
     Mixer mixer(kMonoDevice);
     EXPECT_EQ(mixer.Stats().DeviceOpens, 0u); // nothing is opened before the first sound
     mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
-    mixer.WaitForDeviceForTesting();
+    mixer.WaitForDevice();
     EXPECT_TRUE(mixer.Stats().DeviceOpen);
     ASSERT_TRUE(audiotest::WaitUntil([&] { return !mixer.Stats().DeviceOpen; }));
     mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
@@ -144,7 +144,7 @@ TEST(Mixer, WithoutAnyDeviceEverythingIsSilentAndTheMediaClockStillRuns)
         const auto effect = audiotest::ConstantSamples({22050, 1, SampleType::S16}, 22050, 1000);
         Mixer mixer;
         mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
-        mixer.WaitForDeviceForTesting();
+        mixer.WaitForDevice();
         EXPECT_TRUE(mixer.Stats().NoDevice);
         EXPECT_FALSE(mixer.EffectPlaying());
 
@@ -174,7 +174,7 @@ TEST(Mixer, WithoutASoundCardAlsaSaysNothingEither)
         const auto silence = audiotest::ConstantSamples({22050, 1, SampleType::S16}, 100, 0);
         Mixer mixer;
         mixer.PlayEffect({{22050, 1, SampleType::S16}, silence, {}});
-        mixer.WaitForDeviceForTesting();
+        mixer.WaitForDevice();
         noDevice = mixer.Stats().NoDevice;
     }
     const std::string printed = testing::internal::GetCapturedStderr();
@@ -189,7 +189,7 @@ TEST(Mixer, LeavesSigtermAndSigintToTheProgram)
     audiotest::AudioDriver dummy("dummy");
     Mixer mixer;
     mixer.PlayEffect({{22050, 1, SampleType::S16}, effect, {}});
-    mixer.WaitForDeviceForTesting();
+    mixer.WaitForDevice();
     ASSERT_TRUE(mixer.Stats().DeviceOpen);
     for (int sig : {SIGTERM, SIGINT}) {
         struct sigaction action {};

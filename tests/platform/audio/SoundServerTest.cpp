@@ -167,7 +167,7 @@ TEST_F(MixerOnSoundServer, PlaysThroughTheServerClosesWhenIdleAndOpensAgain)
     const auto second = audiotest::ConstantSamples(kFormat, 22050 / 4, -2345);
     Mixer mixer(kMonoDevice);
     mixer.PlayEffect({kFormat, first, {}});
-    mixer.WaitForDeviceForTesting();
+    mixer.WaitForDevice();
     ASSERT_TRUE(mixer.Stats().DeviceOpen);
     EXPECT_EQ(mixer.Stats().DeviceRate, 22050);
     // The sound arrives, and only once. The monitor misses what the sink
@@ -198,7 +198,7 @@ TEST_F(MixerOnSoundServer, AServerThatGoesAwayLeavesTheGameSilentNotStuck)
     const auto asked = std::chrono::steady_clock::now();
     mixer.PlayEffect({kFormat, sound, {}});
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 50ms);
-    mixer.WaitForDeviceForTesting();
+    mixer.WaitForDevice();
     ASSERT_TRUE(audiotest::WaitUntil([&] { return !mixer.EffectPlaying(); }));
 }
 

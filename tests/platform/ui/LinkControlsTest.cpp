@@ -13,11 +13,10 @@ using platform::LinkPicture;
 
 struct Opened {
     std::vector<QString> urls;
-    Opened()
+    platform::UrlOpener Opener()
     {
-        platform::SetUrlOpener([this](const QUrl& url) { urls.push_back(url.toString()); });
+        return [this](const QUrl& url) { urls.push_back(url.toString()); };
     }
-    ~Opened() { platform::SetUrlOpener({}); }
 };
 
 TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreOpened)
@@ -42,11 +41,11 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreOpened)
     Opened opened;
     for (const char* text : accepted) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(platform::OpenWebAddress(QString::fromUtf8(text)));
+        EXPECT_TRUE(platform::OpenWebAddress(QString::fromUtf8(text), opened.Opener()));
     }
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(platform::OpenWebAddress(QString::fromUtf8(text)));
+        EXPECT_FALSE(platform::OpenWebAddress(QString::fromUtf8(text), opened.Opener()));
     }
     EXPECT_EQ(opened.urls, (std::vector<QString>{"https://chromalia.de/", "http://chromalia.de/hilfe?seite=2#regeln",
                                                  "https://chromalia.de", "https://chromalia.de/bilder"}));
@@ -54,10 +53,10 @@ TEST(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreOpened)
 
 class LinkLabelTest : public testing::Test {
 protected:
+    Opened opened;
     QWidget parent;
     LinkLabel* label = new LinkLabel(&parent, "ProUrlLabel1", QPoint(10, 20), "https://chromalia.de/",
-                                     platform::DesignFont("MS Sans Serif", 11));
-    Opened opened;
+                                     platform::DesignFont("MS Sans Serif", 11), opened.Opener());
 
     QPoint inside() const { return label->rect().center(); }
     QColor shown() const { return label->palette().color(QPalette::WindowText); }
@@ -127,7 +126,7 @@ TEST(LinkPictureTest, ALeftClickInsideOpensItsAddressAndAnEmptyAddressNothing)
 {
     Opened opened;
     QWidget parent;
-    auto* picture = new LinkPicture(&parent, "ProUrlImage1", QRect(0, 0, 40, 30));
+    auto* picture = new LinkPicture(&parent, "ProUrlImage1", QRect(0, 0, 40, 30), opened.Opener());
     EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(5, 5));

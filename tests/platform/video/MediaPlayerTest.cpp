@@ -42,7 +42,7 @@ TEST_F(MediaPlayer, PlaysToTheEndIntoTheDisplayAndNotifiesSuccess)
     QWidget display;
     display.resize(300, 225);
     display.show();
-    TMediaPlayer player(nullptr, video);
+    TMediaPlayer player(nullptr, video, &mixer);
     Record(player);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
@@ -80,7 +80,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
     const QString clip = WriteClip(ShortClip());
     QImage last;
     {
-        TMediaPlayer moving(nullptr, video);
+        TMediaPlayer moving(nullptr, video, &mixer);
         Record(moving);
         moving.FileName = clip;
         moving.Display = &display;
@@ -91,7 +91,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
         last = moving.CurrentFrame().copy();
     }
     notes_.clear();
-    TMediaPlayer player(nullptr, video);
+    TMediaPlayer player(nullptr, video, &mixer);
     Record(player);
     player.FileName = clip;
     player.Display = &display;
@@ -118,7 +118,7 @@ TEST_F(MediaPlayer, StillHoldsTheLastPictureForTheWholeClip)
 // it along and leaves the player nothing to delete.
 TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)
 {
-    TMediaPlayer player(nullptr, video);
+    TMediaPlayer player(nullptr, video, &mixer);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
     {
@@ -134,7 +134,7 @@ TEST_F(MediaPlayer, DisplayGoneBeforeThePlayerTakesTheSurfaceAlong)
 
 TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
 {
-    TMediaPlayer player(nullptr, video);
+    TMediaPlayer player(nullptr, video, &mixer);
     Record(player);
     player.DeviceType = platform::dtAVIVideo;
     player.FileName = WriteClip(ShortClip());
@@ -155,7 +155,7 @@ TEST_F(MediaPlayer, CloseAbortsAndASecondPlaySupersedesTheFirst)
 
 TEST_F(MediaPlayer, DeviceErrorsCarryTheDevicesText)
 {
-    TMediaPlayer player(nullptr, video);
+    TMediaPlayer player(nullptr, video, &mixer);
     EXPECT_EQ(ErrorOf([&] { player.Play(); }), "Kein MCI-Gerät geöffnet");
     // The automatic choice finds no device for a file not named as AVI.
     player.FileName = WriteClip(ShortClip(), "clip.wav");
@@ -204,7 +204,7 @@ TEST_F(MediaPlayer, DamagedClipsStillEnd)
         scribbled[i] = std::byte{0xff};
     for (const auto& bytes : {cut, scribbled}) {
         notes_.clear();
-        TMediaPlayer player(nullptr, video);
+        TMediaPlayer player(nullptr, video, &mixer);
         Record(player);
         player.DeviceType = platform::dtAVIVideo;
         player.FileName = WriteClip(bytes);
