@@ -512,11 +512,7 @@ function modal(className, title, build, role = 'dialog') {
     win.className = 'window ' + className;
     win.setAttribute('role', role);
     win.setAttribute('aria-modal', 'true');
-    const cap = document.createElement('div');
-    cap.className = 'caption';
-    cap.id = 'cap' + Math.random().toString(36).slice(2);
-    cap.textContent = title;
-    win.setAttribute('aria-labelledby', cap.id);
+    const cap = namingPart(win, 'aria-labelledby', 'caption', title);
     const body = document.createElement('div');
     body.className = 'body';
     win.append(cap, body);
@@ -535,6 +531,15 @@ function modal(className, title, build, role = 'dialog') {
     build(body, close, win);
     fitWindow(win);
   });
+}
+// A part of a window that names or describes it to the screen reader.
+function namingPart(win, attribute, className, text) {
+  const part = document.createElement('div');
+  part.className = className;
+  part.id = className + Math.random().toString(36).slice(2);
+  part.textContent = text;
+  win.setAttribute(attribute, part.id);
+  return part;
 }
 // A window larger than the browser's (the info window on a phone) shrinks to
 // fit, as the board does.
@@ -560,11 +565,7 @@ function messageBox(type, text, buttons) {
     icon.className = 'icon ' + type;
     icon.textContent = boxIcons[type];
     icon.setAttribute('aria-hidden', 'true');
-    const p = document.createElement('div');
-    p.className = 'text';
-    p.id = 'txt' + Math.random().toString(36).slice(2);
-    p.textContent = text;
-    win.setAttribute('aria-describedby', p.id);
+    const p = namingPart(win, 'aria-describedby', 'text', text);
     body.append(icon, p);
     const row = document.createElement('div');
     row.className = 'buttons';
