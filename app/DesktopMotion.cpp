@@ -93,7 +93,7 @@ void SessionDesktop::Ask(QObject& context, std::function<void(bool reduced)> ans
 
 std::filesystem::path KdeGlobalsPath(const std::filesystem::path& home)
 {
-    // Only an absolute path counts, as the base directory specification says.
+    // A relative XDG_CONFIG_HOME is to be ignored, as every desktop does.
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
         return std::filesystem::path(config) / "kdeglobals";
     return home / ".config" / "kdeglobals";

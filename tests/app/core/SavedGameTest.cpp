@@ -169,49 +169,8 @@ TEST_P(RoundTrip, WrittenGameReadsBackAndResumesAsItWas)
 INSTANTIATE_TEST_SUITE_P(Games, RoundTrip, ::testing::ValuesIn(kTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The format other front ends read, pinned.
-TEST(SavedGameText, OneKeyALineAfterTheFormatLine)
-{
-    SavedGame g;
-    g.TargetColors = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2};
-    g.FieldColors = {0, 1, 2, 6, 3, 6, 4, 7, 1, 2};
-    g.PictureNumber = 7;
-    g.MovesPerRound = chromalia::kPracticeTag;
-    g.Lives = 5;
-    g.HistoryStart = {0, 2, 1, 6, 3, 5, 4, 7, 1, 2};
-    g.HistoryMoves = {{Kind::Swap, 2, 1}, {Kind::Recolour, 5}, {Kind::Swap, 9, 3}};
-    g.HistoryMark = 2;
-    EXPECT_EQ(chromalia::WriteSavedGame(g), "Chromalia-Spielstand 1\n"
-                                            "TargetColors=123456712\n"
-                                            "FieldColors=126364712\n"
-                                            "PictureNumber=7\n"
-                                            "Points=0\n"
-                                            "Lives=5\n"
-                                            "MovesLeft=0\n"
-                                            "MovesPerRound=-1\n"
-                                            "SwapTurn=1\n"
-                                            "HistoryStart=216354712\n"
-                                            "HistoryMoves=1-2 5 3-9\n"
-                                            "HistoryMark=2\n");
-}
-
-TEST(SavedGameText, NothingToKeepWithoutARunningGame)
-{
-    Played lost(40);
-    for (int round = 0; round < 5; ++round)
-        lost.LoseRound(0);
-    ASSERT_FALSE(lost.st.GameRunning);
-    EXPECT_FALSE(lost.game.Saved());
-
-    FakeView view;
-    chromalia::Random random{1};
-    Game idle(view, random);
-    idle.StartWith(1);
-    EXPECT_FALSE(idle.Saved());
-}
-
-// ---- Damaged texts ------------------------------------------------------------
-
+// A scored game and a practice game with an undo list, as the writer writes
+// them: the format other front ends read.
 const std::string kScored = "Chromalia-Spielstand 1\n"
                             "TargetColors=123456712\n"
                             "FieldColors=216354712\n"
@@ -233,6 +192,38 @@ const std::string kPractice = "Chromalia-Spielstand 1\n"
                               "HistoryStart=216354712\n"
                               "HistoryMoves=1-2 5 3-9\n"
                               "HistoryMark=2\n";
+
+// The format other front ends read, pinned.
+TEST(SavedGameText, OneKeyALineAfterTheFormatLine)
+{
+    SavedGame g;
+    g.TargetColors = {0, 1, 2, 3, 4, 5, 6, 7, 1, 2};
+    g.FieldColors = {0, 1, 2, 6, 3, 6, 4, 7, 1, 2};
+    g.PictureNumber = 7;
+    g.MovesPerRound = chromalia::kPracticeTag;
+    g.Lives = 5;
+    g.HistoryStart = {0, 2, 1, 6, 3, 5, 4, 7, 1, 2};
+    g.HistoryMoves = {{Kind::Swap, 2, 1}, {Kind::Recolour, 5}, {Kind::Swap, 9, 3}};
+    g.HistoryMark = 2;
+    EXPECT_EQ(chromalia::WriteSavedGame(g), kPractice);
+}
+
+TEST(SavedGameText, NothingToKeepWithoutARunningGame)
+{
+    Played lost(40);
+    for (int round = 0; round < 5; ++round)
+        lost.LoseRound(0);
+    ASSERT_FALSE(lost.st.GameRunning);
+    EXPECT_FALSE(lost.game.Saved());
+
+    FakeView view;
+    chromalia::Random random{1};
+    Game idle(view, random);
+    idle.StartWith(1);
+    EXPECT_FALSE(idle.Saved());
+}
+
+// ---- Damaged texts ------------------------------------------------------------
 
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {

@@ -11,31 +11,14 @@
 
 #include "app/core/Settings.h"
 #include "platform/base/Errors.h"
+#include "tests/support/IniFileFixture.h"
 
 namespace fs = std::filesystem;
 using chromalia::Settings;
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()));
-    fs::path file = dir / "Chromalia.ini";
-
-    void SetUp() override
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Put(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-    std::string Get() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
+class SettingsFile : public IniFileFixture {};
 
 struct ReadCase {
     const char* name;

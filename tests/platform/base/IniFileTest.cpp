@@ -8,33 +8,14 @@
 
 #include "platform/base/Errors.h"
 #include "platform/base/IniFile.h"
+#include "tests/support/IniFileFixture.h"
 
 namespace fs = std::filesystem;
 using platform::IniFile;
 
 namespace {
 
-class IniTest : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("ini-test-" + std::to_string(::getpid()));
-    fs::path file = dir / "Chromalia.ini";
-
-    void SetUp() override
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Put(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-    std::string Get()
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
+class IniTest : public IniFileFixture {};
 
 struct WriteCase {
     const char* name;
