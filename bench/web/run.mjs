@@ -8,14 +8,14 @@
 //
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
-//             as a move (ours: Escape on the info window, Spiel > Neu,
-//             then a swap of two tiles of different colours: a key and four
-//             clicks; the peer: one click on a cell of another colour), each
-//             input sent as soon as its element can take it
+//             as a move (ours: Escape on the info window, Ctrl+N for Neu,
+//             then a swap of two tiles of different colours: two keys and
+//             two clicks; the peer: one click on a cell of another colour),
+//             each input sent as soon as the page can take it
 //   1st input the page's time of the first input it got (a mouse press or
 //             a key), i.e. when it first could take one: the rest of
 //             "move ms" is the driver's further inputs (none for the peer,
-//             four for ours) and the page's answer to them
+//             three for ours) and the page's answer to them
 //   inputs    how many inputs the page got until then
 //   bytes     bytes received up to that moment (navigation and resources
 //             that ended by then, as Resource Timing counts them), 1x screen;
@@ -35,7 +35,8 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, newContext } from '../../web/tests/support/browser.mjs';
-import { siteRoot, startServer } from '../../web/tests/support/server.mjs';
+import { siteRoot } from '../../web/tests/support/server.mjs';
+import { serveInThread } from './server-thread.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -53,8 +54,11 @@ const median = (xs) => {
 };
 
 // Installed before any page script: the time of every change of the moves
-// counter (ours) or the status bar (the peer), on the page's own clock.
-function recorder() {
+// counter (ours) or the status bar (the peer), on the page's own clock; the
+// candidate's `moved` looks at them after each change and, once it finds the
+// move, tells the driver through a binding. Nothing polls the page, and no
+// script of the driver's own is evaluated in it before that moment.
+function recorder(moved) {
   window.__marks = [];
   window.__inputs = [];
   addEventListener('mousedown', () => window.__inputs.push(performance.now()), true);
@@ -66,6 +70,11 @@ function recorder() {
       if (seen.get(el) !== text) {
         seen.set(el, text);
         window.__marks.push({ t: performance.now(), text });
+        const t = window.__moved === undefined && moved();
+        if (t !== false) {
+          window.__moved = t;
+          window.__report(String(t));
+        }
       }
     }
   };
@@ -97,6 +106,20 @@ async function gzippedBytes(arrived, root) {
     sum += r.wire - r.body + (body ? gzipSync(body, { level: 9 }).length : r.body);
   }
   return sum;
+}
+
+// The JavaScript and wasm the page fetched, up to now, gzip -9 together:
+// read from the served folder, so that nothing is copied out of the browser
+// while it loads.
+async function codeGzipped(page, root) {
+  const urls = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name));
+  const bodies = [];
+  for (const url of new Set(urls)) {
+    const path = decodeURIComponent(new URL(url).pathname);
+    if (/\.(m?js|wasm)$/.test(path))
+      bodies.push(await readFile(join(root, path)));
+  }
+  return gzipSync(Buffer.concat(bodies), { level: 9 }).length;
 }
 
 async function frameTimes(page, ms) {
@@ -172,7 +195,7 @@ function autopilot(plan) {
   const ready = {
     click: (step) => clickable(step.selector, step.label),
     swap,
-    key: (step) => (document.querySelector(step.when) ? {} : null),
+    key: (step) => (document.querySelector(step.when) && !(step.unless && document.querySelector(step.unless)) ? {} : null),
     flood: floodCell,
     image: () => (document.querySelector('img')?.complete ? clickable('img') : null),
     dealt: () => (window.__marks.some((m) => /: [1-9]/.test(m.text)) ? {} : null),
@@ -187,7 +210,7 @@ function autopilot(plan) {
       window.__step = ++next;
       if (step.kind !== 'dealt')
         for (const point of Array.isArray(at) ? at : [at])
-          window.__drive(JSON.stringify({ ...point, key: step.key }));
+          window.__drive(JSON.stringify({ ...point, key: step.key, ctrl: step.ctrl }));
     }
     observer.disconnect();
     clearInterval(timer);
@@ -210,14 +233,17 @@ function autopilot(plan) {
 }
 
 const PRESS = { button: 'left', clickCount: 1 };
-const KEYS = { Escape: 27 };
-function driver(cdp) {
+const KEYS = { Escape: [27, 'Escape'], n: [78, 'KeyN'] };
+function driver(cdp, onReport) {
   cdp.on('Runtime.bindingCalled', ({ name, payload }) => {
+    if (name === '__report')
+      onReport(Number(payload));
     if (name !== '__drive')
       return;
-    const { x, y, key } = JSON.parse(payload);
+    const { x, y, key, ctrl } = JSON.parse(payload);
     if (key) {
-      const event = { key, code: key, windowsVirtualKeyCode: KEYS[key], nativeVirtualKeyCode: KEYS[key] };
+      const [vk, code] = KEYS[key];
+      const event = { key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk, modifiers: ctrl ? 2 : 0 };
       cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }).catch(() => {});
       cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }).catch(() => {});
     } else {
@@ -225,21 +251,20 @@ function driver(cdp) {
       cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, ...PRESS }).catch(() => {});
     }
   });
-  return Promise.all([cdp.send('Runtime.enable'), cdp.send('Runtime.addBinding', { name: '__drive' })]);
+  return Promise.all([cdp.send('Runtime.enable'), cdp.send('Runtime.addBinding', { name: '__drive' }),
+    cdp.send('Runtime.addBinding', { name: '__report' })]);
 }
-
-const poll = { polling: 1, timeout: 10_000 };
 
 const CANDIDATES = {
   // The rules start no game before Neu: the info window that opens at the
-  // first start is closed by Escape, as a player would, then Spiel > Neu,
-  // then a swap of two field tiles of different colours.
+  // first start is closed by Escape, as a player would, a game dealt by
+  // Neu's shortcut Ctrl+N once the page is ready and no window is open, then
+  // a swap of two field tiles of different colours.
   chromalia: {
     path: '',
     plan: [
       { kind: 'key', when: '#dialogs [role="dialog"]', key: 'Escape' },
-      { kind: 'click', selector: '#menubar .menu-title', label: 'Spiel' },
-      { kind: 'click', selector: '#menubar .menuitem', label: 'Neu' },
+      { kind: 'key', when: 'html[data-ready]', unless: '#dialogs [role="dialog"]', key: 'n', ctrl: true },
       { kind: 'dealt' },
       { kind: 'swap', selector: '#field button', label: 'Spielfeld 1:' },
     ],
@@ -272,28 +297,27 @@ async function floorSite() {
   await writeFile(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><title>floor</title>'
     + '<img src="picture.webp" width="700" height="525" alt=""><script src="floor.js"></script>\n');
   await writeFile(join(dir, 'floor.js'),
-    "document.querySelector('img').addEventListener('click', () => { window.__clicked = performance.now(); });\n");
+    "document.querySelector('img').addEventListener('click', () => { window.__clicked = performance.now(); window.__report(String(window.__clicked)); });\n");
   return dir;
 }
 
 async function measure(browser, name, url, root) {
   const candidate = CANDIDATES[name];
   const context = await newContext(browser, { serviceWorkers: 'block' });
-  await context.addInitScript(recorder);
+  await context.addInitScript({ content: `(${recorder})(${candidate.moved})` });
   await context.addInitScript(autopilot, candidate.plan);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
-  await driver(cdp);
-  const code = new Map();
-  page.on('response', async (r) => {
-    if (/\.(m?js|wasm)(\?|$)/.test(r.url()))
-      code.set(r.url(), await r.body().catch(() => Buffer.alloc(0)));
-  });
+  let reported;
+  const report = new Promise((ok) => { reported = ok; });
+  await driver(cdp, reported);
   try {
     await page.goto(url + candidate.path, { waitUntil: 'commit' });
-    const t = await page.waitForFunction(candidate.moved, null, poll).then((h) => h.jsonValue(), async (e) => {
-      throw new Error(`${name}: no move after step ${await page.evaluate(() => window.__step).catch(() => '?')}: ${e.message}`);
-    });
+    let timer;
+    const t = await Promise.race([report, new Promise((ok) => { timer = setTimeout(ok, 10_000, null); })]);
+    clearTimeout(timer);
+    if (t === null)
+      throw new Error(`${name}: no move after step ${await page.evaluate(() => window.__step).catch(() => '?')}`);
     const arrived = await page.evaluate(arrivedBy, t);
     const bytes = arrived.reduce((a, r) => a + r.wire, 0);
     const bytesGz = await gzippedBytes(arrived, root);
@@ -304,7 +328,7 @@ async function measure(browser, name, url, root) {
       frames = await frameTimes(page, 3000);
     }
     await page.waitForLoadState('networkidle').catch(() => {});
-    const gz = gzipSync(Buffer.concat([...code.values()]), { level: 9 }).length;
+    const gz = await codeGzipped(page, root);
     return { t, first: inputs[0], inputs: inputs.length, bytes, bytesGz, gz, frames };
   } finally {
     await context.close();
@@ -313,12 +337,12 @@ async function measure(browser, name, url, root) {
 
 const floorDir = await floorSite();
 const roots = { chromalia: site, floor: floorDir };
-const servers = { chromalia: await startServer({ root: site }), floor: await startServer({ root: floorDir }) };
+const servers = { chromalia: await serveInThread(site), floor: await serveInThread(floorDir) };
 if (peer) {
   if (!existsSync(join(peer, 'flood.html')))
     throw new Error(`no flood.html in ${peer}`);
   roots.peer = resolve(peer);
-  servers.peer = await startServer({ root: roots.peer });
+  servers.peer = await serveInThread(roots.peer);
 }
 const browser = await launchBrowser();
 const results = Object.fromEntries(Object.keys(servers).map((k) => [k, []]));

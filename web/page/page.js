@@ -71,15 +71,31 @@ function recall(key) {
 const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
 const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
-// --- Sound: Web Audio, woken by the first gesture.
+// --- Sound: Web Audio, woken by the first gesture. The context is made in
+// a task of its own after that key or press: making one takes milliseconds
+// that the key's own answer should not wait for, and a page that has had a
+// gesture may start one at any time. A browser that still holds it
+// suspended lets it go at the next gesture.
 let audio = null;
 const buffers = new Map();
 let playing = null;
+let wakeQueued = false;
 function wakeAudio() {
   if (!audio) audio = new AudioContext();
   if (audio.state === 'suspended') audio.resume();
 }
+function onGesture() {
+  if (audio) {
+    if (audio.state === 'suspended') audio.resume();
+  } else if (!wakeQueued) {
+    wakeQueued = true;
+    setTimeout(wakeAudio, 0);
+  }
+}
+window.addEventListener('keydown', onGesture, true);
+window.addEventListener('pointerdown', onGesture, true);
 async function sound(file) {
+  if (!audio && wakeQueued) wakeAudio();
   if (!audio) return;
   try {
     if (!buffers.has(file))
@@ -131,13 +147,12 @@ for (let cell = 1; cell <= 9; ++cell) {
   $('Form1').insertBefore(g, $('targets'));
 });
 
-function fit() {
-  const vp = $('viewport');
-  const scale = Math.min(vp.clientWidth / 700, vp.clientHeight / 525);
-  $('Form1').style.transform = `scale(${scale}) translate(-350px, -262.5px)`;
-}
-window.addEventListener('resize', fit);
-fit();
+// Scaled once the browser has laid the page out anyway: measuring the
+// viewport here would lay out a page that is still being built.
+new ResizeObserver(([entry]) => {
+  const { width, height } = entry.contentRect;
+  $('Form1').style.transform = `scale(${Math.min(width / 700, height / 525)}) translate(-350px, -262.5px)`;
+}).observe($('viewport'));
 
 let game = 0;            // the rules' handle
 let mod = null;
@@ -281,7 +296,7 @@ $('Form1').addEventListener('contextmenu', (e) => {
 });
 for (let cell = 1; cell <= 9; ++cell) {
   const f = fields[cell];
-  f.addEventListener('pointerdown', (e) => { pressType = e.pointerType; pressedAt = e.timeStamp; longPressed = false; wakeAudio(); });
+  f.addEventListener('pointerdown', (e) => { pressType = e.pointerType; pressedAt = e.timeStamp; longPressed = false; });
   f.addEventListener('pointerup', (e) => {
     if (longPressed) { longPressed = false; return; }
     // A browser that sends no contextmenu for a held finger still gets its
@@ -297,7 +312,6 @@ $('ThumbView1').addEventListener('click', () => { if (!busy && picture >= 1 && p
 
 const keyKinds = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 6, Enter: 6, Escape: 7 };
 document.addEventListener('keydown', (e) => {
-  wakeAudio();
   if (dialogOpen() || !game) return;
   if (menuKey(e)) return;
   const ctrl = e.ctrlKey || e.metaKey;
@@ -529,7 +543,8 @@ function modal(className, title, build, role = 'dialog') {
     };
     win.addEventListener('keydown', (e) => e.stopPropagation());
     build(body, close, win);
-    fitWindow(win);
+    // Measured in the frame that lays it out, not before.
+    requestAnimationFrame(() => fitWindow(win));
   });
 }
 // A part of a window that names or describes it to the screen reader.
