@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/base/RecordFile.h"
 
@@ -60,9 +61,12 @@ void WriteHighscoreFile(const std::filesystem::path& path, const HighscoreTable&
 
 void CreateDefaultHighscoreFile(const std::filesystem::path& path, HighscoreTable& table, const platform::ReplaceOps& ops)
 {
-    std::error_code ec;
-    // A dangling link counts as a file, too: nothing of the player's is replaced.
-    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec)
+    // A dangling link counts as a file, too: nothing of the player's is
+    // replaced. Any other failure to look goes on to the write, which then
+    // says what is wrong. (lstat rather than std::filesystem: its error
+    // reporting brings a whole printf into the browser's build.)
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
         return;
     for (auto& entry : table) {
         entry.Name.Assign("leer");

@@ -17,11 +17,13 @@
 namespace platform {
 namespace {
 
+// stat rather than std::filesystem: its error reporting brings a whole
+// printf into the browser's build.
 bool FolderExists(const std::filesystem::path& path)
 {
-    std::error_code ec;
     const auto parent = path.parent_path();
-    return parent.empty() || std::filesystem::is_directory(parent, ec);
+    struct stat st {};
+    return parent.empty() || (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 } // namespace

@@ -71,11 +71,12 @@ function recall(key) {
 const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
 const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
-// --- Sound: Web Audio, woken by the first gesture. The context is made in
-// a task of its own after that key or press: making one takes milliseconds
-// that the key's own answer should not wait for, and a page that has had a
-// gesture may start one at any time. A browser that still holds it
-// suspended lets it go at the next gesture.
+// --- Sound: Web Audio, woken by the first gesture. The context is made
+// once the page is idle after that key or press (or by the first sound, if
+// that comes first): making one takes milliseconds that the key's answer and
+// the next input should not wait for, and a page that has had a gesture may
+// start one at any time. A browser that still holds it suspended lets it go
+// at the next gesture.
 let audio = null;
 const buffers = new Map();
 let playing = null;
@@ -89,7 +90,8 @@ function onGesture() {
     if (audio.state === 'suspended') audio.resume();
   } else if (!wakeQueued) {
     wakeQueued = true;
-    setTimeout(wakeAudio, 0);
+    if ('requestIdleCallback' in window) requestIdleCallback(wakeAudio, { timeout: 500 });
+    else setTimeout(wakeAudio, 0);
   }
 }
 window.addEventListener('keydown', onGesture, true);
