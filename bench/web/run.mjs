@@ -4,7 +4,7 @@
 // the tests' static server on 127.0.0.1, the candidates taken in turn so
 // that a busy moment hurts all of them alike; medians of --runs loads.
 //
-//   node bench/web/run.mjs [--site build/web/site] [--peer DIR] [--runs 9] [--json FILE]
+//   node bench/web/run.mjs [--site build/web/site] [--peer DIR] [--compare LABEL=DIR] [--runs 9] [--json FILE]
 //
 // For each page:
 //   move ms   navigation start to the moment a click on a tile has counted
@@ -46,6 +46,9 @@ const option = (name, fallback) => {
 const runs = Number(option('runs', '9'));
 const site = resolve(option('site', siteRoot));
 const peer = option('peer', null);
+// --compare LABEL=DIR: another build of the site (the one before a change),
+// driven as ours is, in the same rounds.
+const compare = option('compare', null);
 const jsonOut = option('json', null);
 
 const median = (xs) => {
@@ -215,19 +218,13 @@ function autopilot(plan) {
     observer.disconnect();
     clearInterval(timer);
   };
-  // A change of the document is looked at in a task of its own, after the
-  // page's script that made it: a look in the middle of it would lay the
-  // page out again and again while it builds.
-  // (A message, not a timer: timers that follow each other wait 4 ms.)
-  let queued = false;
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => { queued = false; run(); };
-  const observer = new MutationObserver(() => {
-    if (!queued) {
-      queued = true;
-      channel.port2.postMessage(0);
-    }
-  });
+  // A change of the document is looked at as soon as the script that made
+  // it is through (the observer's callback comes once per batch of changes,
+  // after the script), the way a player's next key would be taken; a key
+  // step needs no layout, a click step lays the page out to find its point,
+  // which the page's next frame would have done anyway. The timer catches
+  // what changes without a change of the document (a picture arriving).
+  const observer = new MutationObserver(() => run());
   observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   const timer = setInterval(run, 1);
 }
@@ -302,7 +299,7 @@ async function floorSite() {
 }
 
 async function measure(browser, name, url, root) {
-  const candidate = CANDIDATES[name];
+  const candidate = CANDIDATES[name] ?? CANDIDATES.chromalia;
   const context = await newContext(browser, { serviceWorkers: 'block' });
   await context.addInitScript({ content: `(${recorder})(${candidate.moved})` });
   await context.addInitScript(autopilot, candidate.plan);
@@ -338,6 +335,10 @@ async function measure(browser, name, url, root) {
 const floorDir = await floorSite();
 const roots = { chromalia: site, floor: floorDir };
 const servers = { chromalia: await serveInThread(site), floor: await serveInThread(floorDir) };
+if (compare) {
+  roots.compared = resolve(compare.slice(compare.indexOf('=') + 1));
+  servers.compared = await serveInThread(roots.compared);
+}
 if (peer) {
   if (!existsSync(join(peer, 'flood.html')))
     throw new Error(`no flood.html in ${peer}`);
@@ -386,6 +387,8 @@ for (const [name, rs] of Object.entries(results)) {
   };
 }
 const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
+if (compare)
+  label.compared = `Chromalia (${compare.split('=')[0]})`;
 console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
 console.log('page                     move ms  1st input ms  inputs    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
 for (const [name, s] of Object.entries(summary)) {

@@ -72,11 +72,11 @@ const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
 const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 
 // --- Sound: Web Audio, woken by the first gesture. The context is made
-// once the page is idle after that key or press (or by the first sound, if
-// that comes first): making one takes milliseconds that the key's answer and
-// the next input should not wait for, and a page that has had a gesture may
-// start one at any time. A browser that still holds it suspended lets it go
-// at the next gesture.
+// once the page is idle after that key or press, or in a task of its own
+// when a sound is wanted before that: making one takes milliseconds that no
+// key or click should wait for, and a page that has had a gesture may start
+// one at any time. A browser that still holds it suspended lets it go at the
+// next gesture.
 let audio = null;
 const buffers = new Map();
 let playing = null;
@@ -97,8 +97,11 @@ function onGesture() {
 window.addEventListener('keydown', onGesture, true);
 window.addEventListener('pointerdown', onGesture, true);
 async function sound(file) {
-  if (!audio && wakeQueued) wakeAudio();
-  if (!audio) return;
+  if (!wakeQueued) return;
+  if (!audio) {
+    await new Promise((ok) => setTimeout(ok, 0));
+    wakeAudio();
+  }
   try {
     if (!buffers.has(file))
       buffers.set(file, fetch('sounds/' + file + '.wav').then((r) => r.arrayBuffer()).then((b) => audio.decodeAudioData(b)));
