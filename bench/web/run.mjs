@@ -21,6 +21,8 @@
 //             that ended by then, as Resource Timing counts them), 1x screen;
 //             beside it the same from a host that gzips text
 //   code gz   the JavaScript and wasm the page fetched, gzip -9 together
+//   ÷ peer    move ms over the peer's in the same round: the rounds'
+//             median and quartiles
 //   frames    requestAnimationFrame deltas over 3 s while a picked tile
 //             blinks (ours only): median, worst, and how many missed a
 //             60 Hz frame (over 16.7 ms by more than 4 ms of timer jitter)
@@ -389,11 +391,25 @@ for (const [name, rs] of Object.entries(results)) {
 const label = { chromalia: 'Chromalia', peer: 'Flood (peer)', floor: 'bare page, one picture' };
 if (compare)
   label.compared = `Chromalia (${compare.split('=')[0]})`;
+// Each page's move time over the peer's of the same round, the rounds'
+// median and quartiles: a busy stretch of the machine slows one round of
+// all pages, and the ratio keeps it out.
+const quartile = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const at = (s.length - 1) * q;
+  return s[Math.floor(at)] + (s[Math.ceil(at)] - s[Math.floor(at)]) * (at - Math.floor(at));
+};
+if (results.peer)
+  for (const [name, rs] of Object.entries(results)) {
+    const ratios = rs.map((r, i) => r.t / results.peer[i].t);
+    summary[name].overPeer = [0.25, 0.5, 0.75].map((q) => Math.round(quartile(ratios, q) * 100) / 100);
+  }
 console.log(`median of ${runs} cold loads, headless Chromium, 1x screen`);
-console.log('page                     move ms  1st input ms  inputs    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
+console.log('page                     move ms  ÷ peer (quartiles)  1st input ms  inputs    bytes  (gzip host)  code gz   frames ms (median / worst / missed)');
 for (const [name, s] of Object.entries(summary)) {
   const f = s.frames ? `${s.frames.medianMs} / ${s.frames.worstMs} / ${s.frames.missed} of ${s.frames.count}` : '-';
-  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)} ${String(s.firstInputMs).padStart(13)} ${String(s.inputs).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
+  const r = s.overPeer ? `${s.overPeer[1].toFixed(2)} (${s.overPeer[0].toFixed(2)}-${s.overPeer[2].toFixed(2)})` : '-';
+  console.log(`${label[name].padEnd(24)} ${String(s.moveMs).padStart(7)}  ${r.padStart(18)} ${String(s.firstInputMs).padStart(13)} ${String(s.inputs).padStart(7)} ${String(s.bytes).padStart(8)} ${String(s.bytesGzipHost).padStart(12)} ${String(s.codeGz).padStart(8)}   ${f}`);
 }
 if (jsonOut)
   await writeFile(jsonOut, JSON.stringify({ runs, summary, results }, null, 2));
