@@ -14,10 +14,14 @@ ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std:
 {}
 
 ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath,
-                                   std::vector<std::string> bitmaps, std::optional<int> rewardPicture)
+                                   std::vector<std::string> bitmaps, std::optional<int> rewardPicture,
+                                   std::function<void()> fonts)
     : program_(program), searchPath_(std::move(searchPath)), names_(std::move(bitmaps))
 {
     try {
+        // First: the window measures its texts before it takes a picture.
+        if (fonts)
+            fonts_ = worker_.Run(std::move(fonts));
         bitmaps_ = worker_.Run([this] {
             std::vector<platform::Bitmap> decoded;
             for (const std::string& name : names_)
@@ -31,6 +35,17 @@ ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std:
     } catch (const std::system_error&) {
         // No thread to be had: the window decodes everything itself, only a
         // little later.
+    }
+}
+
+void ArtworkPreloader::WaitForFonts()
+{
+    if (!fonts_.valid())
+        return;
+    try {
+        fonts_.get();
+    } catch (const std::exception&) {
+        // Read again where it is needed, and reported there.
     }
 }
 
