@@ -21,7 +21,8 @@
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --compare LABEL=PATH  also measure another build of it, run as the program is in
-#                      each case (e.g. before and after a change, side by side)
+#                      each case (e.g. before and after a change, side by side);
+#                      PATH is the program or the build folder that holds bin/Chromalia
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
 #   --sound WHICH      both (default), on (sound server only), off (none only)
 #   --clicks N         clicks timed with the sound server (default 11, 0: none)
@@ -45,7 +46,7 @@ while [ $# -gt 0 ]; do
     --sound) sound=$2; shift 2 ;;
     --clicks) clicks=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; clicks=0; shift ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set -e/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -53,8 +54,10 @@ done
 build=${build:-build/release}
 build=$(cd "$build" && pwd)
 program=${program:-$build/bin/Chromalia}
+# A build folder stands for the program in it.
+[ -n "$compare" ] && [ -d "$compare" ] && compare=$compare/bin/$(basename "$program")
 probe=$build/startup/startprobe
-for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program"; do
+for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program" ${compare:+"$compare"}; do
   if [ ! -x "$f" ]; then
     echo "missing $f: build the target startup_bench first" >&2
     exit 2
