@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libsdl2-dev pulseaudio pulseaudio-utils libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-  python3 fonts-liberation2 libgtest-dev libgmock-dev googletest libbenchmark-dev
+  python3 fonts-liberation2 libfontconfig-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev libxi-dev openbox imagemagick
   binutils-mingw-w64-i686 desktop-file-utils appstream sox dpkg-dev file
   lintian clang-format clang-tidy

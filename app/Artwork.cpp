@@ -5,19 +5,44 @@
 #include <system_error>
 #include <utility>
 
+#include <sched.h>
+
 #include "pictures/core/RewardLibrary.h"
 
 namespace app_ui {
+namespace {
+
+// A new thread starts on the core of the thread that made it, and the
+// scheduler moves it away only after a while, if at all: meanwhile the two
+// share that core, and Qt's start-up on it took a third longer. The worker
+// leaves the user-interface thread's core at once, where there is another.
+void LeaveCore(int core)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (core < 0 || core >= CPU_SETSIZE || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(core, &allowed))
+        return;
+    CPU_CLR(core, &allowed);
+    if (CPU_COUNT(&allowed) > 0)
+        sched_setaffinity(0, sizeof allowed, &allowed); // the calling thread only; no harm where refused
+}
+
+} // namespace
 
 ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath)
     : program_(program), searchPath_(std::move(searchPath))
 {}
 
 ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath,
-                                   std::vector<std::string> bitmaps, std::optional<int> rewardPicture)
+                                   std::vector<std::string> bitmaps, std::optional<int> rewardPicture,
+                                   std::function<void()> fonts)
     : program_(program), searchPath_(std::move(searchPath)), names_(std::move(bitmaps))
 {
     try {
+        worker_.Run([core = sched_getcpu()] { LeaveCore(core); });
+        // First: the window measures its texts before it takes a picture.
+        if (fonts)
+            fonts_ = worker_.Run(std::move(fonts));
         bitmaps_ = worker_.Run([this] {
             std::vector<platform::Bitmap> decoded;
             for (const std::string& name : names_)
@@ -31,6 +56,17 @@ ArtworkPreloader::ArtworkPreloader(const platform::ResourceModule& program, std:
     } catch (const std::system_error&) {
         // No thread to be had: the window decodes everything itself, only a
         // little later.
+    }
+}
+
+void ArtworkPreloader::WaitForFonts()
+{
+    if (!fonts_.valid())
+        return;
+    try {
+        fonts_.get();
+    } catch (const std::exception&) {
+        // Read again where it is needed, and reported there.
     }
 }
 

@@ -4,6 +4,7 @@
 // starts up. Each piece is handed over once; anything else, or anything asked
 // for again, is decoded on the spot, as it would be without reading ahead.
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -21,10 +22,11 @@ public:
     // Reads nothing ahead. Reward pictures come from their libraries along
     // searchPath.
     ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath);
-    // Starts decoding these bitmap resources of the program, then reward
-    // picture `rewardPicture` when there is one.
+    // Starts `fonts` (reading the font configuration) when given, then
+    // decoding these bitmap resources of the program, then reward picture
+    // `rewardPicture` when there is one.
     ArtworkPreloader(const platform::ResourceModule& program, std::vector<std::filesystem::path> searchPath,
-                     std::vector<std::string> bitmaps, std::optional<int> rewardPicture);
+                     std::vector<std::string> bitmaps, std::optional<int> rewardPicture, std::function<void()> fonts = {});
     ArtworkPreloader(const ArtworkPreloader&) = delete;
     ArtworkPreloader& operator=(const ArtworkPreloader&) = delete;
 
@@ -34,12 +36,18 @@ public:
     // As pictures::LoadRewardPicture(n, searchPath) gives it.
     std::optional<platform::Bitmap> RewardPicture(int n);
 
+    // Until `fonts` has run, so that the first text measured does not read
+    // the configuration a second time meanwhile. What it threw is dropped:
+    // whoever reads it again meets the error.
+    void WaitForFonts();
+
     const platform::ResourceModule& Program() const { return program_; }
 
 private:
     const platform::ResourceModule& program_;
     const std::vector<std::filesystem::path> searchPath_;
     std::vector<std::string> names_;
+    std::future<void> fonts_;
     std::future<std::vector<platform::Bitmap>> bitmaps_;
     std::vector<std::optional<platform::Bitmap>> taken_; // once bitmaps_ has arrived
     int rewardNumber_ = 0;

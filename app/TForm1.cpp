@@ -94,6 +94,7 @@ TForm1::TForm1(const MainWindowParts& parts, QWidget* parent) : QMainWindow(pare
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Chromalia V1.0"));
+    parts_.Artwork.WaitForFonts();
     setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 11));
     BuildControls();
     BuildMenu();

@@ -24,9 +24,10 @@ int main(int argc, char** argv)
 {
     const platform::SystemQueries& system = platform::DefaultSystemQueries();
     const platform::ReplaceOps& fileOps = platform::SystemReplaceOps();
-    // The second core decodes the artwork while the first starts Qt.
+    // The second core reads the font configuration and decodes the artwork
+    // while the first starts Qt.
     app_ui::ArtworkPreloader artwork(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
-                                     app_ui::PeekLastPicture(system));
+                                     app_ui::PeekLastPicture(system), platform::ReadFontConfiguration);
 
     QApplication app(argc, argv);
     // Captions stay exactly as the windows set them; the desktop entry names

@@ -3,7 +3,11 @@
 # to its first paint, the memory the process owns (anonymous) and its resident
 # memory once settled, and CPU and wake-ups while idle, for the real
 # program against a bare Qt 6 main window (and a bare Xlib window as the floor)
-# on a private Xvfb. Runs the programs alternately and prints medians.
+# on a private Xvfb. Runs the programs alternately, in a new order each round,
+# and prints medians; the program's times against the bare Qt window are also
+# taken round by round, each run against the reference run of its own round,
+# and given as the median of those ratios with their quartiles, which a
+# machine that is busy now and then disturbs far less.
 # The program runs as on a desktop with a sound server (a private PulseAudio
 # with a null sink, idle as a player's server is when a game starts) and with
 # no sound server to be found; a third run in each round records the sink's
@@ -12,12 +16,13 @@
 # to time from each click to its sound at the monitor.
 #
 # Usage: run-startup.sh [options] [BUILD_DIR]     (default BUILD_DIR: build/release)
-#   -n RUNS            runs of each program (default 7)
+#   -n RUNS            runs of each program, that is rounds (default 15)
 #   --settle MS        wait after the map before reading memory (default 8000)
 #   --idle MS          idle window for CPU ticks and wake-ups (default 3000)
 #   --program PATH     the program to measure (default BUILD_DIR/bin/Chromalia)
 #   --compare LABEL=PATH  also measure another build of it, run as the program is in
-#                      each case (e.g. before and after a change, side by side)
+#                      each case (e.g. before and after a change, side by side);
+#                      PATH is the program or the build folder that holds bin/Chromalia
 #   --extra LABEL=CMD  also measure CMD (e.g. a peer game), repeatable
 #   --sound WHICH      both (default), on (sound server only), off (none only)
 #   --clicks N         clicks timed with the sound server (default 11, 0: none)
@@ -27,7 +32,7 @@
 # for the clicks openbox and xdotool.
 set -euo pipefail
 
-runs=7 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11 compare="" compare_label=
+runs=15 settle=8000 idle=3000 smoke=0 program="" sound=both clicks=11 compare="" compare_label=
 extra_labels=() extra_cmds=()
 build=""
 while [ $# -gt 0 ]; do
@@ -41,7 +46,7 @@ while [ $# -gt 0 ]; do
     --sound) sound=$2; shift 2 ;;
     --clicks) clicks=$2; shift 2 ;;
     --smoke) smoke=1; runs=1; settle=300; idle=500; clicks=0; shift ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set -e/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -49,8 +54,10 @@ done
 build=${build:-build/release}
 build=$(cd "$build" && pwd)
 program=${program:-$build/bin/Chromalia}
+# A build folder stands for the program in it.
+[ -n "$compare" ] && [ -d "$compare" ] && compare=$compare/bin/$(basename "$program")
 probe=$build/startup/startprobe
-for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program"; do
+for f in "$probe" "$build/startup/bareqt" "$build/startup/barexlib" "$program" ${compare:+"$compare"}; do
   if [ ! -x "$f" ]; then
     echo "missing $f: build the target startup_bench first" >&2
     exit 2
@@ -193,7 +200,7 @@ measure() { # index run
     failed=1
     return
   fi
-  echo "$out" >>"$work/results-$1"
+  echo "round=$2 $out" >>"$work/results-$1"
 }
 
 # One unreported round first, so every measured run finds the files cached.
@@ -202,11 +209,18 @@ if [ "$smoke" -eq 0 ] && [ "$runs" -gt 0 ]; then
     "$probe" --settle 0 --idle 0 -- ${cmds[$i]} >/dev/null 2>&1 || true
   done
 fi
+# The load before the rounds: another job's burst shows as a spread of the
+# ratios, a busy machine throughout here.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# Each round starts one further along the list, so that no program always
+# runs right after the same other one.
+count=${#cmds[@]}
 for ((r = 1; r <= runs; r++)); do
-  for i in "${!cmds[@]}"; do
-    measure "$i"
+  for ((k = 0; k < count; k++)); do
+    measure $(((r - 1 + k) % count)) "$r"
   done
 done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # Click to sound, after the rounds so the window manager takes no part in
 # them: it is there for the keys the driver sends (Escape, Ctrl+N), which reach
@@ -243,9 +257,24 @@ field() { # file key -> values, one per line
 }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 minmax() { sort -n | awk 'NR==1{lo=$1} {hi=$1} END {if (NR) printf "%s-%s", lo, hi}'; }
+# The ratio of KEY in each round where both runs have it (the first file's run
+# over the second's), one per line.
+per_round() { # file reference-file key
+  awk -v key="$3" 'FNR == 1 {f++}
+    {r = v = ""
+     for (k = 1; k <= NF; k++) {split($k, kv, "="); if (kv[1] == "round") r = kv[2]; if (kv[1] == key) v = kv[2]}
+     if (r == "" || v == "" || v == "none") next
+     if (f == 1) a[r] = v; else if ((r in a) && v > 0) print a[r] / v}' "$1" "$2"
+}
+# Median, first and third quartile (linear between ranks) and count.
+quartiles() {
+  sort -g | awk '{v[NR] = $1}
+    function q(p,  x, i) {x = 1 + (NR - 1) * p; i = int(x); return i >= NR ? v[NR] : v[i] + (x - i) * (v[i + 1] - v[i])}
+    END {if (NR == 0) print "- - - 0"; else printf "%.3f %.3f %.3f %d\n", q(0.5), q(0.25), q(0.75), NR}'
+}
 
 echo "Start-up on $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME"), Xvfb 1024x768x24, $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
+echo "load average before: $load_before, after the rounds: $load_after; $runs run(s) each, alternating; memory ${settle} ms after the map; idle over ${idle} ms"
 [ "$runs" -gt 0 ] && printf '%-22s %8s %17s %9s %9s %11s %8s %8s %11s %8s %8s\n' program "map ms" "(min-max)" "paint ms" "last ms" \
   "CPU ms@map" "own MB" "RSS MB" "idle ticks" wakeups threads
 declare -A map_median paint_median last_median
@@ -280,13 +309,26 @@ for k in "${!program_index[@]}"; do
     -v cp="${cpu_median[$i]}" -v cq="${cpu_median[$ref]}" -v name="${program_name[$k]}" -v kind="${program_case[$k]}" \
     -v anon="$(field "$f" anon_kb | median)" -v rss="$(field "$f" rss_kb | median)" -v goal="$goal" \
     -v refname="${labels[$ref]}" -v settle="$settle" \
-    'BEGIN {printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
+    -v rmap="$(per_round "$f" "$work/results-$ref" map_ms | quartiles)" \
+    -v rlast="$(per_round "$f" "$work/results-$ref" last_paint_ms | quartiles)" \
+    -v rcpu="$(per_round "$f" "$work/results-$ref" cpu_ms | quartiles)" \
+    'function spread(s, what,  x) {split(s, x, " "); if (x[4] == 0) return ""
+                                   return sprintf("%s %.2f x (quartiles %.2f-%.2f)", what, x[1], x[2], x[3])}
+     BEGIN {split(rmap, m, " "); split(rlast, l, " ")
+            printf "%s, %s: window mapped %.2f x %s", name, kind, p / q, refname
             if (pp != "-" && pq != "-") printf ", first paint %.2f x", pp / pq
             if (lp != "-" && lq != "-") printf ", last paint %.2f x", lp / lq
             printf ", CPU until the map %.2f x; %.1f MB own memory (%.1f MB resident) %g s after the map",
                    cp / cq, anon / 1024, rss / 1024, settle / 1000
             if (goal) printf " (goals: at most 1.15 x and 9.5 MB: %s)",
                              p / q <= 1.15 && anon / 1024 <= 9.5 ? "both met" : "missed"
+            if (m[4] > 0) {
+                printf "\n  round by round (%d rounds, each against the %s run of its round): %s, %s, %s",
+                       m[4], refname, spread(rmap, "mapped"), spread(rlast, "last paint"), spread(rcpu, "CPU until the map")
+                if (goal && l[4] > 0)
+                    printf "\n  goals on the medians of the rounds: map at most 1.15 x: %s; last paint at most 1.35 x: %s; own memory at most 9.5 MB: %s",
+                           m[1] <= 1.15 ? "met" : "missed", l[1] <= 1.35 ? "met" : "missed", anon / 1024 <= 9.5 ? "met" : "missed"
+            }
             printf "\n"}'
 done
 for i in "${heard_index[@]}"; do
@@ -315,11 +357,12 @@ fi
 echo "(own MB: anonymous memory, Anonymous: in /proc/PID/smaps_rollup, the memory no other process shares;"
 echo " RSS MB: resident memory, which also counts the pages of shared libraries;"
 echo " paint: first drawing into the window; last: the last drawing into it, the last repaint of its start; CPU ms@map: CPU time all threads had used when the window"
-echo " was mapped, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
+echo " was mapped, those that had ended by then included, which a busy machine disturbs far less than the wall time; idle ticks: the most in any run, 1 tick = 10 ms of CPU;"
 echo " wake-ups: median context switches of all threads over the idle window; first sound: the first chunk"
 echo " louder than the noise floor recorded from the null sink's monitor, parec with 10 ms latency;"
 echo " +rec: the run with that recorder beside it, which keeps the server busy and so slows the start;"
-echo " click to sound: from the release of the button, as the X server hands it out, to the first such chunk)"
+echo " click to sound: from the release of the button, as the X server hands it out, to the first such chunk;"
+echo " round by round: the median of the ratios of each round's run to the reference run of the same round, and their quartiles)"
 
 if [ "$failed" -ne 0 ]; then
   echo "a window never mapped, or the click run failed" >&2

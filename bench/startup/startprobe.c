@@ -122,9 +122,15 @@ static long long read_cpu_ticks(pid_t pid)
 }
 
 /* CPU time of every thread so far, in ms, from the scheduler's own account
- * (ns resolution); unlike wall time it hardly moves when the machine is busy. */
+ * (ns resolution); unlike wall time it hardly moves when the machine is busy.
+ * The process's CPU clock counts threads that have ended too (a worker done
+ * before the map); the threads' own accounts, the fallback, do not. */
 static double read_cpu_ms(pid_t pid)
 {
+    clockid_t clock;
+    struct timespec ts;
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &ts) == 0)
+        return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec / 1e6;
     char dir[64];
     snprintf(dir, sizeof dir, "/proc/%d/task", (int)pid);
     DIR* d = opendir(dir);

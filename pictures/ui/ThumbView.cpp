@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "pictures/core/ThumbFit.h"
 #include "pictures/core/ThumbScale.h"
@@ -74,7 +73,7 @@ void TThumbView::SetBitmap(const platform::Bitmap& bitmap, const QString& filena
     thumbBitmap_ = bitmap;
     drawn_ = {};
     // Hidden, as before the window first shows, the shrinking waits for the
-    // window to be exposed (StartShrinking) or for the paint that needs it.
+    // control to be shown (StartShrinking) or for the paint that needs it.
     if (!isVisible()) {
         surfaceCurrent_ = false;
         return;
@@ -150,23 +149,13 @@ void TThumbView::StartShrinking()
 
 void TThumbView::showEvent(QShowEvent*)
 {
-    // Before the window maps; it is drawn once it is exposed, and the first
-    // thing it then does is fill its new buffer. The picture is shrunk on a
-    // worker thread meanwhile, not before the map, whose work on the X
-    // server's side needs a core of its own.
+    // Just before the window maps. The picture is shrunk on a worker thread
+    // while the window maps, is exposed and fills its new buffer; begun only
+    // at the exposure, it was not done yet when the paint came to it, even
+    // on two cores.
     if (surfaceCurrent_ || !drawn_.isNull())
         return;
-    if (QWindow* handle = window()->windowHandle(); handle && !handle->isExposed())
-        handle->installEventFilter(this);
-}
-
-bool TThumbView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (const auto* handle = qobject_cast<QWindow*>(watched); handle && event->type() == QEvent::Expose && handle->isExposed()) {
-        watched->removeEventFilter(this);
-        StartShrinking();
-    }
-    return QWidget::eventFilter(watched, event);
+    StartShrinking();
 }
 
 void TThumbView::DrawFrame()

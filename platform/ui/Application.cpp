@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/base/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translation.h"
@@ -38,6 +40,13 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+}
+
+void ReadFontConfiguration()
+{
+    // A configuration that cannot be read is Qt's to report when it reads it
+    // again; fontconfig keeps nothing half-read.
+    FcInit();
 }
 
 void ShowErrorBox(const QString& text)

@@ -18,6 +18,13 @@ QString ApplicationTitle();
 // Font families of the original look mapped to the Liberation fonts.
 void InstallFontSubstitutions();
 
+// Reads the system's font configuration (fontconfig's files and caches), which
+// Qt reads otherwise when it first measures a text: some 10 ms that a worker
+// thread can spend while the application object starts. Any thread may call
+// it, before or after the application object exists; a second reading finds
+// the first done.
+void ReadFontConfiguration();
+
 // The default error box: error icon, one OK, the title as caption, the text
 // with a full stop appended unless it ends in one.
 void ShowErrorBox(const QString& text);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -180,6 +182,25 @@ TEST(MainWindow, APictureReadAheadGoesOnlyToItsOwnNumber)
     app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), {}, 7);
     EXPECT_EQ(ahead.RewardPicture(8)->Pixels, pictures::LoadRewardPicture(8, system.LibrarySearchPath())->Pixels);
     EXPECT_EQ(ahead.RewardPicture(7)->Pixels, pictures::LoadRewardPicture(7, system.LibrarySearchPath())->Pixels);
+}
+
+TEST(MainWindow, TheFontJobIsWaitedForAndItsErrorStaysThere)
+{
+    TempSystem system;
+    bool read = false;
+    app_ui::ArtworkPreloader ahead(platform::ProgramModule(), system.LibrarySearchPath(), {"IMAGE1"}, std::nullopt, [&read] {
+        // Slow enough that a wait that does not wait is seen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        read = true;
+    });
+    ahead.WaitForFonts();
+    EXPECT_TRUE(read);
+    ahead.WaitForFonts(); // once taken, nothing more to wait for
+
+    app_ui::ArtworkPreloader failing(platform::ProgramModule(), system.LibrarySearchPath(), {"IMAGE1"}, std::nullopt,
+                                     [] { throw std::runtime_error("unreadable"); });
+    EXPECT_NO_THROW(failing.WaitForFonts());
+    EXPECT_FALSE(failing.Bitmap("IMAGE1").Empty()) << "the artwork after it is decoded all the same";
 }
 
 TEST(MainWindow, SmallScreenEndsTheProgram)
