@@ -12,6 +12,7 @@
 #include "media/SoundEffects.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/FileReplace.h"
+#include "platform/base/Paths.h"
 #include "platform/base/SystemQueries.h"
 #include "platform/resources/ResourceModule.h"
 #include "platform/ui/Application.h"
@@ -24,9 +25,10 @@ int main(int argc, char** argv)
 {
     const platform::SystemQueries& system = platform::DefaultSystemQueries();
     const platform::ReplaceOps& fileOps = platform::SystemReplaceOps();
+    const platform::SearchPath libraryPath = system.LibrarySearchPath();
     // The second core reads the font configuration and decodes the artwork
     // while the first starts Qt.
-    app_ui::ArtworkPreloader artwork(platform::ProgramModule(), system.LibrarySearchPath(), TForm1::FirstArtwork(),
+    app_ui::ArtworkPreloader artwork(platform::ProgramModule(), libraryPath, TForm1::FirstArtwork(),
                                      app_ui::PeekLastPicture(system), platform::ReadFontConfiguration);
 
     QApplication app(argc, argv);
@@ -36,14 +38,14 @@ int main(int argc, char** argv)
     platform::InstallFontSubstitutions();
     // The player's language, and Qt's own dialogs and buttons in it too:
     // German unless the desktop asks for a language the game speaks.
-    const platform::Translations translations(platform::TranslationFolders(system.LibrarySearchPath()));
+    const platform::Translations translations(platform::TranslationFolders(libraryPath));
 
     // The video's decoder module lies beside the program or in its library folder.
     platform::video::DecoderModule video(platform::video::DecoderModuleFolders(system.ProgramDirectory()));
     // Nothing is opened until the first sound: the device and SDL are
     // brought up on the mixer's own thread then.
     platform::audio::Mixer mixer;
-    media::SoundEffects sounds(mixer, system.LibrarySearchPath());
+    media::SoundEffects sounds(mixer, libraryPath);
     // The highscore file's one table for the whole run.
     highscore::HighscoreTable highscores{};
     app_ui::StartUp start = app_ui::RunStartUp(system, platform::ScreenSize(), fileOps, highscores);

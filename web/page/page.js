@@ -86,9 +86,8 @@ function wakeAudio() {
   if (audio.state === 'suspended') audio.resume();
 }
 function onGesture() {
-  if (audio) {
-    if (audio.state === 'suspended') audio.resume();
-  } else if (!wakeQueued) {
+  if (audio) wakeAudio();
+  else if (!wakeQueued) {
     wakeQueued = true;
     if ('requestIdleCallback' in window) requestIdleCallback(wakeAudio, { timeout: 500 });
     else setTimeout(wakeAudio, 0);
